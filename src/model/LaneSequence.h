@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+
+// One lane's step sequence: each pass of the lane is cut into `steps` equal steps, each jumping to
+// a place in the drawing. Entries past `steps` are kept so that raising it brings them back.
+// A plain value.
+struct LaneSequence
+{
+    static constexpr int maxSteps = 16;
+
+    enum Order : int { forward = 0, reverse = 1, pingPong = 2, pongRepeat = 3, random = 4, meander = 5 };
+
+    int steps = 8;                          // 1..16; fewer than 2 plays step 0 throughout
+    std::array<float, maxSteps> positions {}; // 0..1 along the engine's loop
+    int order = forward;                    // 0..5
+    int quantise = 0;                       // 0 off, else snap positions to multiples of 1/quantise
+    float glide = 0.0f;                     // fraction of a step spent sliding into the next
+    int clock = 3;                          // index into the lane clock choices; 3 is x1
+    int trigQuantise = 0;                   // index into the lane quantise choices; 0 is Off
+
+    static LaneSequence makeDefault() noexcept;
+
+    bool operator== (const LaneSequence&) const = default;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Breakpoint.h"
+#include "ShapePreset.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// One cycle of an LFO wave: at most 256 breakpoints kept sorted by t (equal t allowed, a vertical
+// jump, in the order given). An empty wave evaluates to 0.5. A plain value; evaluate() runs on the
+// audio thread and never allocates.
+class WaveShape
+{
+public:
+    static constexpr int maxPoints = 256;
+
+    WaveShape() = default;
+    explicit WaveShape (std::vector<Breakpoint> newPoints) { setPoints (std::move (newPoints)); }
+
+    // Clamps t and v to 0..1 and c to -1..1, sorts stably by t and keeps the first 256.
+    void setPoints (std::vector<Breakpoint> newPoints);
+
+    float evaluate (double x) const noexcept;
+
+    const std::vector<Breakpoint>& points() const noexcept { return pts; }
+    int size() const noexcept { return static_cast<int> (pts.size()); }
+    bool empty() const noexcept { return pts.empty(); }
+
+    // Construction of waves from templates, pencil strokes, levels and seeds. Pure functions.
+    static WaveShape makePreset (ShapePreset preset, std::int64_t seed, int steps);
+    static WaveShape makePreset (int preset, std::int64_t seed, int steps);
+    static WaveShape simplifyPencil (std::vector<std::pair<float, float>> stroke, float tolerance);
+    static WaveShape heldSteps (const std::vector<float>& levels);
+    static WaveShape makeStartingWave (std::int64_t seed);
+
+    bool operator== (const WaveShape&) const = default;
+
+private:
+    std::vector<Breakpoint> pts;
+};
