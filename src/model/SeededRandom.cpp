@@ -1,0 +1,17 @@
+#include "SeededRandom.h"
+
+namespace SeededRandom
+{
+std::uint64_t splitMix64 (std::uint64_t seed) noexcept
+{
+    auto z = seed + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+juce::Random fromSeed (std::int64_t seed) noexcept
+{
+    return juce::Random (static_cast<juce::int64> (splitMix64 (static_cast<std::uint64_t> (seed))));
+}
+} // namespace SeededRandom
