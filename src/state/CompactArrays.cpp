@@ -1,0 +1,346 @@
+#include "CompactArrays.h"
+
+#include <cmath>
+
+namespace CompactArrays
+{
+namespace
+{
+constexpr std::int64_t unitPrediction = 32768;
+
+std::uint64_t zigzag (std::int64_t r) noexcept
+{
+    return (static_cast<std::uint64_t> (r) << 1) ^ static_cast<std::uint64_t> (r >> 63);
+}
+
+std::int64_t unzigzag (std::uint64_t u) noexcept
+{
+    return static_cast<std::int64_t> ((u >> 1) ^ (~(u & 1) + 1));
+}
+
+std::int64_t roundHalfAway (double x) noexcept
+{
+    return static_cast<std::int64_t> (x < 0.0 ? -std::floor (-x + 0.5) : std::floor (x + 0.5));
+}
+
+std::int64_t predict (const std::vector<std::int64_t>& q, size_t k, std::int64_t p0) noexcept
+{
+    if (k == 0) return p0;
+    if (k == 1) return q[0];
+    return 2 * q[k - 1] - q[k - 2];
+}
+
+void writeStream (juce::MemoryOutputStream& out, const std::vector<std::int64_t>& q, std::int64_t p0)
+{
+    for (size_t k = 0; k < q.size(); ++k)
+        writeVarint (out, zigzag (q[k] - predict (q, k, p0)));
+}
+} // namespace
+
+std::int64_t quantiseUnit (float v) noexcept
+{
+    if (! std::isfinite (v))
+        return 32768;
+
+    if (v < 0.0f)
+        return 0;
+
+    return roundHalfAway (static_cast<double> (std::min (v, 1.0f)) * 65536.0);
+}
+
+std::int64_t quantiseCurve (float c) noexcept
+{
+    if (! std::isfinite (c))
+        return 0;
+
+    if (c < -1.0f)
+        return -65536;
+
+    return roundHalfAway (static_cast<double> (std::min (c, 1.0f)) * 65536.0);
+}
+
+float dequantise (std::int64_t q) noexcept
+{
+    return static_cast<float> (static_cast<double> (q) * (1.0 / 65536.0));
+}
+
+void writeVarint (juce::MemoryOutputStream& out, std::uint64_t value)
+{
+    while (value >= 0x80)
+    {
+        out.writeByte (static_cast<char> ((value & 0x7f) | 0x80));
+        value >>= 7;
+    }
+
+    out.writeByte (static_cast<char> (value));
+}
+
+void writeUnitFloats (juce::MemoryOutputStream& out, const std::vector<float>& values, int stride)
+{
+    const auto n = values.size();
+    writeVarint (out, n);
+
+    if (n == 0)
+        return;
+
+    const auto s = static_cast<size_t> (std::max (1, stride));
+    writeVarint (out, s);
+
+    const auto m = (n + s - 2) / s + 1;
+    std::vector<std::int64_t> q;
+    q.reserve (m);
+
+    for (size_t k = 0; k < m; ++k)
+        q.push_back (quantiseUnit (values[std::min (k * s, n - 1)]));
+
+    writeStream (out, q, unitPrediction);
+}
+
+void writeStrokeStarts (juce::MemoryOutputStream& out, const std::vector<std::uint8_t>& flags)
+{
+    writeVarint (out, flags.size());
+
+    std::vector<size_t> set;
+    for (size_t i = 0; i < flags.size(); ++i)
+        if (flags[i] != 0)
+            set.push_back (i);
+
+    writeVarint (out, set.size());
+
+    size_t previous = 0;
+    for (size_t k = 0; k < set.size(); ++k)
+    {
+        writeVarint (out, k == 0 ? set[k] : set[k] - previous);
+        previous = set[k];
+    }
+}
+
+void writeWave (juce::MemoryOutputStream& out, const std::vector<WavePoint>& points)
+{
+    writeVarint (out, points.size());
+
+    if (points.empty())
+        return;
+
+    std::vector<std::int64_t> t, v, c;
+    for (const auto& p : points)
+    {
+        t.push_back (quantiseUnit (p.t));
+        v.push_back (quantiseUnit (p.v));
+        c.push_back (quantiseCurve (p.c));
+    }
+
+    writeStream (out, t, 0);
+    writeStream (out, v, 0);
+    writeStream (out, c, 0);
+}
+
+std::uint64_t Reader::readVarint() noexcept
+{
+    if (failed)
+        return 0;
+
+    std::uint64_t value = 0;
+
+    for (int i = 0; i < 10; ++i)
+    {
+        if (position >= size)
+        {
+            failed = true;
+            return 0;
+        }
+
+        const auto byte = data[position++];
+
+        if (i == 9 && byte > 1)
+        {
+            failed = true;
+            return 0;
+        }
+
+        value |= static_cast<std::uint64_t> (byte & 0x7f) << (7 * i);
+
+        if ((byte & 0x80) == 0)
+            return value;
+    }
+
+    // Ten bytes all with the continuation bit: the tenth was above 1 and failed above.
+    failed = true;
+    return 0;
+}
+
+std::int64_t Reader::readPredicted (std::int64_t prediction, std::int64_t lo, std::int64_t hi) noexcept
+{
+    const auto residual = unzigzag (readVarint());
+
+    if (failed)
+        return 0;
+
+    // The prediction is bounded by a few times the range, so any residual that could overflow
+    // the sum is already far outside it.
+    constexpr std::int64_t residualLimit = std::int64_t { 1 } << 40;
+
+    if (residual > residualLimit || residual < -residualLimit)
+    {
+        failed = true;
+        return 0;
+    }
+
+    const auto value = prediction + residual;
+
+    if (value < lo || value > hi)
+    {
+        failed = true;
+        return 0;
+    }
+
+    return value;
+}
+
+std::vector<float> Reader::readUnitFloats()
+{
+    const auto n = readVarint();
+
+    if (failed || n == 0)
+        return {};
+
+    if (n > maxArrayValues)
+    {
+        failed = true;
+        return {};
+    }
+
+    const auto s = readVarint();
+
+    if (failed || s < 1 || s > n)
+    {
+        failed = true;
+        return {};
+    }
+
+    const auto m = static_cast<size_t> ((n + s - 2) / s + 1);
+    std::vector<std::int64_t> q;
+    q.reserve (m);
+
+    for (size_t k = 0; k < m; ++k)
+    {
+        q.push_back (readPredicted (predict (q, k, unitPrediction), 0, 65536));
+
+        if (failed)
+            return {};
+    }
+
+    std::vector<float> values (static_cast<size_t> (n));
+    const auto stride = static_cast<size_t> (s);
+    const auto count = static_cast<size_t> (n);
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto a = i / stride;
+        const auto r = i % stride;
+
+        if (r == 0)
+        {
+            values[i] = dequantise (q[a]);
+            continue;
+        }
+
+        const auto b = std::min ((a + 1) * stride, count - 1);
+        const auto fraction = static_cast<double> (r) / static_cast<double> (b - a * stride);
+        const auto qa = static_cast<double> (q[a]);
+        const auto value = qa + (static_cast<double> (q[a + 1]) - qa) * fraction;
+        values[i] = static_cast<float> (value * (1.0 / 65536.0));
+    }
+
+    return values;
+}
+
+std::vector<std::uint8_t> Reader::readStrokeStarts()
+{
+    const auto n = readVarint();
+
+    if (! failed && n > maxArrayValues)
+        failed = true;
+
+    const auto k = readVarint();
+
+    if (failed || k > n)
+    {
+        failed = true;
+        return {};
+    }
+
+    std::vector<std::uint8_t> flags (static_cast<size_t> (n), 0);
+
+    if (k >= 1)
+    {
+        auto at = readVarint();
+
+        if (failed || at >= n)
+        {
+            failed = true;
+            return {};
+        }
+
+        flags[static_cast<size_t> (at)] = 1;
+
+        for (std::uint64_t i = 1; i < k; ++i)
+        {
+            const auto gap = readVarint();
+
+            if (failed || gap < 1 || gap >= n - at)
+            {
+                failed = true;
+                return {};
+            }
+
+            at += gap;
+            flags[static_cast<size_t> (at)] = 1;
+        }
+    }
+
+    return flags;
+}
+
+std::vector<WavePoint> Reader::readWave()
+{
+    const auto n = readVarint();
+
+    if (failed || n == 0)
+        return {};
+
+    if (n > maxWavePoints)
+    {
+        failed = true;
+        return {};
+    }
+
+    const auto count = static_cast<size_t> (n);
+
+    auto readStream = [&] (std::int64_t lo, std::int64_t hi)
+    {
+        std::vector<std::int64_t> q;
+        q.reserve (count);
+
+        for (size_t k = 0; k < count && ! failed; ++k)
+            q.push_back (readPredicted (predict (q, k, 0), lo, hi));
+
+        return q;
+    };
+
+    const auto t = readStream (0, 65536);
+    const auto v = readStream (0, 65536);
+    const auto c = readStream (-65536, 65536);
+
+    if (failed)
+        return {};
+
+    std::vector<WavePoint> points;
+    points.reserve (count);
+
+    for (size_t i = 0; i < count; ++i)
+        points.push_back ({ dequantise (t[i]), dequantise (v[i]), dequantise (c[i]) });
+
+    return points;
+}
+} // namespace CompactArrays
