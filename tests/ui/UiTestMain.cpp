@@ -1,0 +1,32 @@
+// Entry point of the UI tests: one GUI initialiser for the whole binary, and a private home folder
+// so that nothing the tests do (settings files, preset folders) can reach the user's own.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+int main (int argc, char** argv)
+{
+    // Before any framework call: the framework resolves "~" from HOME each time it is asked.
+    char homeTemplate[] = "/tmp/tovrel_ui_tests_home_XXXXXX";
+    const char* home = mkdtemp (homeTemplate);
+
+    if (home == nullptr || setenv ("HOME", home, 1) != 0)
+    {
+        std::fprintf (stderr, "cannot make a private home folder for the UI tests\n");
+        return 1;
+    }
+
+    ::testing::InitGoogleTest (&argc, argv);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+        result = RUN_ALL_TESTS();
+    }
+
+    juce::File (home).deleteRecursively();
+    return result;
+}
