@@ -1,0 +1,94 @@
+#include "ui/theme/FamilyTint.h"
+
+#include "support/ScopedWrapperType.h"
+#include "ui/theme/SkinSwitch.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Tints in Studio, so a colour taken from the start-up palette instead of the active one shows.
+// Outside the plug-in wrapper, so the switch saves nothing.
+class FamilyTintTest : public ::testing::Test
+{
+protected:
+    FamilyTintTest()
+    {
+        SkinSwitch::resetForTests();
+        SkinSwitch::choose (Theme::Skin::Studio);
+    }
+
+    ~FamilyTintTest() override { SkinSwitch::resetForTests(); }
+
+    ScopedWrapperType outside { juce::AudioProcessor::wrapperType_Undefined };
+};
+
+bool anyColourSet (const juce::Component& c)
+{
+    for (auto colourId : SkinSwitch::componentColourIds)
+        if (c.isColourSpecified (colourId))
+            return true;
+
+    return false;
+}
+} // namespace
+
+TEST_F (FamilyTintTest, FrameworkControlsTakeTheirFamilyColour)
+{
+    juce::TextButton button;
+    juce::ComboBox combo;
+    juce::ToggleButton toggle;
+    juce::Slider slider;
+
+    for (auto* c : std::initializer_list<juce::Component*> { &button, &combo, &toggle, &slider })
+        FamilyTint::tintControl (*c);
+
+    EXPECT_EQ (button.findColour (juce::TextButton::buttonOnColourId), Theme::skinPalette.controlHover);
+    EXPECT_EQ (combo.findColour (juce::ComboBox::arrowColourId), Theme::skinPalette.textDim);
+
+    // Only the one colour of each family is set.
+    EXPECT_FALSE (button.isColourSpecified (juce::TextButton::buttonColourId));
+    EXPECT_FALSE (combo.isColourSpecified (juce::ComboBox::textColourId));
+    EXPECT_FALSE (anyColourSet (toggle));
+    EXPECT_FALSE (anyColourSet (slider));
+}
+
+TEST_F (FamilyTintTest, KeepsOwnColourCountsByPresenceAlone)
+{
+    EXPECT_EQ (FamilyTint::keepsOwnColourProperty().toString(), "keepsOwnColour");
+
+    for (const auto& value : { juce::var (true), juce::var (false), juce::var() })
+    {
+        SCOPED_TRACE (value.toString());
+        juce::TextButton button;
+        button.getProperties().set (FamilyTint::keepsOwnColourProperty(), value);
+
+        FamilyTint::tintControl (button);
+
+        EXPECT_FALSE (button.isColourSpecified (juce::TextButton::buttonOnColourId));
+    }
+}
+
+TEST_F (FamilyTintTest, ApplyToCardWalksTheWholeTree)
+{
+    juce::Component card, row, kept;
+    juce::TextButton top, deep, underKept;
+    juce::ComboBox combo;
+
+    card.addAndMakeVisible (top);
+    card.addAndMakeVisible (row);
+    row.addAndMakeVisible (combo);
+    row.addAndMakeVisible (kept);
+    kept.addAndMakeVisible (underKept);
+    row.addAndMakeVisible (deep);
+
+    // A component that keeps its colour leaves its children to be tinted on their own.
+    kept.getProperties().set (FamilyTint::keepsOwnColourProperty(), true);
+
+    FamilyTint::applyToCard (card);
+
+    for (auto* button : { &top, &deep, &underKept })
+        EXPECT_EQ (button->findColour (juce::TextButton::buttonOnColourId), Theme::skinPalette.controlHover);
+
+    EXPECT_EQ (combo.findColour (juce::ComboBox::arrowColourId), Theme::skinPalette.textDim);
+}
