@@ -1,5 +1,7 @@
 #include "Params.h"
 
+#include "TriggerNotes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -131,8 +133,15 @@ void addDeviceLink (juce::AudioProcessorParameterGroup& group, int index)
 
 void addEngineTriggerNoteParams (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
+    const auto toText = [] (int value, int) { return TriggerNotes::toText (value); };
+    // A text that names no note, a note out of range among them, falls back to any note.
+    const auto fromText = [] (const juce::String& text) { return TriggerNotes::fromText (text).value_or (TriggerNotes::anyNote); };
+
     for (int e = 0; e < numEngines; ++e)
-        layout.add (integer (ParamIDs::lane (e, "trigNote"), engineName (e, "Trig Note"), -1, 127, -1, {}));
+        layout.add (std::make_unique<juce::AudioParameterInt> (paramID (ParamIDs::lane (e, "trigNote")), engineName (e, "Trig Note"), -1, 127, -1,
+                                                               juce::AudioParameterIntAttributes()
+                                                                   .withStringFromValueFunction (toText)
+                                                                   .withValueFromStringFunction (fromText)));
 }
 } // namespace
 

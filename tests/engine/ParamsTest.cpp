@@ -299,6 +299,43 @@ TEST_F (ParamsTest, SplitCcTextRoundTrips)
     }
 }
 
+TEST_F (ParamsTest, TriggerNoteTextRoundTrips)
+{
+    EXPECT_EQ (textOf ("lane1_trigNote", -1.0f), "Any");
+    EXPECT_EQ (textOf ("lane1_trigNote", 60.0f), "C3");
+    EXPECT_EQ (textOf ("lane4_trigNote", 61.0f), "C#3");
+    EXPECT_EQ (textOf ("lane2_trigNote", 0.0f), "C-2");
+    EXPECT_EQ (textOf ("lane3_trigNote", 127.0f), "G8");
+
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        int value;
+    };
+    const Case cases[] {
+        { "flat", "Db3", 61 },
+        { "spaces", " c 3 ", 60 },
+        { "any", "ANY", -1 },
+        { "number", "127", 127 },
+        { "number above the top", "128", -1 },
+        // Long enough to wrap an int if counted naively; still out of range, so refused.
+        { "huge number", "4294967356", -1 },
+        { "huge octave", "C4294967298", -1 },
+        { "note above the top", "G#8", -1 },
+        { "no octave", "C", -1 },
+        { "empty", "", -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ ((int) valueOf ("lane2_trigNote", c.text), c.value);
+    }
+
+    for (int note = -1; note <= 127; ++note)
+        EXPECT_EQ ((int) valueOf ("lane1_trigNote", textOf ("lane1_trigNote", (float) note)), note);
+}
+
 TEST (ParamsTests, PresetRetiredAndLegacyIds)
 {
     struct Case
