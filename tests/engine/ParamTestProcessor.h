@@ -3,20 +3,11 @@
 #include "engine/Params.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 // A processor that does nothing but hold a parameter tree, built from the plug-in's layout unless
-// a test gives another, so parameter tests need no plug-in. Message thread.
-//
-// The tree runs a timer, which needs the message manager: the runtime is a base so that it comes
-// up before the tree and goes down after it.
-struct ParamTestRuntime
-{
-    juce::ScopedJuceInitialiser_GUI runtime;
-};
-
-class ParamTestProcessor final : private ParamTestRuntime
-    , public juce::AudioProcessor
+// a test gives another, so parameter tests need no plug-in. Message thread (the tree's timer uses
+// the test binary's message manager).
+class ParamTestProcessor final : public juce::AudioProcessor
 {
 public:
     explicit ParamTestProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout = Params::createParameterLayout())
