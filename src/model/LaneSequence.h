@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 // One lane's step sequence: each pass of the lane is cut into `steps` equal steps, each jumping to
 // a place in the drawing. Entries past `steps` are kept so that raising it brings them back.
@@ -20,6 +21,11 @@ struct LaneSequence
     int trigQuantise = 0;                   // index into the lane quantise choices; 0 is Off
 
     static LaneSequence makeDefault() noexcept;
+
+    // The step (0 .. steps - 1) that plays at the index-th step count in this sequence's order.
+    // Any index, negative ones included, gives a step; the same index always gives the same one.
+    // Audio thread (and the sequencer window).
+    int stepAt (std::int64_t index) const noexcept;
 
     bool operator== (const LaneSequence&) const = default;
 };

@@ -1,0 +1,387 @@
+#include "LaneDirection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace
+{
+// The lane clock multipliers (/8 .. x8) and trigger-quantise grids in beats (Off, 1/1 .. 1/32),
+// indexed like the lane clock and quantise parameters' choices.
+constexpr std::array<double, 7> clockMultipliers { 0.125, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0 };
+constexpr std::array<double, 7> quantiseBeats { 0.0, 4.0, 2.0, 1.0, 0.5, 0.25, 0.125 };
+constexpr int unitClock = 3;
+
+// Positions and beats far beyond any real session; inside them a step or grid count converts
+// to int64 without overflow.
+constexpr double maxCount = 1.0e17;
+
+std::int64_t floorToCount (double x) noexcept
+{
+    if (std::isnan (x))
+        return 0;
+
+    return static_cast<std::int64_t> (std::floor (std::clamp (x, -maxCount, maxCount)));
+}
+
+double frac (double x) noexcept
+{
+    return x - std::floor (x);
+}
+
+double finiteOr (double x, double fallback) noexcept
+{
+    return std::isfinite (x) ? x : fallback;
+}
+
+// x less its nearest integer (halves away from zero), so it lies in -0.5..0.5.
+double wrapHalf (double x) noexcept
+{
+    return x - std::round (x);
+}
+
+double place (double loopStart, double loopEnd, double share) noexcept
+{
+    return loopStart + (loopEnd - loopStart) * share;
+}
+
+std::uint32_t xorshift (std::uint32_t r) noexcept
+{
+    r ^= r << 13;
+    r ^= r >> 17;
+    r ^= r << 5;
+    return r;
+}
+
+double uniform (std::uint32_t r) noexcept
+{
+    return static_cast<double> (r >> 8) * (1.0 / 16777216.0);
+}
+
+double meanderForwardRun (double u) noexcept
+{
+    return 0.125 + 0.375 * u;
+}
+
+double randomRun (double u) noexcept
+{
+    static constexpr double runs[] = { 0.0625, 0.125, 0.25 };
+    return runs[std::min (static_cast<int> (3.0 * u), 2)];
+}
+
+int stepCount (const LaneSequence& sequence) noexcept
+{
+    return sequence.steps < 2 ? 1 : std::min (sequence.steps, LaneSequence::maxSteps);
+}
+} // namespace
+
+LaneDirection::LaneDirection (int lane) noexcept
+    : walkSeed (walkSeeds[static_cast<std::size_t> (std::clamp (lane, 0, 3))])
+{
+}
+
+void LaneDirection::reset() noexcept
+{
+    walkActive = false;
+    sequenceStarted = false;
+    currentStep = -1;
+}
+
+LaneDirection::Result LaneDirection::advance (const Input& rawInput, const LaneSequence& sequence) noexcept
+{
+    // The clock never hands over NaN; anything else here would poison the walk for good.
+    auto input = rawInput;
+    input.lanePosition = finiteOr (input.lanePosition, 0.0);
+    input.previousLanePosition = finiteOr (input.previousLanePosition, input.lanePosition);
+    input.beatPosition = finiteOr (input.beatPosition, 0.0);
+
+    const auto direction = input.direction;
+
+    if (direction != stepSequence)
+    {
+        sequenceStarted = false;
+        currentStep = -1;
+    }
+
+    if (direction != meander && direction != random)
+        walkActive = false;
+
+    const auto p = input.lanePosition;
+    Result result;
+
+    switch (direction)
+    {
+        case back:
+            result.position = place (input.loopEnd, input.loopStart, frac (p));
+            result.wrapped = input.forwardWrapped;
+            break;
+
+        case pingPong:
+        {
+            const auto k = floorToCount (p);
+            const auto share = p - static_cast<double> (k);
+            result.position = (k % 2 == 0) ? place (input.loopStart, input.loopEnd, share)
+                                           : place (input.loopEnd, input.loopStart, share);
+            result.newDriftTarget = ! input.restarted && floorToCount (input.previousLanePosition) != k;
+            break;
+        }
+
+        case meander:
+        case random:
+            result = walk (input);
+            break;
+
+        case stepSequence:
+            result = playSequence (input, sequence);
+            break;
+
+        case forward:
+        default:
+            result.position = input.forwardValue;
+            result.wrapped = input.forwardWrapped;
+            break;
+    }
+
+    result.step = currentStep;
+    return result;
+}
+
+void LaneDirection::startWalk (const Input& input, Result& result) noexcept
+{
+    const auto p = input.lanePosition;
+    walkLastAbsolute = p;
+    walkLastBeat = input.beatPosition;
+    // Only a switch between the two walks, without a restart, counts as a direction event.
+    result.newDriftTarget = walkActive && ! input.restarted;
+    walkMode = input.direction;
+    walkActive = true;
+
+    // Always from the fixed seed, so every fresh start of a lane's walk repeats its decisions.
+    const auto r = xorshift (walkSeed);
+    walkRandom = r;
+    walkPosition = p;
+    walkDirection = 1;
+    nextTurn = p + (walkMode == meander ? meanderForwardRun (uniform (r)) : randomRun (uniform (r)));
+    result.position = place (input.loopStart, input.loopEnd, frac (p));
+    result.wrapped = false;
+}
+
+LaneDirection::Result LaneDirection::walk (const Input& input) noexcept
+{
+    Result result;
+    const auto p = input.lanePosition;
+    auto f = input.previousLanePosition;
+
+    // A retrigger that lands where the loop already is keeps the walk going.
+    if (! walkActive || (input.restarted && std::abs (input.beatPosition - walkLastBeat) >= 0.0625))
+    {
+        startWalk (input, result);
+        return result;
+    }
+
+    if (input.restarted)
+        f = walkLastAbsolute;
+
+    walkLastAbsolute = p;
+    walkLastBeat = input.beatPosition;
+
+    if (walkMode != input.direction)
+    {
+        startWalk (input, result);
+        return result;
+    }
+
+    const auto old = walkPosition;
+    walkPosition += std::max (p - f, 0.0) * walkDirection;
+
+    if (p < nextTurn)
+    {
+        result.wrapped = floorToCount (walkPosition) != floorToCount (old);
+    }
+    else
+    {
+        double run = 0.0;
+
+        if (walkMode == meander)
+        {
+            // Forwards for 1/8 to 1/2 of a cycle, then back with even odds for 1/16 to 1/4;
+            // a backward run always turns forward again.
+            auto backwards = false;
+
+            if (walkDirection > 0)
+            {
+                walkRandom = xorshift (walkRandom);
+                backwards = uniform (walkRandom) < 0.5;
+            }
+
+            walkRandom = xorshift (walkRandom);
+            walkDirection = backwards ? -1 : 1;
+            const auto u = uniform (walkRandom);
+            run = backwards ? 0.0625 + 0.1875 * u : meanderForwardRun (u);
+            result.wrapped = floorToCount (walkPosition) != floorToCount (old);
+        }
+        else
+        {
+            // A leap to one of the sixteen sixteenths of this cycle, then on, forwards three times in four.
+            walkRandom = xorshift (walkRandom);
+            walkDirection = uniform (walkRandom) < 0.75 ? 1 : -1;
+            walkRandom = xorshift (walkRandom);
+            run = randomRun (uniform (walkRandom));
+            walkRandom = xorshift (walkRandom);
+            walkPosition = std::floor (walkPosition) + std::floor (16.0 * uniform (walkRandom)) * 0.0625;
+            result.wrapped = false;
+        }
+
+        nextTurn = nextTurn + run > p ? nextTurn + run : p + 0.0625;
+        result.newDriftTarget = true;
+    }
+
+    result.position = place (input.loopStart, input.loopEnd, frac (walkPosition));
+    return result;
+}
+
+double LaneDirection::phaseAt (double position, const LaneSequence& sequence) noexcept
+{
+    int step = 0;
+    double offset = 0.0;
+
+    if (triggerGrid > 0.0)
+    {
+        step = sequence.stepAt (heldStep);
+        offset = position - heldStepStart;
+    }
+    else
+    {
+        const auto n = static_cast<double> (stepCount (sequence));
+        const auto s = position * n;
+        const auto k = floorToCount (s);
+        step = sequence.stepAt (k);
+        offset = (s - static_cast<double> (k)) / n;
+    }
+
+    currentStep = step;
+    auto target = sequence.positions[static_cast<std::size_t> (std::clamp (step, 0, LaneSequence::maxSteps - 1))];
+
+    if (sequence.quantise > 0)
+    {
+        const auto q = static_cast<float> (sequence.quantise);
+        target = std::round (target * q) / q;
+    }
+
+    return offset + static_cast<double> (target);
+}
+
+LaneDirection::Result LaneDirection::playSequence (const Input& input, const LaneSequence& sequence) noexcept
+{
+    Result result;
+    walkActive = false;
+
+    const auto clock = (sequence.clock >= 0 && sequence.clock < 7) ? sequence.clock : unitClock;
+    const auto quantiseIndex = (sequence.trigQuantise >= 0 && sequence.trigQuantise < 7) ? sequence.trigQuantise : 0;
+    const auto grid = quantiseBeats[static_cast<std::size_t> (quantiseIndex)];
+    const auto n = stepCount (sequence);
+    const auto beat = input.beatPosition;
+    auto p = input.lanePosition;
+    auto f = input.previousLanePosition;
+
+    if (clock != unitClock)
+    {
+        p *= clockMultipliers[static_cast<std::size_t> (clock)];
+        f *= clockMultipliers[static_cast<std::size_t> (clock)];
+    }
+
+    const auto settingsChanged = clock != sequenceClock || ! juce::exactlyEqual (grid, triggerGrid);
+
+    if (input.restarted || ! sequenceStarted || settingsChanged)
+    {
+        if (settingsChanged && ! input.restarted)
+            result.newDriftTarget = true;
+
+        sequenceStarted = true;
+        glideOffset = 0.0;
+        glideRemaining = 0.0;
+        sequenceClock = clock;
+        triggerGrid = grid;
+        heldStep = floorToCount (p * n);
+        heldStepStart = static_cast<double> (heldStep) / n;
+        gridIndex = grid > 0.0 ? floorToCount (beat / grid + 0.000000001) : 0;
+        gridLastBeat = beat;
+
+        const auto t = phaseAt (p, sequence);
+        sequencePosition = t;
+        result.position = place (input.loopStart, input.loopEnd, frac (t));
+        return result;
+    }
+
+    const auto d = p - f;
+    const auto advance = std::max (d, 0.0);
+    const auto t0 = phaseAt (f, sequence);
+
+    // With trigger quantise a new step may only begin where the beat crosses a grid line: find
+    // where in this tick's move the line fell and take the step due there.
+    const auto k = triggerGrid > 0.0 ? floorToCount (beat / triggerGrid + 0.000000001) : 0;
+    const auto lastBeat = gridLastBeat;
+    gridLastBeat = beat;
+
+    if (triggerGrid > 0.0 && k != gridIndex)
+    {
+        gridIndex = k;
+        const auto moved = beat - lastBeat;
+        const auto share = std::abs (moved) <= 1.0e-12
+                               ? 1.0
+                               : std::clamp ((triggerGrid * static_cast<double> (k) - lastBeat) / moved, 0.0, 1.0);
+        const auto x = f + share * d;
+        const auto s = floorToCount (n * x + 0.000001);
+
+        if (s != heldStep)
+        {
+            heldStep = s;
+            heldStepStart = x;
+        }
+    }
+
+    const auto t = phaseAt (p, sequence);
+    const auto stepChanged = std::abs (wrapHalf (t - (t0 + advance))) >= 0.000001;
+
+    if (stepChanged)
+        result.newDriftTarget = true;
+
+    if (stepChanged && ! (sequence.glide > 0.0f))
+    {
+        glideOffset = 0.0;
+        glideRemaining = 0.0;
+        sequencePosition = t;
+        result.position = place (input.loopStart, input.loopEnd, frac (t));
+        return result;
+    }
+
+    // The playhead carries on from where the old step left off and slides into the new step's
+    // place over `glide` of a step, linearly.
+    double g0 = glideRemaining;
+
+    if (stepChanged)
+    {
+        glideOffset = wrapHalf ((sequencePosition + advance) - t);
+        glideStart = p;
+        glideLength = static_cast<double> (sequence.glide) / n;
+        g0 = glideOffset;
+    }
+
+    auto remaining = 0.0;
+
+    if (glideLength > 0.0)
+    {
+        const auto along = (p - glideStart) / glideLength;
+        remaining = glideOffset * (along < 0.0 ? 1.0 : 1.0 - std::min (along, 1.0));
+    }
+
+    glideRemaining = remaining;
+
+    // Keep the whole cycles the sequence has run, with the fraction of the glided target.
+    const auto target = t + remaining;
+    const auto next = target + std::round ((sequencePosition + advance + remaining - g0) - target);
+    result.wrapped = floorToCount (next) != floorToCount (sequencePosition) && next > sequencePosition;
+    sequencePosition = next;
+    result.position = place (input.loopStart, input.loopEnd, frac (next));
+    return result;
+}

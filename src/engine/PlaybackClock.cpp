@@ -1,0 +1,228 @@
+#include "PlaybackClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Host values beyond these are nonsense (a beat count of 1e12 is thousands of years); keeping
+// everything inside them keeps the cycle count exactly representable and its conversion defined.
+constexpr double maxCycles = 1.0e15;
+constexpr double maxBeats = 1.0e12;
+constexpr double maxCyclesPerTick = 1.0e6;
+constexpr double maxDelayTicks = 1.0e9;
+constexpr double minLengthBeats = 0.000001;
+constexpr double epsilon = 0.000000001;
+
+double finiteOr (double x, double fallback) noexcept
+{
+    return std::isfinite (x) ? x : fallback;
+}
+
+double clampOr (double x, double low, double high, double ifNaN) noexcept
+{
+    return std::isnan (x) ? ifNaN : std::clamp (x, low, high);
+}
+
+// floor (x + epsilon) as a cycle number, defined for any input.
+std::int64_t cycleOf (double x) noexcept
+{
+    if (std::isnan (x))
+        return 0;
+
+    return static_cast<std::int64_t> (std::floor (std::clamp (x, -maxCycles, maxCycles) + epsilon));
+}
+
+// The position within the cycle that cycleOf (x) starts, never below 0.
+double phaseWithin (double x, std::int64_t c) noexcept
+{
+    return std::max (std::clamp (finiteOr (x, 0.0), -maxCycles, maxCycles) - static_cast<double> (c), 0.0);
+}
+
+// swing is 0..0.99 here, so the stretched share s stays below 1.
+double applySwing (double beats, double swing, double unitBeats) noexcept
+{
+    if (! (swing > epsilon) || ! (unitBeats > 0.0))
+        return beats;
+
+    // The first step of each pair is stretched to the share s of the pair, so the off-beat lands late.
+    const auto s = 0.5 + 0.5 * swing;
+    const auto pair = 2.0 * unitBeats;
+    const auto x = beats / pair;
+    const auto f = std::floor (x);
+    const auto fr = x - f;
+    const auto w = fr < s ? fr * 0.5 / s : 0.5 + (fr - s) * 0.5 / (1.0 - s);
+    return pair * (f + w);
+}
+} // namespace
+
+PlaybackClock::PlaybackClock() noexcept
+{
+    reset();
+}
+
+void PlaybackClock::reset() noexcept
+{
+    phase = 0.0;
+    cycle = 0;
+    elapsedBeats = 0.0;
+    anchorBeat = 0.0;
+    held = false;
+    resetRequested = true;
+    reanchorRequested = false;
+    phaseOut = 0.0;
+    lastValue = 0.0;
+    cycleIndex = 0;
+    lastAbsolute = 0.0;
+    beatPosition = 0.0;
+    lastHostBeat = 0.0;
+    hasLastHostBeat = false;
+    stopped = false;
+    restartPending = true;
+}
+
+bool PlaybackClock::runningStateEquals (const PlaybackClock& other) const noexcept
+{
+    return juce::exactlyEqual (phase, other.phase) && cycle == other.cycle
+           && juce::exactlyEqual (elapsedBeats, other.elapsedBeats) && juce::exactlyEqual (anchorBeat, other.anchorBeat)
+           && held == other.held && resetRequested == other.resetRequested
+           && reanchorRequested == other.reanchorRequested;
+}
+
+bool PlaybackClock::follow (const PlaybackClock& engineClock) noexcept
+{
+    if (runningStateEquals (engineClock))
+        return false;
+
+    phase = engineClock.phase;
+    cycle = engineClock.cycle;
+    elapsedBeats = engineClock.elapsedBeats;
+    anchorBeat = engineClock.anchorBeat;
+    held = engineClock.held;
+    resetRequested = engineClock.resetRequested;
+    reanchorRequested = engineClock.reanchorRequested;
+    restartPending = true;
+    return true;
+}
+
+PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPerTick, const TickTiming& timing) noexcept
+{
+    // Host timing and settings can carry NaN, infinity or absurd sizes. A NaN takes the value a
+    // missing one would have (the default setting, no movement); the rest is clamped, so the
+    // clock's own state never turns NaN and every cycle number stays a defined conversion.
+    const auto rate = clampOr (cyclesPerTick, 0.0, maxCyclesPerTick, 0.0);
+    const auto beatsPerTick = clampOr (timing.beatsPerTick, -maxBeats, maxBeats, 0.0);
+    const auto delay = clampOr (settings.delayTicks, 0.0, maxDelayTicks, 0.0);
+    const auto lengthBeats = clampOr (settings.lengthBeats, minLengthBeats, maxBeats, 4.0);
+    const auto swing = clampOr (settings.swing, 0.0, 0.99, 0.0);
+    const auto swingUnitBeats = clampOr (settings.swingUnitBeats, 0.0, maxBeats, 0.0);
+    const auto loopStart = finiteOr (settings.loopStart, 0.0);
+    const auto loopEnd = finiteOr (settings.loopEnd, 1.0);
+    // A host beat that is not a number is no position at all: a synced clock then stands still
+    // as if the transport had stopped, and restarts once a real position comes back.
+    const auto hostBeatKnown = ! std::isnan (timing.hostBeat);
+    const auto hostBeat = clampOr (timing.hostBeat, -maxBeats, maxBeats, 0.0);
+
+    const auto r = restartPending;
+    restartPending = false;
+    auto restart = r;
+    auto wrap = false;
+
+    if (! settings.synced)
+    {
+        reanchorRequested = false;
+
+        if (resetRequested)
+        {
+            resetRequested = false;
+            phase = 0.0;
+            cycle = 0;
+            elapsedBeats = 0.0;
+        }
+        else if (! held)
+        {
+            elapsedBeats += beatsPerTick;
+            phase += rate;
+
+            if (phase >= 0.999999999)
+            {
+                phase = std::max (phase - std::floor (phase + epsilon), 0.0);
+                ++cycle;
+            }
+        }
+
+        beatPosition = elapsedBeats - beatsPerTick * delay;
+        phaseOut = phase;
+        auto c = cycle;
+
+        if (rate * delay > 0.0)
+        {
+            const auto x = phase + static_cast<double> (cycle) - rate * delay;
+            c = cycleOf (x);
+            phaseOut = phaseWithin (x, c);
+        }
+
+        // A jump of the cycle count is a discontinuity.
+        restart = (c == cycleIndex || c == cycleIndex + 1) ? r : true;
+        wrap = c == cycleIndex + 1;
+        cycleIndex = c;
+    }
+    else if (! timing.playing || ! hostBeatKnown)
+    {
+        stopped = true;
+    }
+    else
+    {
+        if (reanchorRequested)
+            anchorBeat = hostBeat;
+        else if (held && hasLastHostBeat)
+            anchorBeat += hostBeat - lastHostBeat; // the anchor moves with the host, so the place stays put
+
+        anchorBeat = std::clamp (finiteOr (anchorBeat, 0.0), -maxBeats, maxBeats);
+        resetRequested = false;
+        reanchorRequested = false;
+
+        const auto continuous = hasLastHostBeat && ! stopped && ! timing.jumped;
+        lastHostBeat = hostBeat;
+        hasLastHostBeat = true;
+        stopped = false;
+
+        auto beats = hostBeat - delay * beatsPerTick - anchorBeat;
+        beats = applySwing (beats, swing, swingUnitBeats);
+
+        beatPosition = beats;
+        const auto x = beats / lengthBeats;
+        const auto c = cycleOf (x);
+        phaseOut = phaseWithin (x, c);
+
+        // The first playing tick after a start, a stop or a jump, or a backwards or skipping move, restarts.
+        if (continuous && (c == cycleIndex || c == cycleIndex + 1))
+        {
+            restart = r;
+            wrap = c == cycleIndex + 1;
+        }
+        else
+        {
+            restart = true;
+            wrap = false;
+        }
+
+        cycleIndex = c;
+    }
+
+    PlayheadStep step;
+    step.loopStart = loopStart;
+    step.loopEnd = loopEnd;
+    step.value = loopStart + (loopEnd - loopStart) * phaseOut;
+    step.previousValue = restart ? step.value : lastValue;
+    step.restarted = restart;
+    step.wrapped = wrap && ! restart;
+    step.absolute = static_cast<double> (cycleIndex) + phaseOut;
+    step.previousAbsolute = restart ? step.absolute : lastAbsolute;
+    step.beatPosition = beatPosition;
+
+    lastAbsolute = step.absolute;
+    lastValue = step.value;
+    publishedPosition.store (static_cast<float> (step.value), std::memory_order_relaxed);
+    return step;
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "ActiveTovrelView.h"
+#include "GestureRecorder.h"
+#include "LiveCursor.h"
+#include "MirrorAxis.h"
+#include "TovrelAudibility.h"
+#include "TovrelMode.h"
+#include "TovrelState.h"
+#include "UndoHistory.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The single door through which the editors change the drawing state. It owns the TovrelState,
+// the active engine, the engines' off, solo and hidden masks, 64 labelled undo and redo steps, the
+// drag in progress (begin, previews heard at once, one step on commit) and the gesture recorder.
+// After every change it bumps `revision`, which the editors poll, and calls onChange, which
+// publishes a snapshot for the audio thread. Every undoable change first commits a stroke being
+// recorded as its own "Draw Stroke" step.
+// Owned by the processor for its whole life. Message thread, except getAudibleMask (any thread).
+class TovrelController final
+{
+public:
+    // One restorable state: the drawings, the sequences and the engine types at capture time.
+    struct UndoPoint
+    {
+        std::array<TovrelDrawing, TovrelState::numEngines> drawings;
+        std::array<LaneSequence, TovrelState::numLanes> sequences;
+        std::array<TovrelMode, TovrelState::numEngines> modes {};
+        std::uint8_t modeChangeBits = 0; // bit i: restoring this point sets engine i's type back
+
+        bool operator== (const UndoPoint&) const = default;
+    };
+
+    // Told of changes that do not go through the drawing state. Registered by the engine tabs and
+    // the play card; called synchronously on the message thread after the change.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void activeTovrelChanged (int engine) = 0;
+        virtual void tovrelAudibilityChanged() {}
+        virtual void tovrelVisibilityChanged() {}
+    };
+
+    // The engine types live in the processor's parameters; these reach them.
+    using ModeGetter = std::function<TovrelMode (int engine)>;
+    using ModeSetter = std::function<void (int engine, TovrelMode mode)>;
+
+    using StateEdit = std::function<void (TovrelState&)>;
+    using DrawingEdit = std::function<void (TovrelDrawing&)>;
+
+    static constexpr int numEngines = TovrelState::numEngines;
+    static constexpr int historyLimit = 64;
+
+    // onChange runs after every change of what the audio thread plays (the processor's snapshot
+    // publisher). Nothing is published here: the processor's first restoreState does that.
+    // Tests pass the recorder a clock of their own.
+    TovrelController (LiveCursor& cursor, std::function<void()> onChange, GestureRecorder::Clock recorderClock = {});
+    ~TovrelController();
+
+    // Called after every change that creates, undoes or redoes a step, so the host marks its
+    // project as modified.
+    void setHostDirtyCallback (std::function<void()> callback);
+
+    // Both or neither: while either is empty the types are kept here (all Tovrel at first).
+    void setModeStore (ModeGetter getter, ModeSetter setter);
+
+    //==============================================================================
+    // Reading
+
+    ActiveTovrelView getState() const;
+    TovrelMode getTovrelMode (int engine) const; // engine clamped to 0..3
+
+    const TovrelState& getDrawingState() const noexcept { return state; }
+    int getActiveIndex() const noexcept { return activeIndex; }
+    std::uint8_t getOffMask() const noexcept { return offMask; }
+    std::uint8_t getSoloMask() const noexcept { return soloMask; }
+    std::uint8_t getHiddenMask() const noexcept { return hiddenMask; }
+
+    // Any thread: the audio thread reads it once per block.
+    std::uint8_t getAudibleMask() const noexcept { return audibleMask.load (std::memory_order_relaxed); }
+
+    // A changed revision means the model must be read again; a changed restore count means the
+    // whole state was replaced, so panels drop selections.
+    int getRevision() const noexcept { return revision.load(); }
+    int getRestoreCount() const noexcept { return restoreCount.load(); }
+
+    // The state a drag started from, or null when no drag is open.
+    const UndoPoint* getLiveEdit() const noexcept { return liveEdit.get(); }
+    int getLiveEditEngine() const noexcept { return liveEditEngine; }
+
+    const UndoHistory<UndoPoint>& getHistory() const noexcept { return history; }
+    int undoCount() const noexcept { return history.undoCount(); }
+    int redoCount() const noexcept { return history.redoCount(); }
+
+    //==============================================================================
+    // Undo primitives
+
+    std::unique_ptr<UndoPoint> captureUndoPoint() const;
+
+    // Records `point` (the state before a change) as one step; marks the engines whose type the
+    // change set. Neither bumps the revision nor publishes.
+    void pushUndo (std::unique_ptr<UndoPoint> point, const juce::String& label);
+
+    // One undoable edit of the whole state, or of the active drawing. With `mode`, the active
+    // engine's type is set to it as part of the same step.
+    void applyEdit (const juce::String& label, const StateEdit& edit, std::optional<TovrelMode> mode = std::nullopt);
+    void applyTovrelEdit (const juce::String& label, const DrawingEdit& edit, std::optional<TovrelMode> mode = std::nullopt);
+
+    // true undoes, false redoes; false and no change when that queue is empty.
+    bool swapWithHistory (bool undo);
+
+    // Replaces the drawings and sequences and forgets the history and any drag (host load, page
+    // switch, preset and file loads). Types, active engine and masks stay.
+    void restoreState (TovrelState newState);
+
+    //==============================================================================
+    // Live edits: one drag is one step
+
+    void beginLiveEdit();
+    void commitLiveEdit (const juce::String& label); // a step only when something changed
+    void cancelLiveEdit();
+
+    //==============================================================================
+    // Previews: no undo step, heard at once. They write into the engine the drag started on (the
+    // active one when no drag is open); the drag's commit makes them one step.
+
+    void previewWavePoints (std::vector<Breakpoint> points);
+    void previewLaneSequence (int lane, const LaneSequence& sequence); // lanes outside 0..3 ignored
+
+    //==============================================================================
+    // Engines and masks
+
+    void setActiveTovrel (int engine);
+    void setTovrelMode (int engine, TovrelMode mode); // one step "Change Type"
+    bool setAudibility (TovrelAudibility audibility);
+    void setHiddenMask (std::uint8_t mask);
+
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+    //==============================================================================
+    // Strokes
+
+    // The pen went down with the Draw tool: records into the active engine with `mirror` applied
+    // when the stroke is committed. Refused unless the active engine is a Tovrel, no stroke is held
+    // and its gesture has room.
+    bool beginStroke (MirrorAxis mirror);
+    void endStroke() { recorder.endStroke(); } // the pen went up
+
+    GestureRecorder& getRecorder() noexcept { return recorder; }
+    const GestureRecorder& getRecorder() const noexcept { return recorder; }
+
+private:
+    void endStrokeInProgress();
+    void commitStroke (GestureData gesture);
+    void storeMode (int engine, TovrelMode mode);
+    bool hasModeStore() const noexcept { return modeGetter && modeSetter; }
+    int liveEditTarget() const noexcept;
+    void changed(); // bump the revision, then publish
+
+    std::function<void()> onHostDirty;
+    TovrelState state;
+    int activeIndex = 0;
+    ModeGetter modeGetter;
+    ModeSetter modeSetter;
+    std::array<TovrelMode, numEngines> fallbackModes {};
+    std::uint8_t offMask = 0, soloMask = 0, hiddenMask = 0;
+    std::atomic<std::uint8_t> audibleMask { 0x0f };
+    UndoHistory<UndoPoint> history { historyLimit };
+    GestureRecorder recorder;
+    std::function<void()> onChange;
+    juce::ListenerList<Listener> listeners;
+    std::atomic<int> revision { 0 };
+    std::atomic<int> restoreCount { 0 };
+    std::unique_ptr<UndoPoint> liveEdit;
+    int liveEditEngine = 0;
+    MirrorAxis pendingMirror = MirrorAxis::off;
+    int strokeEngine = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovrelController)
+};
