@@ -277,4 +277,164 @@ TovrelModeStore tovrelModeStore (juce::AudioProcessorValueTreeState& state)
     };
     return store;
 }
+
+//==============================================================================
+namespace
+{
+const std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    const auto* value = state.getRawParameterValue (id);
+    jassert (value != nullptr); // the reader is only meant for the plug-in's own layout
+    return value;
+}
+
+float load (const std::atomic<float>* value) noexcept
+{
+    return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
+}
+
+// The raw value taken to the nearest integer, ties to even (the default rounding mode), still as
+// a double so that no value can overflow a conversion.
+double nearest (const std::atomic<float>* value) noexcept
+{
+    return std::nearbyint (static_cast<double> (load (value)));
+}
+
+// nearest() clamped to lo..hi; NaN gives lo.
+int roundedInt (const std::atomic<float>* value, int lo, int hi) noexcept
+{
+    const auto rounded = nearest (value);
+    if (! (rounded >= lo))
+        return lo;
+    if (rounded > hi)
+        return hi;
+    return static_cast<int> (rounded);
+}
+
+// The row of a choice table that the raw item index picks, the index clamped into the table.
+template <typename Row, size_t size>
+const Row& pick (const std::array<Row, size>& table, const std::atomic<float>* value) noexcept
+{
+    return table[static_cast<size_t> (roundedInt (value, 0, static_cast<int> (size) - 1))];
+}
+
+bool isOn (const std::atomic<float>* value) noexcept
+{
+    return load (value) > 0.5f;
+}
+
+// A share in 0..1 from a percentage; negative values and NaN give 0.
+double unitShare (float percentValue) noexcept
+{
+    const auto share = percentValue * 0.01f;
+    return share > 0.0f ? static_cast<double> (std::min (share, 1.0f)) : 0.0;
+}
+} // namespace
+
+Reader::Reader (juce::AudioProcessorValueTreeState& state)
+    : timing (rawValue (state, ParamIDs::timing))
+    , rate (rawValue (state, ParamIDs::rate))
+    , loopLength (rawValue (state, ParamIDs::loopLength))
+    , swingAmount (rawValue (state, ParamIDs::swingAmount))
+    , swingGrid (rawValue (state, ParamIDs::swingGrid))
+    , retriggerSource (rawValue (state, ParamIDs::retriggerSource))
+    , retriggerMode (rawValue (state, ParamIDs::retriggerMode))
+    , retrigger (rawValue (state, ParamIDs::retrigger))
+    , drift (rawValue (state, ParamIDs::drift))
+{
+    for (int i = 0; i < numLanes; ++i)
+    {
+        const auto id = [i] (const char* name) { return ParamIDs::lane (i, name); };
+        auto& lane = lanes[static_cast<size_t> (i)];
+        lane.enable = rawValue (state, id ("enable"));
+        lane.source = rawValue (state, id ("source"));
+        lane.channel = rawValue (state, id ("channel"));
+        lane.cc = rawValue (state, id ("cc"));
+        lane.min = rawValue (state, id ("min"));
+        lane.max = rawValue (state, id ("max"));
+        lane.amount = rawValue (state, id ("amount"));
+        lane.delay = rawValue (state, id ("delay"));
+        lane.polarity = rawValue (state, id ("polarity"));
+        lane.invert = rawValue (state, id ("invert"));
+        lane.smooth = rawValue (state, id ("smooth"));
+        lane.clock = rawValue (state, id ("clock"));
+        lane.phase = rawValue (state, id ("phase"));
+        lane.quantise = rawValue (state, id ("quantise"));
+        lane.direction = rawValue (state, id ("direction"));
+        lane.tovrel = rawValue (state, id ("tovrel"));
+        lane.splitCc = rawValue (state, id ("splitCc"));
+    }
+
+    for (int e = 0; e < numEngines; ++e)
+    {
+        auto& engine = engines[static_cast<size_t> (e)];
+        engine.mode = rawValue (state, ParamIDs::lane (e, "mode"));
+        engine.loopStart = rawValue (state, ParamIDs::lane (e, "loopStart"));
+        engine.loopEnd = rawValue (state, ParamIDs::lane (e, "loopEnd"));
+        engine.trigNote = rawValue (state, ParamIDs::lane (e, "trigNote"));
+    }
+}
+
+EngineSettings Reader::read() const noexcept
+{
+    EngineSettings settings;
+
+    auto& clock = settings.clock;
+    clock.synced = juce::exactlyEqual (nearest (timing), 1.0);
+    clock.rateHz = static_cast<double> (load (rate));
+    // Block processing derives each clock's real length, window and delay.
+    clock.lengthBeats = 4.0;
+    clock.loopStart = 0.0;
+    clock.loopEnd = 1.0;
+    clock.delayTicks = 0.0;
+    clock.swing = unitShare (load (swingAmount)) * 0.99;
+    clock.swingUnitBeats = juce::exactlyEqual (nearest (swingGrid), 0.0) ? 0.5 : 0.25;
+
+    settings.loopLengthIndex = roundedInt (loopLength, 0, static_cast<int> (loopLengthChoices.size()) - 1);
+    settings.retriggerSource = roundedInt (retriggerSource, 0, 3);
+    settings.retriggerHold = nearest (retriggerMode) > 0.0 ? 1 : 0;
+    settings.retriggerButton = isOn (retrigger);
+    settings.drift = load (drift) * 0.01f;
+
+    for (size_t i = 0; i < lanes.size(); ++i)
+        settings.lanes[i] = readLane (lanes[i]);
+
+    for (size_t e = 0; e < engines.size(); ++e)
+    {
+        const auto& engine = engines[e];
+        settings.engineModes[e] = juce::exactlyEqual (nearest (engine.mode), 1.0) ? 1 : 0;
+        settings.loopWindows[e] = { static_cast<double> (load (engine.loopStart) * 0.01f),
+                                    static_cast<double> (load (engine.loopEnd) * 0.01f) };
+        settings.triggerNotes[e] = roundedInt (engine.trigNote, -1, 127);
+    }
+
+    return settings;
+}
+
+EngineSettings::Lane Reader::readLane (const LanePointers& lane) const noexcept
+{
+    EngineSettings::Lane result;
+    result.enabled = isOn (lane.enable);
+    result.invert = isOn (lane.invert);
+    result.source = roundedInt (lane.source, 0, 2);
+    result.channel = roundedInt (lane.channel, 1, 16);
+    result.cc = roundedInt (lane.cc, 0, 127);
+    result.min = roundedInt (lane.min, 0, 127);
+    result.max = roundedInt (lane.max, 0, 127);
+    result.amount = load (lane.amount) * 0.01f;
+    result.delayMs = roundedInt (lane.delay, 0, 5000);
+
+    const auto smooth = load (lane.smooth);
+    result.smoothMs = smooth > 0.0f ? std::min (smooth, 500.0f) : 0.0f;
+
+    result.bipolar = nearest (lane.polarity) > 0.0 ? 1 : 0;
+    result.clockMultiplier = pick (laneClockChoices, lane.clock).multiplier;
+    result.phase = unitShare (load (lane.phase));
+    result.quantiseBeats = pick (laneQuantiseChoices, lane.quantise).beats;
+    result.direction = pick (laneDirectionChoices, lane.direction).value;
+    result.engine = roundedInt (lane.tovrel, 0, numEngines - 1);
+    result.splitCc = roundedInt (lane.splitCc, -1, 127);
+    result.polarityCc = -1;
+    return result;
+}
 } // namespace Params

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineSettings.h"
 #include "ParamChoices.h"
 #include "ParamIDs.h"
 #include "model/TovrelMode.h"
@@ -7,11 +8,12 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 
 // The host parameters: the layout of the 108 parameters, the tests that tell which of them a
-// preset stores or a restore drops or converts, and the engine-type store the editing controller
-// uses. The processor builds the
+// preset stores or a restore drops or converts, the engine-type store the editing controller
+// uses, and the reader that turns their raw values into EngineSettings. The processor builds the
 // tree from the layout on the message thread; each function says who else calls it.
 namespace Params
 {
@@ -44,4 +46,63 @@ struct TovrelModeStore
 
 // Looks the four parameters up once; the tree must outlive the store's functions.
 TovrelModeStore tovrelModeStore (juce::AudioProcessorValueTreeState& state);
+
+// Pointers to the raw (plain, un-normalised) values of the parameters the engine and the views
+// use, looked up once from the processor's tree. read() only loads atomics, so the audio thread
+// (once per block) and the message thread (editors) may call it at the same time.
+class Reader final
+{
+public:
+    struct LanePointers
+    {
+        const std::atomic<float>* enable = nullptr;
+        const std::atomic<float>* source = nullptr;
+        const std::atomic<float>* channel = nullptr;
+        const std::atomic<float>* cc = nullptr;
+        const std::atomic<float>* min = nullptr;
+        const std::atomic<float>* max = nullptr;
+        const std::atomic<float>* amount = nullptr;
+        const std::atomic<float>* delay = nullptr;
+        const std::atomic<float>* polarity = nullptr;
+        const std::atomic<float>* invert = nullptr;
+        const std::atomic<float>* smooth = nullptr;
+        const std::atomic<float>* clock = nullptr;
+        const std::atomic<float>* phase = nullptr;
+        const std::atomic<float>* quantise = nullptr;
+        const std::atomic<float>* direction = nullptr;
+        const std::atomic<float>* tovrel = nullptr;
+        const std::atomic<float>* splitCc = nullptr;
+    };
+
+    struct EnginePointers
+    {
+        const std::atomic<float>* mode = nullptr;
+        const std::atomic<float>* loopStart = nullptr;
+        const std::atomic<float>* loopEnd = nullptr;
+        const std::atomic<float>* trigNote = nullptr;
+    };
+
+    // Message thread. The tree must outlive the reader and hold the layout above; a parameter it
+    // lacks (or a null pointer handed to readLane) reads as 0, clamped like any other value.
+    explicit Reader (juce::AudioProcessorValueTreeState& state);
+
+    // Fills every field but audibleMask. No allocation, no lookup by ID; any thread.
+    EngineSettings read() const noexcept;
+    EngineSettings::Lane readLane (const LanePointers& lane) const noexcept;
+
+private:
+    const std::atomic<float>* timing = nullptr;
+    const std::atomic<float>* rate = nullptr;
+    const std::atomic<float>* loopLength = nullptr;
+    const std::atomic<float>* swingAmount = nullptr;
+    const std::atomic<float>* swingGrid = nullptr;
+    const std::atomic<float>* retriggerSource = nullptr;
+    const std::atomic<float>* retriggerMode = nullptr;
+    const std::atomic<float>* retrigger = nullptr;
+    const std::atomic<float>* drift = nullptr;
+    std::array<LanePointers, EngineSettings::numLanes> lanes {};
+    std::array<EnginePointers, EngineSettings::numEngines> engines {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Reader)
+};
 } // namespace Params
