@@ -1,16 +1,14 @@
 #include "LaneDirection.h"
 
+#include "ParamChoices.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 namespace
 {
-// The lane clock multipliers (/8 .. x8) and trigger-quantise grids in beats (Off, 1/1 .. 1/32),
-// indexed like the lane clock and quantise parameters' choices.
-constexpr std::array<double, 7> clockMultipliers { 0.125, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0 };
-constexpr std::array<double, 7> quantiseBeats { 0.0, 4.0, 2.0, 1.0, 0.5, 0.25, 0.125 };
-constexpr int unitClock = 3;
+constexpr int unitClock = 3; // "x1" in laneClockChoices
 
 // Positions and beats far beyond any real session; inside them a step or grid count converts
 // to int64 without overflow.
@@ -276,9 +274,9 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
     Result result;
     walkActive = false;
 
-    const auto clock = (sequence.clock >= 0 && sequence.clock < 7) ? sequence.clock : unitClock;
-    const auto quantiseIndex = (sequence.trigQuantise >= 0 && sequence.trigQuantise < 7) ? sequence.trigQuantise : 0;
-    const auto grid = quantiseBeats[static_cast<std::size_t> (quantiseIndex)];
+    const auto clock = juce::isPositiveAndBelow (sequence.clock, (int) laneClockChoices.size()) ? sequence.clock : unitClock;
+    const auto quantiseIndex = juce::isPositiveAndBelow (sequence.trigQuantise, (int) laneQuantiseChoices.size()) ? sequence.trigQuantise : 0;
+    const auto grid = laneQuantiseChoices[static_cast<std::size_t> (quantiseIndex)].beats;
     const auto n = stepCount (sequence);
     const auto beat = input.beatPosition;
     auto p = input.lanePosition;
@@ -286,8 +284,8 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
 
     if (clock != unitClock)
     {
-        p *= clockMultipliers[static_cast<std::size_t> (clock)];
-        f *= clockMultipliers[static_cast<std::size_t> (clock)];
+        p *= laneClockChoices[static_cast<std::size_t> (clock)].multiplier;
+        f *= laneClockChoices[static_cast<std::size_t> (clock)].multiplier;
     }
 
     const auto settingsChanged = clock != sequenceClock || ! juce::exactlyEqual (grid, triggerGrid);

@@ -9,7 +9,7 @@ namespace
 // The pad clamps what it writes; a stray NaN or infinity must still not reach a stored gesture.
 float penCoordinate (float v) noexcept
 {
-    return std::isfinite (v) ? std::clamp (v, 0.0f, 1.0f) : 0.5f;
+    return std::isnan (v) ? 0.5f : std::clamp (v, 0.0f, 1.0f);
 }
 } // namespace
 

@@ -1,6 +1,35 @@
 #include "TovrelController.h"
 
+#include "DiceSnap.h"
+#include "GestureMirror.h"
+#include "GestureSelection.h"
+#include "WaveMirror.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <utility>
+
+namespace
+{
+float clampUnit (float v) noexcept
+{
+    return std::isnan (v) ? 0.5f : std::clamp (v, 0.0f, 1.0f);
+}
+
+// Appends the points as one stroke; stops at the first sample a full gesture refuses.
+void appendStroke (GestureData& gesture, const std::vector<juce::Point<float>>& points)
+{
+    for (size_t i = 0; i < points.size(); ++i)
+        if (! gesture.append (clampUnit (points[i].x), clampUnit (points[i].y), i == 0))
+            return;
+}
+
+int gridDivisions (int n) noexcept
+{
+    return n < 2 ? 0 : std::min (n, 64);
+}
+} // namespace
 
 TovrelController::TovrelController (LiveCursor& cursor, std::function<void()> changeCallback, GestureRecorder::Clock recorderClock)
     : state (TovrelState::makeDefault())
@@ -285,6 +314,19 @@ void TovrelController::endStrokeInProgress()
 void TovrelController::commitStroke (GestureData gesture)
 {
     const auto engine = juce::jlimit (0, numEngines - 1, strokeEngine);
+
+    // The recorder hands over the whole gesture; the new stroke starts at its last flagged sample.
+    int first = 0;
+    for (int i = gesture.size() - 1; i >= 1; --i)
+    {
+        if (gesture.strokeStarts[(size_t) i] != 0)
+        {
+            first = i;
+            break;
+        }
+    }
+
+    GestureMirror::appendMirrors (gesture, first, pendingMirror);
     pendingMirror = MirrorAxis::off;
 
     const auto mode = engine == activeIndex ? std::optional<TovrelMode> (TovrelMode::tovrel) : std::nullopt;
@@ -305,4 +347,331 @@ void TovrelController::changed()
 
     if (onChange)
         onChange();
+}
+
+//==============================================================================
+void TovrelController::drawStraightLine (Point a, Point b, int sampleCount, MirrorAxis mirror)
+{
+    if (sampleCount < 1)
+        return;
+
+    applyTovrelEdit ("Draw Line", [&] (TovrelDrawing& d)
+                     {
+                         auto& g = d.gesture;
+                         const auto before = g.size();
+
+                         for (int i = 0; i < sampleCount; ++i)
+                         {
+                             const auto t = sampleCount == 1 ? 0.0 : (double) i / (double) (sampleCount - 1);
+                             const auto x = (float) (a.x + (b.x - a.x) * t);
+                             const auto y = (float) (a.y + (b.y - a.y) * t);
+
+                             if (! g.append (clampUnit (x), clampUnit (y), i == 0))
+                                 break;
+                         }
+
+                         GestureMirror::appendMirrors (g, before, mirror);
+                     },
+                     TovrelMode::tovrel);
+}
+
+void TovrelController::stampShape (const std::vector<Point>& points)
+{
+    applyTovrelEdit ("Stamp Shape", [&] (TovrelDrawing& d) { appendStroke (d.gesture, points); }, TovrelMode::tovrel);
+}
+
+void TovrelController::pasteGestureFragment (const GestureData& fragment, Point offset)
+{
+    endStrokeInProgress(); // a stroke on this engine changes the room left
+
+    const auto m = state.drawings[(size_t) activeIndex].gesture.size();
+    const auto k = std::min ({ fragment.size(), (int) fragment.y.size(), (int) fragment.strokeStarts.size() });
+    const auto count = m <= GestureData::maxSamples ? std::min (k, GestureData::maxSamples - m) : 0;
+
+    if (count < 1)
+        return;
+
+    applyTovrelEdit ("Paste Selection", [&] (TovrelDrawing& d)
+                     {
+                         for (int i = 0; i < count; ++i)
+                         {
+                             const auto j = (size_t) i;
+                             d.gesture.append (clampUnit (fragment.x[j] + offset.x), clampUnit (fragment.y[j] + offset.y),
+                                               i == 0 || fragment.strokeStarts[j] != 0);
+                         }
+                     },
+                     TovrelMode::tovrel);
+}
+
+void TovrelController::deleteGestureSamples (const std::vector<int>& indices)
+{
+    applyTovrelEdit ("Delete Selection", [&] (TovrelDrawing& d) { d.gesture = GestureSelection::withoutSamples (d.gesture, indices); });
+}
+
+void TovrelController::straightenStroke (GestureBend::Run run)
+{
+    endStrokeInProgress(); // the copy below must include a stroke on this engine
+
+    auto gesture = state.drawings[(size_t) activeIndex].gesture;
+    const auto n = gesture.size();
+
+    if (run.first < 0 || run.last >= n || run.first + 1 >= run.last)
+        return;
+
+    const auto x0 = (double) gesture.x[(size_t) run.first], y0 = (double) gesture.y[(size_t) run.first];
+    const auto x1 = (double) gesture.x[(size_t) run.last], y1 = (double) gesture.y[(size_t) run.last];
+    const auto length = (double) (run.last - run.first);
+    const auto target = [&] (int i)
+    {
+        const auto t = (double) (i - run.first) / length;
+        return std::pair { x0 + (x1 - x0) * t, y0 + (y1 - y0) * t };
+    };
+
+    bool straight = true;
+    for (int i = run.first + 1; i < run.last && straight; ++i)
+    {
+        const auto [tx, ty] = target (i);
+        straight = std::hypot (gesture.x[(size_t) i] - tx, gesture.y[(size_t) i] - ty) <= 0.00001;
+    }
+
+    if (straight)
+        return;
+
+    for (int i = run.first + 1; i < run.last; ++i)
+    {
+        const auto [tx, ty] = target (i);
+        gesture.x[(size_t) i] = (float) tx;
+        gesture.y[(size_t) i] = (float) ty;
+    }
+
+    applyTovrelEdit ("Straighten Line", [&] (TovrelDrawing& d) { d.gesture = std::move (gesture); });
+}
+
+bool TovrelController::editGesture (GestureEdits::Edit edit, const std::vector<int>& indices, bool allEngines)
+{
+    const auto label = GestureEdits::undoName (edit);
+
+    if (label.isEmpty())
+        return false; // not an edit of the menu
+
+    endStrokeInProgress(); // the stroke's samples belong to what is edited
+
+    if (indices.empty() && allEngines)
+    {
+        std::vector<size_t> engines;
+        for (int i = 0; i < numEngines; ++i)
+            if (getTovrelMode (i) == TovrelMode::tovrel && ! state.drawings[(size_t) i].gesture.empty())
+                engines.push_back ((size_t) i);
+
+        if (engines.empty())
+            return false;
+
+        applyEdit (label, [&] (TovrelState& s)
+                   {
+                       for (auto i : engines)
+                       {
+                           auto& g = s.drawings[i].gesture;
+                           std::vector<int> all ((size_t) g.size());
+                           std::iota (all.begin(), all.end(), 0);
+                           GestureEdits::apply (g, all, edit);
+                       }
+                   });
+        return true;
+    }
+
+    const auto& active = state.drawings[(size_t) activeIndex].gesture;
+
+    if (active.empty())
+        return false;
+
+    auto selected = indices;
+    if (selected.empty())
+    {
+        selected.resize ((size_t) active.size());
+        std::iota (selected.begin(), selected.end(), 0);
+    }
+
+    applyTovrelEdit (label, [&] (TovrelDrawing& d) { GestureEdits::apply (d.gesture, selected, edit); });
+    return true;
+}
+
+void TovrelController::clearDrawing (bool all)
+{
+    recorder.clear();
+
+    std::vector<std::pair<size_t, bool>> engines; // engine, plays its gesture
+    const auto target = liveEditTarget();
+
+    for (int i = 0; i < numEngines; ++i)
+        if (all || i == target)
+            engines.emplace_back ((size_t) i, getTovrelMode (i) == TovrelMode::tovrel);
+
+    applyEdit ("Clear", [&] (TovrelState& s)
+               {
+                   for (const auto& [i, playsGesture] : engines)
+                   {
+                       if (playsGesture)
+                           s.drawings[i].gesture = GestureData();
+                       else
+                           s.drawings[i].wave = WaveShape();
+                   }
+               });
+}
+
+void TovrelController::loadShapePreset (ShapePreset preset, std::int64_t seed, bool snap)
+{
+    applyTovrelEdit ("Load Template", [&] (TovrelDrawing& d)
+                     {
+                         d.wave = WaveShape::makePreset (preset, seed, d.gridX < 1 ? 16 : d.gridX);
+
+                         if (snap && (preset == ShapePreset::random || preset == ShapePreset::randomRamps || preset == ShapePreset::sampleHold))
+                             d.wave = DiceSnap::snapWaveform (d.wave, d.gridX, d.gridY);
+                     });
+}
+
+void TovrelController::setWaveGridX (int divisions)
+{
+    const auto v = gridDivisions (divisions);
+
+    if (v != state.drawings[(size_t) activeIndex].gridX)
+        applyTovrelEdit ("Grid X", [v] (TovrelDrawing& d) { d.gridX = v; });
+}
+
+void TovrelController::setWaveGridY (int divisions)
+{
+    const auto v = gridDivisions (divisions);
+
+    if (v != state.drawings[(size_t) activeIndex].gridY)
+        applyTovrelEdit ("Grid Y", [v] (TovrelDrawing& d) { d.gridY = v; });
+}
+
+void TovrelController::setWavePoints (std::vector<Breakpoint> points, const juce::String& label)
+{
+    applyTovrelEdit (label, [&] (TovrelDrawing& d) { d.wave.setPoints (std::move (points)); });
+}
+
+void TovrelController::loadTovrelDrawing (const TovrelDrawing& drawing, TovrelMode mode, const juce::String& label)
+{
+    applyTovrelEdit (label, [&] (TovrelDrawing& d) { d = drawing; }, mode);
+}
+
+void TovrelController::setLaneSequence (int lane, const LaneSequence& sequence, const juce::String& label)
+{
+    if (lane < 0 || lane >= TovrelState::numLanes)
+        return;
+
+    applyEdit (label, [&] (TovrelState& s) { s.sequences[(size_t) lane] = sequence; });
+}
+
+void TovrelController::copyEngine (int from, int to)
+{
+    if (from < 0 || from >= numEngines || to < 0 || to >= numEngines || from == to)
+        return;
+
+    endStrokeInProgress();
+    auto point = captureUndoPoint();
+
+    state.drawings[(size_t) to] = state.drawings[(size_t) from];
+
+    if (getTovrelMode (to) != getTovrelMode (from))
+        storeMode (to, getTovrelMode (from));
+
+    pushUndo (std::move (point), "Copy Engine");
+    changed();
+}
+
+//==============================================================================
+const TovrelDrawing* TovrelController::liveEditStart() const noexcept
+{
+    return liveEdit != nullptr ? &liveEdit->drawings[(size_t) liveEditEngine] : nullptr;
+}
+
+void TovrelController::previewPencilStroke (const std::vector<Point>& stroke, bool mirror)
+{
+    const auto* start = liveEditStart();
+
+    if (stroke.empty() || start == nullptr)
+        return;
+
+    auto lo = stroke.front().x, hi = stroke.front().x;
+    for (const auto& p : stroke)
+    {
+        lo = std::min (lo, p.x);
+        hi = std::max (hi, p.x);
+    }
+    lo = clampUnit (lo);
+    hi = clampUnit (hi);
+
+    std::vector<Breakpoint> points;
+    for (const auto& p : start->wave.points())
+        if (p.t < lo || p.t > hi)
+            points.push_back (p);
+
+    constexpr auto maxKept = (size_t) WaveShape::maxPoints - 2;
+    if (points.size() > maxKept)
+        points.resize (maxKept);
+
+    const auto budget = WaveShape::maxPoints - (int) points.size();
+
+    std::vector<std::pair<float, float>> samples;
+    samples.reserve (stroke.size());
+    for (const auto& p : stroke)
+        samples.emplace_back (p.x, p.y);
+
+    auto tolerance = 0.004f;
+    auto simplified = WaveShape::simplifyPencil (samples, tolerance);
+
+    // Coarsening keeps the whole stroke's shape where dropping its points would not; the bound
+    // only guards against a simplifier that can no longer reduce.
+    for (int tries = 0; simplified.size() > budget && tries < 200; ++tries)
+    {
+        tolerance *= 1.5f;
+        simplified = WaveShape::simplifyPencil (samples, tolerance);
+    }
+
+    points.insert (points.end(), simplified.points().begin(), simplified.points().end());
+
+    WaveShape wave;
+    wave.setPoints (std::move (points));
+
+    if (mirror)
+        wave.setPoints (WaveMirror::symmetric (wave.points(), stroke.front().x <= 0.5f));
+
+    state.drawings[(size_t) liveEditEngine].wave = std::move (wave);
+    changed();
+}
+
+void TovrelController::previewPlaceSelection (const std::vector<int>& indices, const std::vector<Point>& positions)
+{
+    const auto* start = liveEditStart();
+
+    if (start == nullptr || indices.size() != positions.size())
+        return;
+
+    auto gesture = start->gesture;
+
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        const auto index = indices[i];
+
+        if (index >= 0 && index < gesture.size())
+        {
+            gesture.x[(size_t) index] = clampUnit (positions[i].x);
+            gesture.y[(size_t) index] = clampUnit (positions[i].y);
+        }
+    }
+
+    state.drawings[(size_t) liveEditEngine].gesture = std::move (gesture);
+    changed();
+}
+
+void TovrelController::previewErasedSamples (const std::vector<int>& indices)
+{
+    const auto* start = liveEditStart();
+
+    if (start == nullptr)
+        return;
+
+    state.drawings[(size_t) liveEditEngine].gesture = GestureSelection::withoutSamples (start->gesture, indices);
+    changed();
 }

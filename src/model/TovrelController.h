@@ -1,15 +1,19 @@
 #pragma once
 
 #include "ActiveTovrelView.h"
+#include "GestureBend.h"
+#include "GestureEdits.h"
 #include "GestureRecorder.h"
 #include "LiveCursor.h"
 #include "MirrorAxis.h"
+#include "ShapePreset.h"
 #include "TovrelAudibility.h"
 #include "TovrelMode.h"
 #include "TovrelState.h"
 #include "UndoHistory.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <atomic>
@@ -131,11 +135,69 @@ public:
     void cancelLiveEdit();
 
     //==============================================================================
+    // Edit operations: each is one undo step with a fixed label (or the caller's). "The active
+    // drawing" is the drawing of the engine active at the call. Coordinates are unit pad
+    // coordinates, y up; gestures stop growing silently at 60000 samples.
+
+    using Point = juce::Point<float>;
+
+    // n samples evenly from a to b (one at a when n is 1), then the mirrored copies. Sets Tovrel.
+    void drawStraightLine (Point a, Point b, int sampleCount, MirrorAxis mirror);
+
+    // The points as one new stroke. Sets Tovrel.
+    void stampShape (const std::vector<Point>& points);
+
+    // As many of the fragment's samples as fit, moved by offset, the first starting a stroke.
+    // Sets Tovrel; nothing at all when there is no room.
+    void pasteGestureFragment (const GestureData& fragment, Point offset);
+
+    void deleteGestureSamples (const std::vector<int>& indices);
+
+    // Moves the run's inner samples evenly onto the chord between its ends; nothing when the run
+    // is not inside the active gesture, holds fewer than 3 samples or is straight already.
+    void straightenStroke (GestureBend::Run run);
+
+    // With no indices and allEngines, every Tovrel engine with samples; otherwise the active
+    // gesture, the given samples or all of them. False when nothing was edited.
+    bool editGesture (GestureEdits::Edit edit, const std::vector<int>& indices, bool allEngines);
+
+    // Empties the drawing each engine plays (gesture or wave) of the drag's engine, or of all four.
+    // A stroke in progress is discarded, not committed.
+    void clearDrawing (bool all);
+
+    // The template on the drawing's gridX steps (16 without a grid); the random templates snap
+    // onto the grid when asked.
+    void loadShapePreset (ShapePreset preset, std::int64_t seed, bool snap);
+
+    // 0 when below 2, at most 64; nothing when unchanged.
+    void setWaveGridX (int divisions);
+    void setWaveGridY (int divisions);
+
+    void setWavePoints (std::vector<Breakpoint> points, const juce::String& label);
+    void loadTovrelDrawing (const TovrelDrawing& drawing, TovrelMode mode, const juce::String& label);
+    void setLaneSequence (int lane, const LaneSequence& sequence, const juce::String& label); // lanes outside 0..3 ignored
+
+    // Engine `to` takes engine `from`'s drawing and type ("Copy Engine").
+    void copyEngine (int from, int to);
+
+    //==============================================================================
     // Previews: no undo step, heard at once. They write into the engine the drag started on (the
-    // active one when no drag is open); the drag's commit makes them one step.
+    // active one when no drag is open) and are computed afresh from the state the drag began with,
+    // so repeated moves never accumulate; the drag's commit makes them one step. Those marked
+    // "drag only" do nothing without an open live edit.
 
     void previewWavePoints (std::vector<Breakpoint> points);
     void previewLaneSequence (int lane, const LaneSequence& sequence); // lanes outside 0..3 ignored
+
+    // The waveform editor's pencil (t, v): replaces the wave under the stroke's span with the
+    // simplified stroke, within the 256-point limit. Drag only.
+    void previewPencilStroke (const std::vector<Point>& stroke, bool mirror);
+
+    // Moves the listed samples to the given positions (select tool). Drag only.
+    void previewPlaceSelection (const std::vector<int>& indices, const std::vector<Point>& positions);
+
+    // The eraser: the drag's starting gesture without the listed samples. Drag only.
+    void previewErasedSamples (const std::vector<int>& indices);
 
     //==============================================================================
     // Engines and masks
@@ -167,6 +229,7 @@ private:
     bool hasModeStore() const noexcept { return modeGetter && modeSetter; }
     int liveEditTarget() const noexcept;
     void changed(); // bump the revision, then publish
+    const TovrelDrawing* liveEditStart() const noexcept;
 
     std::function<void()> onHostDirty;
     TovrelState state;

@@ -1,5 +1,12 @@
 #include "StateTree.h"
 
+#include "IDs.h"
+#include "PageFold.h"
+#include "TovrelMigration.h"
+
+#include "engine/ParamIDs.h"
+#include "engine/Params.h"
+
 #include "model/GestureData.h"
 
 #include <cmath>
@@ -102,5 +109,768 @@ std::vector<float> decodeUnitFloats (const juce::String& text)
     }
 
     return values;
+}
+} // namespace StateTree
+
+namespace StateTree
+{
+namespace
+{
+juce::ValueTree gestureToTree (const GestureData& g)
+{
+    juce::ValueTree node (IDs::gesture);
+    node.setProperty (IDs::x, encodeFloats (g.x), nullptr);
+    node.setProperty (IDs::y, encodeFloats (g.y), nullptr);
+    node.setProperty (IDs::strokeStarts, encodeBytes (g.strokeStarts.data(), g.strokeStarts.size()), nullptr);
+    return node;
+}
+
+juce::ValueTree waveToTree (const WaveShape& w)
+{
+    juce::ValueTree node (IDs::wave);
+
+    for (const auto& p : w.points())
+    {
+        juce::ValueTree point (IDs::point);
+        point.setProperty (IDs::t, static_cast<double> (p.t), nullptr);
+        point.setProperty (IDs::v, static_cast<double> (p.v), nullptr);
+        point.setProperty (IDs::c, static_cast<double> (p.c), nullptr);
+        node.appendChild (point, nullptr);
+    }
+
+    return node;
+}
+
+juce::ValueTree sequenceToTree (const LaneSequence& s, int lane)
+{
+    juce::ValueTree node (IDs::sequence);
+    node.setProperty (IDs::lane, lane, nullptr);
+    node.setProperty (IDs::steps, s.steps, nullptr);
+    node.setProperty (IDs::order, s.order, nullptr);
+    node.setProperty (IDs::quantise, s.quantise, nullptr);
+    node.setProperty (IDs::glide, static_cast<double> (s.glide), nullptr);
+    node.setProperty (IDs::clock, s.clock, nullptr);
+    node.setProperty (IDs::trigQuantise, s.trigQuantise, nullptr);
+
+    for (auto position : s.positions)
+    {
+        juce::ValueTree step (IDs::step);
+        step.setProperty (IDs::v, static_cast<double> (position), nullptr);
+        node.appendChild (step, nullptr);
+    }
+
+    return node;
+}
+
+int intProperty (const juce::ValueTree& node, const juce::Identifier& id, int fallback)
+{
+    const auto* value = node.getPropertyPointer (id);
+
+    if (value == nullptr)
+        return fallback;
+
+    // Saved numbers may be doubles or text; anything beyond int range is clamped, never wrapped.
+    const auto d = static_cast<double> (*value);
+
+    if (! std::isfinite (d))
+        return fallback;
+
+    return static_cast<int> (std::clamp (d, -2147483648.0, 2147483647.0));
+}
+
+float unitProperty (const juce::ValueTree& node, const juce::Identifier& id, float fallback)
+{
+    const auto f = static_cast<float> (static_cast<double> (node.getProperty (id, fallback)));
+    return std::isfinite (f) ? std::clamp (f, 0.0f, 1.0f) : 0.0f;
+}
+
+int gridFrom (int value)
+{
+    return value < 2 ? 0 : std::min (value, 64);
+}
+
+TovrelDrawing drawingFromLane (const juce::ValueTree& laneNode)
+{
+    TovrelDrawing d;
+    d.gesture = gestureFromTree (laneNode.getChildWithName (IDs::gesture));
+    d.wave = waveFromTree (laneNode.getChildWithName (IDs::wave));
+    d.gridX = gridFrom (intProperty (laneNode, IDs::gridX, 16));
+    d.gridY = gridFrom (intProperty (laneNode, IDs::gridY, 0));
+    return d;
+}
+
+void readSequences (const juce::ValueTree& node, std::array<LaneSequence, 4>& sequences)
+{
+    const auto sequencesNode = node.getChildWithName (IDs::sequences);
+
+    for (const auto& child : sequencesNode)
+    {
+        if (! child.hasType (IDs::sequence))
+            continue;
+
+        const auto lane = intProperty (child, IDs::lane, -1);
+
+        if (lane < 0 || lane > 3)
+            continue;
+
+        auto& s = sequences[static_cast<size_t> (lane)];
+        size_t slot = 0;
+
+        for (const auto& step : child)
+        {
+            if (slot >= s.positions.size())
+                break;
+
+            if (step.hasType (IDs::step))
+                s.positions[slot++] = unitProperty (step, IDs::v, 0.0f);
+        }
+
+        s.steps = std::clamp (intProperty (child, IDs::steps, 8), 1, 16);
+        const auto order = intProperty (child, IDs::order, 0);
+        s.order = order >= 0 && order <= 5 ? order : 0;
+        s.quantise = std::clamp (intProperty (child, IDs::quantise, 0), 0, 32);
+        s.glide = unitProperty (child, IDs::glide, 0.0f);
+        const auto clock = intProperty (child, IDs::clock, 3);
+        s.clock = clock >= 0 && clock <= 6 ? clock : 3;
+        const auto trig = intProperty (child, IDs::trigQuantise, 0);
+        s.trigQuantise = trig >= 0 && trig <= 6 ? trig : 0;
+    }
+}
+
+} // namespace
+
+juce::ValueTree tovrelToTree (const TovrelState& state)
+{
+    juce::ValueTree node (IDs::tovrel);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        juce::ValueTree laneNode (IDs::tovrelDrawing);
+        laneNode.setProperty (IDs::index, i, nullptr);
+        const auto& drawing = state.drawings[static_cast<size_t> (i)];
+
+        int same = -1;
+        for (int j = 0; j < i && same < 0; ++j)
+            if (state.drawings[static_cast<size_t> (j)] == drawing)
+                same = j;
+
+        if (same >= 0)
+        {
+            laneNode.setProperty (IDs::sameAs, same, nullptr);
+        }
+        else
+        {
+            laneNode.setProperty (IDs::gridX, drawing.gridX, nullptr);
+            laneNode.setProperty (IDs::gridY, drawing.gridY, nullptr);
+            laneNode.appendChild (gestureToTree (drawing.gesture), nullptr);
+            laneNode.appendChild (waveToTree (drawing.wave), nullptr);
+        }
+
+        node.appendChild (laneNode, nullptr);
+    }
+
+    juce::ValueTree sequencesNode (IDs::sequences);
+    for (int lane = 0; lane < 4; ++lane)
+        sequencesNode.appendChild (sequenceToTree (state.sequences[static_cast<size_t> (lane)], lane), nullptr);
+
+    node.appendChild (sequencesNode, nullptr);
+    return node;
+}
+
+juce::ValueTree build (const juce::ValueTree& parameters, const TovrelState& state, const PresetSlots& pages,
+                       int activePage, int activeEngine, TovrelAudibility audibility, std::uint8_t hiddenMask)
+{
+    juce::ValueTree root (IDs::root);
+    root.setProperty (IDs::stateVersion, IDs::currentStateVersion, nullptr);
+    root.setProperty (IDs::activeTovrel, activeEngine, nullptr);
+    root.setProperty (IDs::tovrelOff, static_cast<int> (audibility.off), nullptr);
+    root.setProperty (IDs::tovrelSolo, static_cast<int> (audibility.solo), nullptr);
+
+    if (hiddenMask != 0)
+        root.setProperty (IDs::tovrelHidden, static_cast<int> (hiddenMask), nullptr);
+
+    if (parameters.isValid())
+        root.appendChild (parameters.createCopy(), nullptr);
+
+    root.appendChild (tovrelToTree (state), nullptr);
+
+    juce::ValueTree presets (IDs::presets);
+    presets.setProperty (IDs::activePage, activePage, nullptr);
+
+    for (size_t i = 0; i < pages.size(); ++i)
+    {
+        if (! pages[i].has_value())
+            continue;
+
+        const auto& page = *pages[i];
+        juce::ValueTree slot (IDs::slot);
+        slot.setProperty (IDs::index, static_cast<int> (i), nullptr);
+
+        TovrelState pageState;
+        pageState.drawings = page.drawings;
+        pageState.sequences = page.sequences;
+        slot.appendChild (tovrelToTree (pageState), nullptr);
+
+        juce::ValueTree params (IDs::params);
+        for (const auto& [id, value] : page.params)
+            params.setProperty (juce::Identifier (id), static_cast<double> (value), nullptr);
+
+        slot.appendChild (params, nullptr);
+        presets.appendChild (slot, nullptr);
+    }
+
+    root.appendChild (presets, nullptr);
+    return root;
+}
+
+TovrelState tovrelFromTree (const juce::ValueTree& node)
+{
+    if (! node.isValid())
+        return TovrelState::makeDefault();
+
+    std::array<LaneSequence, 4> sequences;
+    sequences.fill (LaneSequence::makeDefault());
+    readSequences (node, sequences);
+
+    if (! node.getChildWithName (IDs::tovrelDrawing).isValid())
+    {
+        TovrelDrawing shared;
+        shared.gesture = gestureFromTree (node.getChildWithName (IDs::gesture));
+        shared.wave = waveFromTree (node.getChildWithName (IDs::wave));
+        shared.gridX = 16;
+        shared.gridY = 0;
+        return TovrelState::fromSharedDrawing (shared, sequences);
+    }
+
+    TovrelState state;
+    state.sequences = sequences;
+
+    for (auto& d : state.drawings)
+    {
+        d = {};
+        d.gridX = 16;
+        d.gridY = 0;
+    }
+
+    std::array<bool, 4> filled {};
+
+    for (const auto& child : node)
+    {
+        if (! child.hasType (IDs::tovrelDrawing))
+            continue;
+
+        const auto index = intProperty (child, IDs::index, -1);
+
+        if (index < 0 || index > 3 || filled[static_cast<size_t> (index)])
+            continue;
+
+        const auto same = intProperty (child, IDs::sameAs, -1);
+
+        if (same >= 0 && same < index && filled[static_cast<size_t> (same)])
+            state.drawings[static_cast<size_t> (index)] = state.drawings[static_cast<size_t> (same)];
+        else
+            state.drawings[static_cast<size_t> (index)] = drawingFromLane (child);
+
+        filled[static_cast<size_t> (index)] = true;
+    }
+
+    return state;
+}
+
+GestureData gestureFromTree (const juce::ValueTree& node)
+{
+    GestureData g;
+    g.x = decodeUnitFloats (node.getProperty (IDs::x).toString());
+    g.y = decodeUnitFloats (node.getProperty (IDs::y).toString());
+
+    const auto n = std::min (g.x.size(), g.y.size());
+    g.x.resize (n);
+    g.y.resize (n);
+    g.strokeStarts.assign (n, 0);
+
+    const auto flags = decodeBase64 (node.getProperty (IDs::strokeStarts).toString());
+    const auto* bytes = static_cast<const std::uint8_t*> (flags.getData());
+
+    for (size_t k = 0; k < std::min (n, flags.getSize()); ++k)
+        g.strokeStarts[k] = bytes[k] != 0 ? 1 : 0;
+
+    return g;
+}
+
+WaveShape waveFromTree (const juce::ValueTree& node)
+{
+    std::vector<Breakpoint> points;
+
+    for (const auto& child : node)
+    {
+        if (points.size() >= static_cast<size_t> (WaveShape::maxPoints))
+            break;
+
+        if (! child.hasType (IDs::point))
+            continue;
+
+        const Breakpoint p { static_cast<float> (static_cast<double> (child.getProperty (IDs::t, 0.0))),
+                             static_cast<float> (static_cast<double> (child.getProperty (IDs::v, 0.0))),
+                             static_cast<float> (static_cast<double> (child.getProperty (IDs::c, 0.0))) };
+
+        if (std::isfinite (p.t) && std::isfinite (p.v) && std::isfinite (p.c))
+            points.push_back (p);
+    }
+
+    return WaveShape (std::move (points));
+}
+
+ParamMap paramsFromTree (const juce::ValueTree& node)
+{
+    ParamMap map;
+
+    for (int i = 0; i < node.getNumProperties(); ++i)
+    {
+        const auto name = node.getPropertyName (i);
+        const auto value = static_cast<float> (static_cast<double> (node.getProperty (name)));
+
+        if (std::isfinite (value))
+            map[name.toString()] = value;
+    }
+
+    return map;
+}
+
+juce::ValueTree findParamChild (const juce::ValueTree& parameters, const juce::String& id)
+{
+    for (const auto& child : parameters)
+        if (child.hasType (IDs::param) && child.getProperty (IDs::paramId).toString() == id)
+            return child;
+
+    return {};
+}
+
+void setParamChild (juce::ValueTree& parameters, const juce::String& id, float value)
+{
+    auto child = findParamChild (parameters, id);
+
+    if (! child.isValid())
+    {
+        child = juce::ValueTree (IDs::param);
+        child.setProperty (IDs::paramId, id, nullptr);
+        parameters.appendChild (child, nullptr);
+    }
+
+    child.setProperty (IDs::paramValue, static_cast<double> (value), nullptr);
+}
+
+ParamMap liveParamValues (const juce::ValueTree& parameters)
+{
+    ParamMap map;
+
+    for (const auto& child : parameters)
+        if (child.hasType (IDs::param) && child.hasProperty (IDs::paramValue))
+            map[child.getProperty (IDs::paramId).toString()]
+                = static_cast<float> (static_cast<double> (child.getProperty (IDs::paramValue)));
+
+    return map;
+}
+
+void migrateParamsEverywhere (juce::ValueTree& root, const juce::Identifier& parameterTreeType,
+                              const std::function<void (ParamMap&)>& rule)
+{
+    if (auto parameters = root.getChildWithName (parameterTreeType); parameters.isValid())
+    {
+        auto map = liveParamValues (parameters);
+        rule (map);
+
+        for (const auto& [id, value] : map)
+            setParamChild (parameters, id, value);
+    }
+
+    for (auto slot : root.getChildWithName (IDs::presets))
+    {
+        if (! slot.hasType (IDs::slot))
+            continue;
+
+        auto params = slot.getChildWithName (IDs::params);
+
+        if (! params.isValid())
+            continue;
+
+        auto map = paramsFromTree (params);
+        rule (map);
+
+        for (const auto& [id, value] : map)
+            params.setProperty (juce::Identifier (id), static_cast<double> (value), nullptr);
+    }
+}
+
+void migrateContextToTovrels (juce::ValueTree& node, ParamMap& params)
+{
+    auto drawings = node.getChildWithName (IDs::tovrel);
+    auto state = tovrelFromTree (drawings);
+    TovrelMigration::toTovrels (state, params);
+
+    if (drawings.isValid())
+    {
+        node.removeChild (drawings, nullptr);
+        node.appendChild (tovrelToTree (state), nullptr);
+    }
+}
+} // namespace StateTree
+
+namespace StateTree
+{
+namespace
+{
+constexpr int legacyLoopLengthIndices[9] = { 0, 3, 6, 9, 12, 15, 19, 23, 25 };
+
+int roundedEven (double value)
+{
+    if (! std::isfinite (value))
+        return 0;
+
+    return static_cast<int> (std::clamp (std::nearbyint (value), -2147483648.0, 2147483647.0));
+}
+
+float storedFloat (const juce::var& value)
+{
+    return static_cast<float> (static_cast<double> (value));
+}
+
+// The page nodes: every child of "Presets", or only its "Slot" children.
+std::vector<juce::ValueTree> pageNodes (const juce::ValueTree& root, bool slotsOnly)
+{
+    std::vector<juce::ValueTree> nodes;
+
+    for (const auto& child : root.getChildWithName (IDs::presets))
+        if (! slotsOnly || child.hasType (IDs::slot))
+            nodes.push_back (child);
+
+    return nodes;
+}
+
+// A rule on one parameter value, applied to the main parameters and every page's parameters.
+template <typename Main, typename Page>
+void forMainAndPages (juce::ValueTree& root, const juce::Identifier& type, Main&& main, Page&& page)
+{
+    if (auto parameters = root.getChildWithName (type); parameters.isValid())
+        main (parameters);
+
+    for (auto& node : pageNodes (root, false))
+        if (auto params = node.getChildWithName (IDs::params); params.isValid())
+            page (params);
+}
+
+void migrateSwing (juce::ValueTree& root, const juce::Identifier& type)
+{
+    auto f = [] (float old)
+    {
+        const auto s = std::clamp (static_cast<double> (old) * 0.01, 0.5, 1.0);
+        return static_cast<float> (std::min (100.0, (2.0 * s - 1.0) * 100.0 / 0.99));
+    };
+
+    forMainAndPages (root, type,
+        [&] (juce::ValueTree& parameters)
+        {
+            for (auto child : parameters)
+                if (child.hasType (IDs::param) && child.getProperty (IDs::paramId).toString() == "swingAmount")
+                    child.setProperty (IDs::paramValue, static_cast<double> (f (storedFloat (child.getProperty (IDs::paramValue)))), nullptr);
+        },
+        [&] (juce::ValueTree& params)
+        {
+            const juce::Identifier swing ("swingAmount");
+            if (params.hasProperty (swing))
+                params.setProperty (swing, static_cast<double> (f (storedFloat (params.getProperty (swing)))), nullptr);
+        });
+}
+
+void migratePolarity (juce::ValueTree& root, const juce::Identifier& type)
+{
+    forMainAndPages (root, type,
+        [] (juce::ValueTree& parameters)
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                setParamChild (parameters, ParamIDs::lane (i, "polarity"), 1.0f);
+                if (! findParamChild (parameters, ParamIDs::lane (i, "invert")).isValid())
+                    setParamChild (parameters, ParamIDs::lane (i, "invert"), 0.0f);
+            }
+        },
+        [] (juce::ValueTree& params)
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                params.setProperty (juce::Identifier (ParamIDs::lane (i, "polarity")), 1.0, nullptr);
+                const juce::Identifier invert (ParamIDs::lane (i, "invert"));
+                if (! params.hasProperty (invert))
+                    params.setProperty (invert, 0.0, nullptr);
+            }
+        });
+}
+
+int legacyLoopLength (float stored)
+{
+    return legacyLoopLengthIndices[std::clamp (roundedEven (static_cast<double> (stored)), 0, 8)];
+}
+
+void migrateLoopLength (juce::ValueTree& root, const juce::Identifier& type)
+{
+    forMainAndPages (root, type,
+        [] (juce::ValueTree& parameters)
+        {
+            if (auto child = findParamChild (parameters, "loopLength"); child.isValid())
+                child.setProperty (IDs::paramValue, legacyLoopLength (storedFloat (child.getProperty (IDs::paramValue))), nullptr);
+
+            for (int i = 0; i < 4; ++i)
+                if (! findParamChild (parameters, ParamIDs::lane (i, "smooth")).isValid())
+                    setParamChild (parameters, ParamIDs::lane (i, "smooth"), 0.0f);
+        },
+        [] (juce::ValueTree& params)
+        {
+            const juce::Identifier loopLength ("loopLength");
+            if (params.hasProperty (loopLength))
+                params.setProperty (loopLength, legacyLoopLength (storedFloat (params.getProperty (loopLength))), nullptr);
+
+            for (int i = 0; i < 4; ++i)
+            {
+                const juce::Identifier smooth (ParamIDs::lane (i, "smooth"));
+                if (! params.hasProperty (smooth))
+                    params.setProperty (smooth, 0.0, nullptr);
+            }
+        });
+}
+
+// The engine type the old single drawing played, or nothing when the drawings already have
+// engines of their own.
+std::optional<float> legacyMode (const juce::ValueTree& drawings)
+{
+    if (drawings.isValid() && drawings.getChildWithName (IDs::tovrelDrawing).isValid())
+        return std::nullopt;
+
+    const auto gesture = ! drawings.isValid()
+                      || (drawings.hasProperty (IDs::mode) && drawings.getProperty (IDs::mode).toString() == "gesture");
+    return gesture ? 0.0f : 1.0f;
+}
+
+void migrateEngineModes (juce::ValueTree& root, const juce::Identifier& type)
+{
+    if (auto parameters = root.getChildWithName (type); parameters.isValid())
+        if (const auto m = legacyMode (root.getChildWithName (IDs::tovrel)))
+            for (int i = 0; i < 4; ++i)
+            {
+                setParamChild (parameters, ParamIDs::lane (i, "mode"), *m);
+                setParamChild (parameters, ParamIDs::lane (i, "stepped"), 0.0f);
+            }
+
+    for (auto& node : pageNodes (root, false))
+        if (auto params = node.getChildWithName (IDs::params); params.isValid())
+            if (const auto m = legacyMode (node.getChildWithName (IDs::tovrel)))
+                for (int i = 0; i < 4; ++i)
+                {
+                    params.setProperty (juce::Identifier (ParamIDs::lane (i, "mode")), static_cast<double> (*m), nullptr);
+                    params.setProperty (juce::Identifier (ParamIDs::lane (i, "stepped")), 0.0, nullptr);
+                }
+}
+
+void writeMap (juce::ValueTree& params, const ParamMap& map)
+{
+    for (const auto& [id, value] : map)
+        params.setProperty (juce::Identifier (id), static_cast<double> (value), nullptr);
+}
+
+void migrateContext (juce::ValueTree& root, const juce::Identifier& type)
+{
+    if (auto parameters = root.getChildWithName (type); parameters.isValid())
+    {
+        auto map = liveParamValues (parameters);
+        migrateContextToTovrels (root, map);
+
+        for (const auto& [id, value] : map)
+            setParamChild (parameters, id, value);
+    }
+
+    for (auto& node : pageNodes (root, true))
+    {
+        auto params = node.getChildWithName (IDs::params);
+
+        if (! params.isValid())
+            continue;
+
+        auto map = paramsFromTree (params);
+        migrateContextToTovrels (node, map);
+        writeMap (params, map);
+    }
+}
+
+bool holdsDrawing (const TovrelState& state)
+{
+    for (const auto& d : state.drawings)
+        if (! d.gesture.empty() || ! d.wave.empty())
+            return true;
+
+    return false;
+}
+
+void foldBank (juce::ValueTree& root, const juce::Identifier& type)
+{
+    auto presets = root.getChildWithName (IDs::presets);
+
+    if (! presets.isValid())
+        return;
+
+    const auto hadActive = presets.hasProperty (IDs::activePage);
+    const auto active = hadActive ? intProperty (presets, IDs::activePage, -1) : -1;
+
+    std::array<bool, 10> occupied {};
+    for (const auto& slot : presets)
+        if (slot.hasType (IDs::slot) && slot.hasProperty (IDs::index))
+            if (const auto i = intProperty (slot, IDs::index, -1); i >= 0 && i <= 9)
+                occupied[static_cast<size_t> (i)] = true;
+
+    if (active >= 0 && active <= 9 && holdsDrawing (tovrelFromTree (root.getChildWithName (IDs::tovrel))))
+        occupied[static_cast<size_t> (active)] = true;
+
+    const auto result = PageFold::fold (occupied, active);
+
+    for (int c = presets.getNumChildren(); --c >= 0;)
+    {
+        auto slot = presets.getChild (c);
+
+        if (! slot.hasType (IDs::slot) || ! slot.hasProperty (IDs::index))
+            continue;
+
+        const auto i = intProperty (slot, IDs::index, -1);
+
+        if (i < 0)
+            continue;
+
+        if (i <= 9 && result.pageOf[static_cast<size_t> (i)] != -1)
+            slot.setProperty (IDs::index, result.pageOf[static_cast<size_t> (i)], nullptr);
+        else
+            presets.removeChild (c, nullptr);
+    }
+
+    if (hadActive)
+        presets.setProperty (IDs::activePage, result.activePage, nullptr);
+
+    if (! result.reloadActive)
+        return;
+
+    juce::ValueTree page;
+    for (const auto& child : presets)
+        if (child.hasProperty (IDs::index) && intProperty (child, IDs::index, -1) == result.activePage)
+        {
+            page = child;
+            break;
+        }
+
+    const auto state = page.isValid() ? tovrelFromTree (page.getChildWithName (IDs::tovrel)) : blankPageState();
+
+    if (auto drawings = root.getChildWithName (IDs::tovrel); drawings.isValid())
+        root.removeChild (drawings, nullptr);
+
+    root.appendChild (tovrelToTree (state), nullptr);
+
+    if (auto parameters = root.getChildWithName (type); page.isValid() && parameters.isValid())
+        for (const auto& [id, value] : paramsFromTree (page.getChildWithName (IDs::params)))
+            if (Params::isPresetParam (id))
+                setParamChild (parameters, id, value);
+}
+
+void cleanUp (juce::ValueTree& root, const juce::Identifier& type)
+{
+    auto dropped = [] (const juce::String& id) { return Params::isRetiredParam (id) || Params::isLegacyParam (id); };
+
+    if (auto parameters = root.getChildWithName (type); parameters.isValid())
+    {
+        for (int c = parameters.getNumChildren(); --c >= 0;)
+        {
+            const auto child = parameters.getChild (c);
+            if (child.hasType (IDs::param) && dropped (child.getProperty (IDs::paramId).toString()))
+                parameters.removeChild (c, nullptr);
+        }
+    }
+
+    for (auto& node : pageNodes (root, false))
+    {
+        auto params = node.getChildWithName (IDs::params);
+
+        for (int p = params.getNumProperties(); --p >= 0;)
+            if (const auto name = params.getPropertyName (p); dropped (name.toString()))
+                params.removeProperty (name, nullptr);
+    }
+
+    if (auto parameters = root.getChildWithName (type); parameters.isValid())
+        for (int i = 0; i < 4; ++i)
+            if (! findParamChild (parameters, ParamIDs::lane (i, "trigNote")).isValid())
+                setParamChild (parameters, ParamIDs::lane (i, "trigNote"), -1.0f);
+
+    for (auto& node : pageNodes (root, false))
+        if (auto params = node.getChildWithName (IDs::params); params.isValid())
+            for (int i = 0; i < 4; ++i)
+                if (const juce::Identifier trig (ParamIDs::lane (i, "trigNote")); ! params.hasProperty (trig))
+                    params.setProperty (trig, -1.0, nullptr);
+
+    for (auto& node : pageNodes (root, true))
+    {
+        auto params = node.getChildWithName (IDs::params);
+
+        if (! params.isValid())
+            continue;
+
+        auto map = paramsFromTree (params);
+        TovrelMigration::fillMissingLaneTiming (map);
+        writeMap (params, map);
+    }
+}
+} // namespace
+
+TovrelState blankPageState()
+{
+    TovrelState state;
+
+    for (auto& d : state.drawings)
+    {
+        d = {};
+        d.gridX = 16;
+        d.gridY = 0;
+    }
+
+    state.sequences.fill (LaneSequence::makeDefault());
+    return state;
+}
+
+juce::ValueTree migrate (juce::ValueTree tree, const juce::Identifier& parameterTreeType)
+{
+    if (! tree.isValid())
+        return tree;
+
+    auto root = tree;
+
+    if (tree.hasType (parameterTreeType))
+    {
+        root = juce::ValueTree (IDs::root);
+        root.setProperty (IDs::stateVersion, 1, nullptr);
+        root.appendChild (tree, nullptr);
+    }
+
+    auto version = [&root] { return intProperty (root, IDs::stateVersion, 0); };
+    auto setVersion = [&root] (int v) { root.setProperty (IDs::stateVersion, v, nullptr); };
+    auto everywhere = [&] (void (*rule) (ParamMap&))
+    {
+        migrateParamsEverywhere (root, parameterTreeType, [rule] (ParamMap& map) { rule (map); });
+    };
+
+    if (version() < 2)  { migrateSwing (root, parameterTreeType); setVersion (2); }
+    if (version() < 4)  { migratePolarity (root, parameterTreeType); setVersion (4); }
+    if (version() < 5)  { migrateLoopLength (root, parameterTreeType); setVersion (5); }
+    if (version() < 6)  { migrateEngineModes (root, parameterTreeType); setVersion (6); }
+    if (version() < 7)  { migrateContext (root, parameterTreeType); setVersion (7); }
+    if (version() < 8)  { everywhere (TovrelMigration::toWaveformSources); setVersion (8); }
+    if (version() < 9)  { everywhere (TovrelMigration::toEngineTypes); setVersion (9); }
+    if (version() < 10) { everywhere (TovrelMigration::toEngineLoops); setVersion (10); }
+    if (version() < 11) { everywhere (TovrelMigration::toSplitCcs); setVersion (11); }
+    if (version() < 12) { foldBank (root, parameterTreeType); setVersion (12); }
+    if (version() < 13) { everywhere (TovrelMigration::toThreeSources); setVersion (13); }
+
+    cleanUp (root, parameterTreeType);
+    return root;
 }
 } // namespace StateTree

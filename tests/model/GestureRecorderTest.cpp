@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -197,7 +198,7 @@ TEST_F (GestureRecorderTest, ClearDiscardsTheStrokeAndEndStrokeWhenIdleDoesNothi
 
 TEST_F (GestureRecorderTest, NonFiniteCursorIsStoredInsideTheUnitRange)
 {
-    cursor.setPosition (std::numeric_limits<float>::quiet_NaN(), 3.0f);
+    cursor.setPosition (std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity());
     ASSERT_TRUE (recorder.beginStroke ({}));
     recorder.endStroke();
 

@@ -13,7 +13,8 @@ int main (int argc, char** argv)
     char homeTemplate[] = "/tmp/tovrel_ui_tests_home_XXXXXX";
     const char* home = mkdtemp (homeTemplate);
 
-    if (home == nullptr || setenv ("HOME", home, 1) != 0)
+    // ctest runs tests as parallel processes: each needs temporary files no other one can pick.
+    if (home == nullptr || setenv ("HOME", home, 1) != 0 || setenv ("TMPDIR", home, 1) != 0)
     {
         std::fprintf (stderr, "cannot make a private home folder for the UI tests\n");
         return 1;

@@ -1,0 +1,36 @@
+#include "ParamValueIO.h"
+
+#include "engine/Params.h"
+
+namespace ParamValueIO
+{
+std::map<juce::String, float> capture (const juce::AudioProcessorValueTreeState& tree)
+{
+    std::map<juce::String, float> values;
+
+    for (auto* p : tree.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (Params::isPresetParam (ranged->getParameterID()))
+                values[ranged->getParameterID()] = ranged->convertFrom0to1 (ranged->getValue());
+
+    return values;
+}
+
+void apply (juce::AudioProcessorValueTreeState& tree, const std::map<juce::String, float>& values)
+{
+    for (const auto& [id, value] : values)
+    {
+        if (! Params::isPresetParam (id))
+            continue;
+
+        auto* p = tree.getParameter (id);
+
+        if (p == nullptr)
+            continue;
+
+        p->beginChangeGesture();
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+        p->endChangeGesture();
+    }
+}
+} // namespace ParamValueIO

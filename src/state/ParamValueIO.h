@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+
+// Captures the preset parameters into a map of plain values and applies such a map back, one
+// change gesture per parameter so the host records each as a user change. Message thread.
+namespace ParamValueIO
+{
+std::map<juce::String, float> capture (const juce::AudioProcessorValueTreeState& tree);
+
+// IDs that presets do not hold, or that the tree lacks (retired ones in old pages), are skipped;
+// parameters the map does not name keep their values.
+void apply (juce::AudioProcessorValueTreeState& tree, const std::map<juce::String, float>& values);
+} // namespace ParamValueIO

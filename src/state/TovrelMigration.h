@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/TovrelState.h"
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+#include <optional>
+
+// Rules that rewrite one map of stored parameter values (ID to plain value) from an older layout
+// to the next newer one. They add and overwrite entries and never remove one; the migration of
+// saved states and the page reader remove what is left over. Pure; the caller's thread.
+namespace TovrelMigration
+{
+using ParamMap = std::map<juce::String, float>;
+
+// Engines of their own for every lane, the old speed as a rate, stepped lanes as held waves.
+void toTovrels (TovrelState& state, ParamMap& map);
+void toWaveformSources (ParamMap& map);
+void toEngineTypes (ParamMap& map);
+void toEngineLoops (ParamMap& map);
+void toSplitCcs (ParamMap& map);
+void toThreeSources (ParamMap& map);
+void fillMissingLaneTiming (ParamMap& map);
+
+std::optional<float> findLane (const ParamMap& map, int index, const char* name);
+} // namespace TovrelMigration

@@ -1,0 +1,154 @@
+#include "../engine/ParamTestProcessor.h"
+
+#include "model/TovrelController.h"
+#include "state/ParamValueIO.h"
+#include "state/PresetBank.h"
+#include "state/StateTree.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class PresetBankTest : public ::testing::Test
+{
+protected:
+    PresetBankTest()
+    {
+        controller.restoreState (StateTree::blankPageState());
+        bank.markActivePageShown();
+        bank.onChange = [this] { ++changes; };
+    }
+
+    void setParam (const char* id, float plain)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    }
+
+    float param (const char* id) const
+    {
+        auto* p = processor.parameters.getParameter (id);
+        return p->convertFrom0to1 (p->getValue());
+    }
+
+    void draw (int engine)
+    {
+        auto state = controller.getDrawingState();
+        state.drawings[(size_t) engine].gesture.append (0.2f, 0.3f, true);
+        controller.restoreState (state);
+    }
+
+    ParamTestProcessor processor;
+    LiveCursor cursor;
+    TovrelController controller { cursor, [] {} };
+    PresetBank bank { processor.parameters, controller };
+    int changes = 0;
+};
+} // namespace
+
+TEST_F (PresetBankTest, GoToPageRefusesTheActiveOrAMissingPage)
+{
+    for (int page : { 0, 8, -1 })
+    {
+        SCOPED_TRACE (page);
+        EXPECT_FALSE (bank.goToPage (page));
+    }
+
+    EXPECT_EQ (changes, 0);
+    EXPECT_EQ (bank.activePage, 0);
+}
+
+TEST_F (PresetBankTest, LeavingAPageKeepsOnlyWhatIsWorthKeeping)
+{
+    EXPECT_TRUE (bank.goToPage (1));
+    EXPECT_FALSE (bank.pages[0].has_value()) << "nothing drawn, nothing changed";
+    EXPECT_EQ (changes, 1);
+
+    setParam ("rate", 3.0f);
+    EXPECT_TRUE (bank.goToPage (2));
+    ASSERT_TRUE (bank.pages[1].has_value()) << "a changed parameter is worth a settings-only page";
+    EXPECT_FLOAT_EQ (bank.pages[1]->params.at ("rate"), 3.0f);
+
+    EXPECT_TRUE (bank.goToPage (1));
+    EXPECT_TRUE (bank.goToPage (2));
+    EXPECT_TRUE (bank.pages[1].has_value()) << "a stored settings-only page stays stored";
+
+    draw (3);
+    EXPECT_TRUE (bank.goToPage (4));
+    ASSERT_TRUE (bank.pages[2].has_value());
+    EXPECT_EQ (bank.pages[2]->drawings[3].gesture.size(), 1);
+    EXPECT_TRUE (controller.getDrawingState().drawings[3].gesture.empty());
+
+    EXPECT_TRUE (bank.goToPage (2));
+    EXPECT_EQ (controller.getDrawingState().drawings[3].gesture.size(), 1);
+    controller.restoreState (StateTree::blankPageState());
+    EXPECT_TRUE (bank.goToPage (5));
+    EXPECT_FALSE (bank.pages[2].has_value()) << "a page whose drawings were cleared is emptied";
+}
+
+TEST_F (PresetBankTest, ShowingAPageRestoresItsParametersAndAnEmptyOneKeepsThem)
+{
+    setParam ("rate", 4.0f);
+    draw (0);
+    bank.storeSlot (0);
+    EXPECT_FALSE (bank.isActivePageModified());
+
+    setParam ("rate", 7.0f);
+    EXPECT_TRUE (bank.isActivePageModified());
+
+    bank.showPage (3);
+    EXPECT_FLOAT_EQ (param ("rate"), 7.0f);
+    for (const auto& d : controller.getDrawingState().drawings)
+    {
+        EXPECT_TRUE (d.gesture.empty());
+        EXPECT_TRUE (d.wave.empty());
+        EXPECT_EQ (d.gridX, 16);
+    }
+
+    bank.showPage (0);
+    EXPECT_FLOAT_EQ (param ("rate"), 4.0f);
+    EXPECT_EQ (controller.getDrawingState().drawings[0].gesture.size(), 1);
+
+    bank.storeSlot (9);
+    bank.storeSlot (-1);
+    EXPECT_EQ (std::count_if (bank.pages.begin(), bank.pages.end(), [] (auto& p) { return p.has_value(); }), 1);
+}
+
+TEST_F (PresetBankTest, CopyPage)
+{
+    draw (1);
+    bank.storeSlot (4);
+    controller.applyEdit ("Clear", [] (TovrelState& s) { s.drawings[2].gesture.append (0.1f, 0.1f, true); });
+    ASSERT_EQ (controller.undoCount(), 1);
+
+    bank.copyPage (4, 4);
+    bank.copyPage (4, 9);
+    EXPECT_EQ (changes, 0);
+
+    bank.copyPage (4, 0); // onto the active page: shown at once, history dropped
+    EXPECT_EQ (changes, 1);
+    EXPECT_EQ (controller.undoCount(), 0);
+    EXPECT_EQ (controller.getDrawingState().drawings[1].gesture.size(), 1);
+    EXPECT_TRUE (controller.getDrawingState().drawings[2].gesture.empty());
+
+    bank.copyPage (6, 4); // an empty source empties the target
+    EXPECT_FALSE (bank.pages[4].has_value());
+}
+
+TEST (ParamValueIO, CaptureHoldsOnlyPresetParameters)
+{
+    ParamTestProcessor processor;
+    const auto values = ParamValueIO::capture (processor.parameters);
+
+    for (const auto* id : { "retrigger", "transportRequest", "slotEdit", "skinReport", "lane1_mapRequest", "lane2_unmapRequest", "lane3_mapped" })
+        EXPECT_EQ (values.count (id), 0u) << id;
+
+    EXPECT_EQ (values.count ("rate"), 1u);
+
+    auto* retrigger = processor.parameters.getParameter ("retrigger");
+    const auto before = retrigger->getValue();
+    ParamValueIO::apply (processor.parameters, { { "retrigger", 1.0f }, { "noSuchParam", 3.0f }, { "rate", 2.0f } });
+    EXPECT_EQ (retrigger->getValue(), before);
+    auto* rate = processor.parameters.getParameter ("rate");
+    EXPECT_FLOAT_EQ (rate->convertFrom0to1 (rate->getValue()), 2.0f);
+}
