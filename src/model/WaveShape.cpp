@@ -34,9 +34,9 @@ void WaveShape::setPoints (std::vector<Breakpoint> newPoints)
     pts = std::move (newPoints);
 }
 
-float WaveShape::evaluate (double x) const noexcept
+float WaveShape::evaluate (const std::vector<Breakpoint>& points, double x) noexcept
 {
-    if (pts.empty())
+    if (points.empty())
         return 0.5f;
 
     if (! (x > 0.0)) // also catches NaN
@@ -44,13 +44,13 @@ float WaveShape::evaluate (double x) const noexcept
     else if (x > 1.0)
         x = 1.0;
 
-    if (x <= static_cast<double> (pts.front().t))
-        return pts.front().v;
+    if (x <= static_cast<double> (points.front().t))
+        return points.front().v;
 
-    if (x >= static_cast<double> (pts.back().t))
-        return pts.back().v;
+    if (x >= static_cast<double> (points.back().t))
+        return points.back().v;
 
-    const auto b = std::upper_bound (pts.begin(), pts.end(), x,
+    const auto b = std::upper_bound (points.begin(), points.end(), x,
                                      [] (double value, const Breakpoint& p) { return value < static_cast<double> (p.t); });
     const auto& pb = *b;
     const auto& pa = *(b - 1);

@@ -21,7 +21,11 @@ public:
     // Clamps t and v to 0..1 and c to -1..1, sorts stably by t and keeps the first 256.
     void setPoints (std::vector<Breakpoint> newPoints);
 
-    float evaluate (double x) const noexcept;
+    float evaluate (double x) const noexcept { return evaluate (pts, x); }
+
+    // The same on points already kept as setPoints keeps them, such as a snapshot's copy, which
+    // the audio thread evaluates without building a WaveShape.
+    static float evaluate (const std::vector<Breakpoint>& points, double x) noexcept;
 
     const std::vector<Breakpoint>& points() const noexcept { return pts; }
     int size() const noexcept { return static_cast<int> (pts.size()); }

@@ -1,0 +1,28 @@
+# The plug-in itself: VST3 and Standalone of one processor. It links our libraries and compiles
+# its own copy of the same JUCE modules with the same options as tovrel_juce.
+juce_add_plugin(TovreLFO
+    PRODUCT_NAME "tovreLFO"
+    COMPANY_NAME "zarovaDSP"
+    BUNDLE_ID "com.zarovadsp.tovrelfo"
+    VERSION 1.0.0
+    PLUGIN_MANUFACTURER_CODE Zrva
+    PLUGIN_CODE Tvlf
+    FORMATS VST3 Standalone
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT TRUE
+    IS_MIDI_EFFECT TRUE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Fx Tools
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+foreach(module IN LISTS TOVREL_JUCE_MODULES)
+    target_link_libraries(TovreLFO PRIVATE juce::${module})
+endforeach()
+
+target_link_libraries(TovreLFO
+    PRIVATE
+        tovrel_ui
+        tovrel_core
+        tovrel_juce_options
+        juce::juce_recommended_config_flags)

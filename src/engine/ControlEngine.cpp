@@ -1,0 +1,373 @@
+#include "ControlEngine.h"
+
+#include "ParamChoices.h"
+#include "ShapeSampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double epsilon = 0.000000001;
+constexpr double maxGrid = 1.0e15; // beat-grid lines; far past any host position
+
+std::size_t index (int i, int count) noexcept
+{
+    return static_cast<std::size_t> (std::clamp (i, 0, count - 1));
+}
+
+double frac (double x) noexcept
+{
+    return x - std::floor (x);
+}
+
+// floor as a grid line number, defined for every input.
+std::int64_t gridLine (double x) noexcept
+{
+    if (std::isnan (x))
+        return 0;
+
+    return static_cast<std::int64_t> (std::floor (std::clamp (x, -maxGrid, maxGrid)));
+}
+
+double loopLengthBeats (const EngineSettings& settings, double beatsPerBar) noexcept
+{
+    const auto& choice = loopLengthChoices[index (settings.loopLengthIndex, static_cast<int> (loopLengthChoices.size()))];
+    return choice.inBars ? choice.length * beatsPerBar : choice.length;
+}
+
+bool bitSet (unsigned mask, int bit) noexcept
+{
+    return ((mask >> static_cast<unsigned> (bit)) & 1u) != 0;
+}
+} // namespace
+
+ControlEngine::ControlEngine() = default;
+
+int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
+{
+    sampleRate = (newSampleRate > 0.0 && newSampleRate <= maxSampleRate) ? newSampleRate : fallbackSampleRate;
+    samplesPerMs = sampleRate / 1000.0;
+
+    blockStartSample = 0;
+    tickCount = 0;
+    wasPlaying = false;
+    jumpPending = true;
+    expectedBeat = 0.0;
+    internalBeat = 0.0;
+
+    displayClock.reset();
+    displayFollowed = -1;
+
+    for (auto& clock : laneClocks)
+        clock.reset();
+
+    for (auto& clock : engineClocks)
+        clock.reset();
+
+    laneFollowed.fill (-1);
+    retrigger.reset();
+
+    for (auto& lane : lanes)
+        lane.reset();
+
+    for (auto& direction : directions)
+        direction.reset();
+
+    cursorRing.fill ({});
+    ringWrite = 0;
+
+    // Each CC takes 9 bytes of the buffer (position, size, three data bytes) and a lane adds at
+    // most four in a tick: 144 bytes per tick for the four lanes, for every millisecond a block
+    // spans, plus a margin.
+    const auto block = std::clamp (maximumBlockSize, 1, maxRoomBlockSize);
+    const auto ticks = static_cast<std::int64_t> (std::ceil (static_cast<double> (block) * 1000.0 / sampleRate));
+    laneMidiRoom = static_cast<int> (ticks * 144 + 8336);
+    return laneMidiRoom;
+}
+
+std::int64_t ControlEngine::tickPosition (std::int64_t tick) const noexcept
+{
+    if (juce::exactlyEqual (sampleRate, std::floor (sampleRate)))
+        return tick * static_cast<std::int64_t> (sampleRate) / 1000;
+
+    return static_cast<std::int64_t> (std::floor (static_cast<double> (tick) * samplesPerMs + 0.000001));
+}
+
+const ControlEngine::CursorSample& ControlEngine::cursorBack (int ticks) const noexcept
+{
+    const auto d = std::clamp (ticks, 0, maxDelayTicks);
+    return cursorRing[static_cast<std::size_t> ((ringWrite + ringSize - d) % ringSize)];
+}
+
+void ControlEngine::applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,
+                                    const std::array<bool, numEngines>& restart,
+                                    const std::array<bool, numEngines>& held) noexcept
+{
+    const auto e = index (engine, numEngines);
+    const auto transport = settings.retriggerSource == 2;
+
+    if (settings.retriggerHold == 0 || transport)
+    {
+        clock.held = false;
+
+        if (restart[e])
+        {
+            // A transport start lines synced loops up with the song position; any other restart
+            // starts the loop again where it is.
+            if (transport && settings.clock.synced)
+            {
+                clock.anchorBeat = 0.0;
+                clock.reanchorRequested = false;
+            }
+            else
+            {
+                clock.resetRequested = true;
+                clock.reanchorRequested = true;
+            }
+
+            clock.restartPending = true;
+        }
+
+        return;
+    }
+
+    clock.held = held[e];
+}
+
+void ControlEngine::followEngine (PlaybackClock& follower, int& followed, int engine) noexcept
+{
+    if (engine == followed)
+        return;
+
+    follower.follow (engineClocks[index (engine, numEngines)]);
+    followed = engine;
+}
+
+void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
+                                  const LiveCursor& cursor, juce::MidiBuffer& midi, int numSamples) noexcept
+{
+    const auto n = std::max (numSamples, 0);
+    const auto tempo = host.tempoBpm;
+    const auto barBeats = host.beatsPerBar;
+
+    auto b0 = host.beat;
+    auto playing = host.playing;
+
+    // Without a host position the engines run on their own beat clock at the tempo in use.
+    if (! host.hasBeat)
+    {
+        b0 = internalBeat;
+        internalBeat += static_cast<double> (n) * tempo / 60.0 / sampleRate;
+        playing = true;
+    }
+
+    const auto beatsPerSample = tempo / 60.0 / sampleRate;
+    const auto lengthBeats = loopLengthBeats (settings, barBeats);
+    const auto cyclesPerTick = settings.clock.rateHz / 1000.0;
+
+    const auto started = playing && ! wasPlaying;
+    retrigger.retriggerSource = settings.retriggerSource;
+    retrigger.triggerNotes = settings.triggerNotes;
+
+    if (settings.retriggerSource == 1 && settings.retriggerButton && ! retrigger.lastButton)
+        retrigger.pendingRestarts = 0x0f;
+
+    if (settings.retriggerSource == 2 && started)
+        retrigger.pendingRestarts = 0x0f;
+
+    retrigger.lastButton = settings.retriggerButton;
+    retrigger.scanMidi (midi);
+
+    // More than 4 ms worth of beats away from where the last block ended counts as a jump.
+    if (playing && (! wasPlaying || std::abs (b0 - expectedBeat) > samplesPerMs * 4.0 * beatsPerSample + 0.000001))
+        jumpPending = true;
+
+    wasPlaying = playing;
+    tempoBpm.store (tempo, std::memory_order_relaxed);
+    beatsPerBar.store (barBeats, std::memory_order_relaxed);
+
+    const auto end = blockStartSample + n;
+    const auto active = static_cast<int> (index (snapshot.activeEngine, numEngines));
+    const auto source = settings.retriggerSource;
+
+    for (;;)
+    {
+        const auto p = tickPosition (tickCount);
+
+        if (p >= end)
+            break;
+
+        const auto offset = static_cast<int> (p - blockStartSample);
+
+        TickTiming timing;
+        timing.playing = playing;
+        timing.hostBeat = b0 + static_cast<double> (offset) * beatsPerSample;
+        timing.jumped = jumpPending;
+        timing.beatsPerTick = samplesPerMs * beatsPerSample;
+        jumpPending = false;
+
+        retrigger.applyEventsUpTo (offset);
+
+        std::array<bool, numEngines> restart {};
+        std::array<bool, numEngines> held {};
+
+        for (int e = 0; e < numEngines; ++e)
+        {
+            const auto ue = static_cast<std::size_t> (e);
+            restart[ue] = bitSet (retrigger.pendingRestarts, e);
+
+            if (source == RetriggerInput::midiNoteSource)
+            {
+                const auto note = settings.triggerNotes[ue];
+                held[ue] = note < 0 ? retrigger.isAnyKeyDown() : retrigger.isNoteDown (note);
+            }
+            else if (source == 1)
+            {
+                held[ue] = settings.retriggerButton;
+            }
+        }
+
+        retrigger.pendingRestarts = 0;
+
+        for (int e = 0; e < numEngines; ++e)
+            applyRetrigger (engineClocks[static_cast<std::size_t> (e)], e, settings, restart, held);
+
+        applyRetrigger (displayClock, active, settings, restart, held);
+
+        for (std::size_t l = 0; l < lanes.size(); ++l)
+            applyRetrigger (laneClocks[l], settings.lanes[l].engine, settings, restart, held);
+
+        followEngine (displayClock, displayFollowed, active);
+
+        for (std::size_t l = 0; l < lanes.size(); ++l)
+            followEngine (laneClocks[l], laneFollowed[l], static_cast<int> (index (settings.lanes[l].engine, numEngines)));
+
+        auto clockFor = [&] (int engine, double delayTicks)
+        {
+            auto c = settings.clock;
+            const auto& window = settings.loopWindows[index (engine, numEngines)];
+            c.lengthBeats = lengthBeats;
+            c.loopStart = window.start;
+            c.loopEnd = window.end;
+            c.delayTicks = delayTicks;
+            return c;
+        };
+
+        for (int e = 0; e < numEngines; ++e)
+            engineClocks[static_cast<std::size_t> (e)].tick (clockFor (e, 0.0), cyclesPerTick, timing);
+
+        displayClock.tick (clockFor (active, 0.0), cyclesPerTick, timing);
+
+        auto& entry = cursorRing[static_cast<std::size_t> (ringWrite)];
+        entry.x = cursor.getX();
+        entry.y = cursor.getY();
+        entry.live = cursor.penDown.load (std::memory_order_relaxed) || cursor.recording.load (std::memory_order_relaxed);
+
+        for (std::size_t l = 0; l < lanes.size(); ++l)
+        {
+            const auto& lane = settings.lanes[l];
+            const auto delay = static_cast<double> (std::clamp (lane.delayMs, 0, maxDelayTicks));
+            const auto step = laneClocks[l].tick (clockFor (lane.engine, delay), cyclesPerTick, timing);
+            runLane (l, snapshot, settings, step, midi, offset);
+        }
+
+        ringWrite = (ringWrite + 1) % ringSize;
+        ++tickCount;
+    }
+
+    blockStartSample = end;
+
+    // Notes after the last tick restart at the next block's first tick.
+    retrigger.applyRemainingEvents();
+    retrigger.applyOverflow();
+    expectedBeat = b0 + static_cast<double> (n) * beatsPerSample;
+}
+
+void ControlEngine::processBypassed (const juce::MidiBuffer& midi) noexcept
+{
+    retrigger.scanMidi (midi);
+    retrigger.applyBypassed();
+}
+
+void ControlEngine::runLane (std::size_t laneIndex, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+                             const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept
+{
+    const auto l = std::min (laneIndex, lanes.size() - 1);
+    const auto& lane = settings.lanes[l];
+    auto& out = lanes[l];
+
+    // The lane's own place in its engine's loop.
+    LaneDirection::Input input;
+    input.loopStart = step.loopStart;
+    input.loopEnd = step.loopEnd;
+    input.restarted = step.restarted;
+    input.beatPosition = step.beatPosition;
+    input.direction = lane.direction;
+
+    if (! juce::exactlyEqual (lane.clockMultiplier, 1.0) || ! juce::exactlyEqual (lane.phase, 0.0))
+    {
+        input.lanePosition = step.absolute * lane.clockMultiplier + lane.phase;
+        input.previousLanePosition = step.previousAbsolute * lane.clockMultiplier + lane.phase;
+        input.forwardValue = step.loopStart + (step.loopEnd - step.loopStart) * frac (input.lanePosition);
+        input.forwardWrapped = gridLine (input.lanePosition) != gridLine (input.previousLanePosition) && ! step.restarted;
+    }
+    else
+    {
+        input.lanePosition = step.absolute;
+        input.previousLanePosition = step.previousAbsolute;
+        input.forwardValue = step.value;
+        input.forwardWrapped = step.wrapped;
+    }
+
+    const auto direction = directions[l].advance (input, snapshot.sequences[l]);
+    out.currentStep.store (direction.step, std::memory_order_relaxed);
+
+    const auto e = index (lane.engine, numEngines);
+    const auto lfo = settings.engineModes[e] == 1;
+    auto fresh = ShapeSampler::sample (snapshot.curves[e], lfo, direction.position);
+
+    // A lane reading the engine being drawn follows the pen, its delay behind, even before the
+    // gesture holds anything.
+    if (! lfo && static_cast<int> (e) == std::clamp (snapshot.activeEngine, 0, numEngines - 1))
+    {
+        if (const auto& pen = cursorBack (lane.delayMs); pen.live)
+        {
+            fresh.x = pen.x;
+            fresh.y = pen.y;
+            fresh.gestureValid = true;
+        }
+    }
+
+    auto& hold = out.hold;
+    const auto* used = &fresh;
+
+    if (lane.quantiseBeats > 0.0)
+    {
+        const auto k = gridLine (step.beatPosition / lane.quantiseBeats + epsilon);
+
+        if (! hold.holdValid || step.restarted || k != hold.holdGrid)
+        {
+            hold.held = fresh;
+            hold.holdGrid = k;
+            hold.holdValid = true;
+        }
+
+        used = &hold.held;
+    }
+    else
+    {
+        hold.holdValid = false;
+    }
+
+    out.lanePosition.store (static_cast<float> (used->position), std::memory_order_relaxed);
+
+    const auto audible = bitSet (settings.audibleMask, static_cast<int> (e));
+    out.updateDisplay (*used, lane.smoothMs, audible && lane.enabled);
+
+    if (direction.wrapped || step.restarted || direction.newDriftTarget)
+        out.drift.newTarget();
+
+    out.drift.glide (settings.drift);
+    out.emit (lane, *used, audible, midi, sampleOffset, laneMidiRoom);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "EngineSettings.h"
+#include "HostPosition.h"
+#include "LaneDirection.h"
+#include "OutputLane.h"
+#include "PlaybackClock.h"
+#include "RetriggerInput.h"
+#include "model/LiveCursor.h"
+#include "model/ShapeSnapshot.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+// Everything the audio thread runs and keeps between blocks: the control tick once per millisecond
+// of host time, the nine playback clocks, note retrigger, the pen's cursor ring and the four lanes
+// that turn shapes into MIDI CC. It takes a snapshot, the block's settings and the host position
+// rather than the host itself, so tests drive it directly. Owned by the processor; audio thread
+// (prepare from prepareToPlay, which the host never runs during a block). The editor reads only
+// the published values, which are relaxed atomics.
+class ControlEngine final
+{
+public:
+    static constexpr int numLanes = EngineSettings::numLanes;
+    static constexpr int numEngines = EngineSettings::numEngines;
+    static constexpr int ringSize = 5001; // the pen over the last 5001 ticks: lane delays up to 5 s
+    static constexpr int maxDelayTicks = ringSize - 1;
+
+    // Accepted host values; outside them the fallbacks apply.
+    static constexpr double fallbackSampleRate = 44100.0;
+    static constexpr double maxSampleRate = 1.0e7;
+    static constexpr int maxRoomBlockSize = 1 << 20;
+
+    struct CursorSample
+    {
+        float x = 0.5f;
+        float y = 0.5f;
+        bool live = false; // the pen was down or recording
+    };
+
+    ControlEngine();
+
+    // Resets every running state and returns the MIDI room, in bytes, that a block of up to
+    // maximumBlockSize samples needs for the lanes' CC events.
+    int prepare (double newSampleRate, int maximumBlockSize) noexcept;
+
+    // One host block of numSamples: applies note retriggers, advances the clocks and runs every
+    // lane once per tick, adding CC events to midi at the ticks' sample offsets. The incoming
+    // events stay where they are.
+    void processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
+                       const LiveCursor& cursor, juce::MidiBuffer& midi, int numSamples) noexcept;
+
+    // A bypassed block: the held keys follow its notes, nothing restarts, no tick runs.
+    void processBypassed (const juce::MidiBuffer& midi) noexcept;
+
+    // One lane's tick, right after its clock ticked with result `step`.
+    void runLane (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+                  const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept;
+
+    // The absolute sample at which tick `tick` lies: exact integers for a whole-number rate.
+    std::int64_t tickPosition (std::int64_t tick) const noexcept;
+
+    const CursorSample& cursorBack (int ticks) const noexcept;
+
+    // Timing.
+    double sampleRate = fallbackSampleRate;
+    double samplesPerMs = fallbackSampleRate / 1000.0;
+    std::int64_t blockStartSample = 0;
+    std::int64_t tickCount = 0;
+    int laneMidiRoom = std::numeric_limits<int>::max(); // nothing refused before the first prepare
+
+    // Transport memory.
+    bool wasPlaying = false;
+    bool jumpPending = true;
+    double expectedBeat = 0.0;
+    double internalBeat = 0.0;
+
+    // Borrowed from the processor's snapshot exchange: the newest one taken.
+    const ShapeSnapshot* currentSnapshot = nullptr;
+
+    PlaybackClock displayClock; // follows the active engine for the editor's playhead
+    std::array<PlaybackClock, numLanes> laneClocks;
+    std::array<PlaybackClock, numEngines> engineClocks;
+    int displayFollowed = -1;
+    std::array<int, numLanes> laneFollowed { -1, -1, -1, -1 };
+
+    RetriggerInput retrigger;
+
+    std::array<OutputLane, numLanes> lanes { OutputLane (0), OutputLane (1), OutputLane (2), OutputLane (3) };
+    std::array<LaneDirection, numLanes> directions { LaneDirection (0), LaneDirection (1), LaneDirection (2), LaneDirection (3) };
+
+    std::array<CursorSample, ringSize> cursorRing {};
+    int ringWrite = 0;
+
+    // Published for the editor: what the last block used.
+    std::atomic<double> tempoBpm { HostPosition::fallbackTempo };
+    std::atomic<double> beatsPerBar { HostPosition::fallbackBeatsPerBar };
+
+private:
+    void applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,
+                         const std::array<bool, numEngines>& restart, const std::array<bool, numEngines>& held) noexcept;
+    void followEngine (PlaybackClock& follower, int& followed, int engine) noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlEngine)
+};

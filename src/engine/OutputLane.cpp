@@ -1,0 +1,283 @@
+#include "OutputLane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace
+{
+constexpr float ccScale = 127.0f;
+
+// The largest float below 1: a draw of 2^32 - 1 would round up to 1 and push the target past +1.
+constexpr float largestDraw = 0.99999988f;
+
+// Nearest integer with ties to even, as the output rounding does, then into the CC range. NaN,
+// which no valid input makes, reads as 0 rather than reaching an integer conversion.
+int toCcValue (float y) noexcept
+{
+    if (std::isnan (y))
+        return 0;
+
+    const auto clamped = std::clamp (static_cast<double> (y), -1.0, 128.0);
+    auto r = std::floor (clamped + 0.5);
+
+    auto rounded = static_cast<int> (r);
+
+    if (juce::exactlyEqual (r - clamped, 0.5) && rounded % 2 != 0)
+        --rounded;
+
+    return std::clamp (rounded, 0, 127);
+}
+
+void sendCc (juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset) noexcept
+{
+    const juce::uint8 bytes[3] { static_cast<juce::uint8> (0xB0 + std::clamp (channel - 1, 0, 15)),
+                                 static_cast<juce::uint8> (cc & 0x7F),
+                                 static_cast<juce::uint8> (std::clamp (value, 0, 127)) };
+    midi.addEvent (bytes, 3, sampleOffset);
+}
+
+// Sends (channel, cc, value) unless it is what `last` says went out, and remembers it.
+void sendIfChanged (OutputLane::SentCc& last, juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset) noexcept
+{
+    const OutputLane::SentCc now { channel, cc, value };
+
+    if (now == last)
+        return;
+
+    sendCc (midi, channel, cc, value, sampleOffset);
+    last = now;
+}
+
+std::size_t laneIndex (int lane) noexcept
+{
+    return static_cast<std::size_t> (std::clamp (lane, 0, 3));
+}
+
+// The stretch of a unipolar lane: the drawing's own extent fills the output range.
+float normalise (float v, const ShapeCurves::Range& range) noexcept
+{
+    const auto span = range.max - range.min;
+
+    if (! (span >= 0.000001f))
+        return 0.5f;
+
+    return std::clamp ((v - range.min) / span, 0.0f, 1.0f);
+}
+} // namespace
+
+float OutputLane::Smoother::process (float target, float smoothMs) noexcept
+{
+    if (! (smoothMs > 0.0f) || ! valid)
+    {
+        value = target;
+        valid = true;
+        return value;
+    }
+
+    if (! juce::exactlyEqual (smoothMs, msInUse))
+    {
+        msInUse = smoothMs;
+        // One tick per millisecond, so the glide covers 95 % (e^-3 left) of a step in smoothMs ticks.
+        coefficient = static_cast<float> (1.0 - std::exp (-3.0 / (static_cast<double> (smoothMs) * 1000.0 / 1000.0)));
+    }
+
+    value += (target - value) * coefficient;
+
+    if (std::abs (target - value) < 0.001f)
+        value = target;
+
+    return value;
+}
+
+void OutputLane::Drift::newTarget() noexcept
+{
+    state = (state * 0x5DEECE66Dull + 11u) & ((std::uint64_t { 1 } << 48) - 1);
+    const auto bits = static_cast<std::uint32_t> ((state >> 16) & 0xFFFFFFFFu);
+    const auto u = std::min (static_cast<float> (static_cast<double> (bits) * 0x1.0p-32), largestDraw);
+    target = 2.0f * u - 1.0f;
+}
+
+void OutputLane::Drift::glide (float amount) noexcept
+{
+    // 1 - e^-0.02: a time constant of 50 ticks. At drift 100 % the wander spans 0.2 of the range.
+    value += (target * amount * 0.2f - value) * 0.0198013f;
+}
+
+OutputLane::OutputLane (int lane) noexcept
+{
+    drift.state = driftSeeds[laneIndex (lane)];
+}
+
+void OutputLane::reset() noexcept
+{
+    output.valid = false;
+    lastMain.forget();
+    lastSplit.forget();
+    lastPolarity.forget();
+    sendGap = 2;
+    drift.target = 0.0f;
+    drift.value = 0.0f;
+    hold.holdValid = false;
+    hold.holdGrid = std::numeric_limits<std::int64_t>::min();
+    display.clear();
+    displayValid.store (false, std::memory_order_relaxed);
+    currentStep.store (-1, std::memory_order_relaxed);
+}
+
+void OutputLane::updateDisplay (const ShapeSample& sample, float smoothMs, bool playing) noexcept
+{
+    if (! (smoothMs > 0.0f) || ! playing)
+    {
+        display.clear();
+        display.lastGestureValid = sample.gestureValid;
+        displayValid.store (false, std::memory_order_relaxed);
+        return;
+    }
+
+    if (sample.gestureValid != display.lastGestureValid)
+        display.clear();
+
+    display.lastGestureValid = sample.gestureValid;
+    displayValid.store (true, std::memory_order_relaxed);
+
+    if (sample.gestureValid)
+    {
+        displayX.store (display.x.process (sample.x * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+        displayY.store (display.y.process (sample.y * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+    }
+
+    if (sample.waveValid)
+        displayWave.store (display.wave.process (sample.wave * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+}
+
+void OutputLane::emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
+                       juce::MidiBuffer& midi, int sampleOffset, int midiRoom) noexcept
+{
+    const auto used = midi.data.size();
+    const auto roomLeft = static_cast<std::int64_t> (used) + bytesPerTick <= static_cast<std::int64_t> (midiRoom);
+
+    write (lane, sample, audible, midi, sampleOffset, roomLeft && sendGap >= 2);
+
+    // After a tick that sent anything the lane skips one: at most one batch every 2 ms.
+    sendGap = midi.data.size() == used ? std::min (sendGap, 1) + 1 : 1;
+}
+
+void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
+                        juce::MidiBuffer& midi, int sampleOffset, bool maySend) noexcept
+{
+    // Inside Live the mapping device learns from this CC whether the lane swings both ways; it
+    // goes out whether or not the lane is on.
+    if (maySend)
+    {
+        if (lane.polarityCc < 0)
+            lastPolarity.forget();
+        else
+            sendIfChanged (lastPolarity, midi, lane.channel, lane.polarityCc, lane.bipolar == 1 ? 127 : 0, sampleOffset);
+    }
+
+    if (! lane.enabled || ! audible)
+    {
+        output.valid = false;
+
+        if (! lane.enabled)
+        {
+            lastMain.forget();
+            lastSplit.forget();
+        }
+
+        auto shown = 0.0f;
+
+        if (lane.enabled && lane.splitCc >= 0)
+            shown = lane.splitCc == lane.cc ? 0.0f : 0.5f;
+
+        publishedOutput.store (shown, std::memory_order_relaxed);
+        return;
+    }
+
+    float v = 0.0f;
+    ShapeCurves::Range range;
+
+    if (sample.gestureValid)
+    {
+        switch (lane.source)
+        {
+            case 0: v = sample.x; range = sample.xRange; break;
+            case 1: v = sample.y; range = sample.yRange; break;
+            default: v = (sample.x + sample.y) * 0.5f; range = sample.xyRange; break;
+        }
+    }
+    else if (sample.waveValid)
+    {
+        v = sample.wave;
+        range = sample.waveRange;
+    }
+    else
+    {
+        return; // nothing to play: keep the last output
+    }
+
+    if (lane.bipolar == 0)
+        v = normalise (v, range);
+
+    v = std::clamp (v + drift.value, 0.0f, 1.0f);
+
+    const auto split = lane.splitCc >= 0 && lane.splitCc != lane.cc;
+
+    if (split != splitActive)
+        output.valid = false;
+
+    splitActive = split;
+
+    // A split CC that is no longer in use is let go at the bottom of the range, unless it is
+    // now the lane's main CC, which takes over from here.
+    if (maySend && lastSplit.cc >= 0)
+    {
+        const auto unchanged = splitActive && lastSplit.channel == lane.channel && lastSplit.cc == lane.splitCc;
+
+        if (! unchanged)
+        {
+            if ((lastSplit.channel != lane.channel || lastSplit.cc != lane.cc) && lastSplit.value != lane.min)
+                sendCc (midi, lastSplit.channel, lastSplit.cc, lane.min, sampleOffset);
+
+            lastSplit.forget();
+        }
+    }
+
+    if (lane.invert)
+        v = 1.0f - v;
+
+    const auto span = static_cast<float> (lane.max - lane.min);
+
+    if (! splitActive)
+    {
+        auto s = 0.0f;
+
+        if (lane.bipolar == 1)
+            s = (v - 0.5f) * lane.amount + 0.5f;
+        else
+            s = v * lane.amount + (lane.amount < 0.0f ? 1.0f : 0.0f);
+
+        const auto target = static_cast<float> (lane.min) + span * s;
+        const auto out = toCcValue (output.process (target, lane.smoothMs));
+        publishedOutput.store (static_cast<float> (out) / ccScale, std::memory_order_relaxed);
+
+        if (maySend)
+            sendIfChanged (lastMain, midi, lane.channel, lane.cc, out, sampleOffset);
+
+        return;
+    }
+
+    // The upper half of the swing raises the main CC from min, the lower half the split CC.
+    const auto swing = (2.0f * v - 1.0f) * lane.amount * ccScale;
+    const auto y = output.process (swing, lane.smoothMs);
+    publishedOutput.store (0.5f + y * 0.5f / ccScale, std::memory_order_relaxed);
+
+    if (maySend)
+    {
+        const auto main = toCcValue (std::max (y, 0.0f) * span / ccScale + static_cast<float> (lane.min));
+        const auto low = toCcValue (std::max (-y, 0.0f) * span / ccScale + static_cast<float> (lane.min));
+        sendIfChanged (lastMain, midi, lane.channel, lane.cc, main, sampleOffset);
+        sendIfChanged (lastSplit, midi, lane.channel, lane.splitCc, low, sampleOffset);
+    }
+}

@@ -1,0 +1,32 @@
+#include "HostDetect.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+namespace
+{
+// -1: ask the framework; 0 or 1: the forced answer.
+std::atomic<int> forced { -1 };
+} // namespace
+
+namespace HostDetect
+{
+bool isLiveOrMax()
+{
+    if (const auto f = forced.load (std::memory_order_relaxed); f >= 0)
+        return f != 0;
+
+    if (juce::PluginHostType().isAbletonLive())
+        return true;
+
+    return isMaxPath (juce::PluginHostType::getHostPath());
+}
+
+bool isMaxPath (const juce::String& hostPath) { return hostPath.containsIgnoreCase ("/Max.app/"); }
+
+void forceForTests (std::optional<bool> answer)
+{
+    forced.store (answer.has_value() ? (*answer ? 1 : 0) : -1, std::memory_order_relaxed);
+}
+} // namespace HostDetect
