@@ -100,6 +100,16 @@ TEST (DiceGenerator, SampleCountIsClampedTo2Through60000)
     expectOneStrokeOnThePad (rollStartingCurve (9, 1), 2);
     expectOneStrokeOnThePad (rollStartingCurve (9, 70000), 60000);
 
+    // A composition that draws nothing (a kind no roll makes) still gives the samples, a still pen
+    // at the centre.
+    GestureMorph invalid;
+    invalid.composition.kind = static_cast<DiceComposer::ElementKind> (13);
+    invalid.composition.main.kind = invalid.composition.kind;
+    const auto still = gestureAt (invalid, 1.0f, 50);
+    expectOneStrokeOnThePad (still, 50);
+    EXPECT_EQ (still.x, std::vector<float> (50, 0.5f));
+    EXPECT_EQ (still.y, std::vector<float> (50, 0.5f));
+
     // t outside 0..1 (or NaN) draws as the nearer end.
     EXPECT_EQ (gestureAt (morph, -1.0f, 300), gestureAt (morph, 0.0f, 300));
     EXPECT_EQ (gestureAt (morph, 4.0f, 300), gestureAt (morph, 1.0f, 300));
