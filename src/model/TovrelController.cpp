@@ -166,6 +166,7 @@ void TovrelController::restoreState (TovrelState newState)
     recorder.clear();
     history.clear();
     liveEdit.reset();
+    clearMorphCaches(); // the drag ends here too, and its rolls with it
 
     state.drawings = std::move (newState.drawings);
     state.sequences = std::move (newState.sequences);
@@ -187,6 +188,7 @@ void TovrelController::commitLiveEdit (const juce::String& label)
         return;
 
     auto start = std::move (liveEdit);
+    clearMorphCaches();
 
     if (start->drawings == state.drawings && start->sequences == state.sequences)
         return;
@@ -206,6 +208,7 @@ void TovrelController::cancelLiveEdit()
     auto start = std::move (liveEdit);
     state.drawings = std::move (start->drawings);
     state.sequences = std::move (start->sequences);
+    clearMorphCaches();
     changed();
 }
 
@@ -339,6 +342,12 @@ void TovrelController::storeMode (int engine, TovrelMode mode)
         modeSetter (engine, mode);
     else
         fallbackModes[(size_t) engine] = mode;
+}
+
+void TovrelController::clearMorphCaches() noexcept
+{
+    for (auto& cache : morphCaches)
+        cache.clear();
 }
 
 void TovrelController::changed()

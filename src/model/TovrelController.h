@@ -2,6 +2,7 @@
 
 #include "ActiveTovrelView.h"
 #include "GestureBend.h"
+#include "MorphCache.h"
 #include "GestureEdits.h"
 #include "GestureRecorder.h"
 #include "LiveCursor.h"
@@ -101,6 +102,10 @@ public:
     // The state a drag started from, or null when no drag is open.
     const UndoPoint* getLiveEdit() const noexcept { return liveEdit.get(); }
     int getLiveEditEngine() const noexcept { return liveEditEngine; }
+
+    // The engine's dice roll cache, reused by the dice previews of one drag; emptied whenever a
+    // drag ends or the state is replaced. Engine clamped to 0..3.
+    DiceGenerator::MorphCache& getMorphCache (int engine) noexcept { return morphCaches[(size_t) juce::jlimit (0, numEngines - 1, engine)]; }
 
     const UndoHistory<UndoPoint>& getHistory() const noexcept { return history; }
     int undoCount() const noexcept { return history.undoCount(); }
@@ -229,6 +234,7 @@ private:
     bool hasModeStore() const noexcept { return modeGetter && modeSetter; }
     int liveEditTarget() const noexcept;
     void changed(); // bump the revision, then publish
+    void clearMorphCaches() noexcept;
     const TovrelDrawing* liveEditStart() const noexcept;
 
     std::function<void()> onHostDirty;
@@ -247,6 +253,7 @@ private:
     std::atomic<int> restoreCount { 0 };
     std::unique_ptr<UndoPoint> liveEdit;
     int liveEditEngine = 0;
+    std::array<DiceGenerator::MorphCache, numEngines> morphCaches;
     MirrorAxis pendingMirror = MirrorAxis::off;
     int strokeEngine = 0;
 

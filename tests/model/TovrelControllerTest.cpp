@@ -1073,3 +1073,40 @@ TEST_F (TovrelControllerTest, PencilOverAFullWaveFitsItsBudgetByCoarsening)
     EXPECT_EQ (points[129], (Breakpoint { 0.52f, 0.0f, 0.0f }));
     controller.cancelLiveEdit();
 }
+
+TEST_F (TovrelControllerTest, EndingADragForgetsEveryEnginesDiceRolls)
+{
+    const auto rollAll = [this]
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            auto& cache = controller.getMorphCache (i);
+            cache.gestureKey = DiceGenerator::MorphCache::GestureKey { 5 + i, DiceStyle::line };
+            cache.waveKey = DiceGenerator::MorphCache::WaveKey { 9, DiceStyle::stepped, 8 };
+        }
+    };
+    const auto nothingCached = [this]
+    {
+        for (int i = 0; i < 4; ++i)
+            if (controller.getMorphCache (i).gestureKey.has_value() || controller.getMorphCache (i).waveKey.has_value())
+                return false;
+        return true;
+    };
+
+    struct Row { const char* name; std::function<void()> end; };
+    const Row rows[] = {
+        { "commit", [this] { controller.previewLaneSequence (0, LaneSequence { 3 }); controller.commitLiveEdit ("Roll Dice"); } },
+        { "commit of no change", [this] { controller.commitLiveEdit ("Roll Dice"); } },
+        { "cancel", [this] { controller.cancelLiveEdit(); } },
+        { "restore", [this] { controller.restoreState (TovrelState::makeDefault()); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        controller.beginLiveEdit();
+        rollAll();
+        row.end();
+        EXPECT_TRUE (nothingCached());
+    }
+}
