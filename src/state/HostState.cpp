@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace HostState
 {
@@ -50,6 +51,23 @@ std::unique_ptr<juce::XmlElement> readBinaryXml (const std::uint8_t* bytes, size
         return nullptr;
 
     return SafeXml::parse (text, textSize);
+}
+
+// A value tree has no text nodes, and the framework's conversion stops on one (in a debug build)
+// rather than skip it; no state we write has any. Walks with its own stack.
+void removeTextElements (juce::XmlElement& root)
+{
+    std::vector<juce::XmlElement*> pending { &root };
+
+    while (! pending.empty())
+    {
+        auto* element = pending.back();
+        pending.pop_back();
+        element->deleteAllTextElements();
+
+        for (auto* child : element->getChildIterator())
+            pending.push_back (child);
+    }
 }
 
 float defaultValueOf (const juce::RangedAudioParameter& parameter)
@@ -143,6 +161,7 @@ std::optional<StateTree::Contents> decode (const void* data, size_t size, const 
     if (xml == nullptr)
         return std::nullopt;
 
+    removeTextElements (*xml);
     const auto root = StateTree::migrate (juce::ValueTree::fromXml (*xml), parameterTreeType);
 
     if (! root.hasType (IDs::root))
