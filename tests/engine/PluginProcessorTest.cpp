@@ -114,6 +114,15 @@ TEST_F (ProcessorFixture, AnswersTheHostAsAMidiEffect)
     EXPECT_FALSE (p.isBusesLayoutSupported (monoIn));
 }
 
+TEST_F (ProcessorFixture, EditorListsTheParametersForNow)
+{
+    TovrelLfoProcessor p;
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_EQ (&editor->processor, &p);
+}
+
 TEST_F (ProcessorFixture, StartsWithTypedEnginesAndRandomDrawings)
 {
     TovrelLfoProcessor a, b;
