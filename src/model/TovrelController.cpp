@@ -712,3 +712,12 @@ std::vector<int> TovrelController::previewDiceRollSelection (float amount, std::
     changed();
     return rolledSelection;
 }
+
+void TovrelController::previewDrawings (const StateEdit& edit)
+{
+    if (liveEdit == nullptr || ! edit)
+        return;
+
+    edit (state);
+    changed();
+}
