@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -747,7 +748,8 @@ TEST_F (TovrelControllerTest, StraightenMovesInnerSamplesOntoTheChord)
     // Already straight and even, too short, or outside the gesture: nothing, and no step.
     const auto steps = controller.undoCount();
     const auto after = model();
-    for (const auto run : { GestureBend::Run { 1, 4 }, GestureBend::Run { 2, 3 }, GestureBend::Run { -1, 3 }, GestureBend::Run { 3, 6 }, GestureBend::Run { 4, 1 } })
+    for (const auto run : { GestureBend::Run { 1, 4 }, GestureBend::Run { 2, 3 }, GestureBend::Run { -1, 3 }, GestureBend::Run { 3, 6 }, GestureBend::Run { 4, 1 },
+                            GestureBend::Run { std::numeric_limits<int>::max(), 3 } })
         controller.straightenStroke (run);
     EXPECT_EQ (controller.undoCount(), steps);
     EXPECT_EQ (model(), after);
