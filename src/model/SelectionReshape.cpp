@@ -13,13 +13,13 @@ namespace SelectionReshape
 {
 namespace
 {
-constexpr int maxRolledSteps = 128;         // as many levels as a stepped dice roll holds
-constexpr double stepEdgeSlack = 0.000001;  // points on a rolled step's edge still belong to it
-constexpr float minSpan = 0.0001f;          // narrower selections cannot hold a squeezed roll
-constexpr double gridSlack = 0.0001;        // a selection end this close to a grid line reaches it
-constexpr float sameTime = 0.000001f;       // mapped points this close share a column
-constexpr float sameValue = 0.00001f;       // neighbours this close hold one level
-constexpr double besideJump = 0.0001;       // read a jump's points just off the jump
+constexpr int maxRolledSteps = 128; // as many levels as a stepped dice roll holds
+constexpr double stepEdgeSlack = 0.000001; // points on a rolled step's edge still belong to it
+constexpr float minSpan = 0.0001f; // narrower selections cannot hold a squeezed roll
+constexpr double gridSlack = 0.0001; // a selection end this close to a grid line reaches it
+constexpr float sameTime = 0.000001f; // mapped points this close share a column
+constexpr float sameValue = 0.00001f; // neighbours this close hold one level
+constexpr double besideJump = 0.0001; // read a jump's points just off the jump
 
 std::size_t at (int i) noexcept
 {

@@ -1,5 +1,6 @@
 #include "TovrelController.h"
 
+#include "DiceSelectionRoll.h"
 #include "DiceSnap.h"
 #include "GestureMirror.h"
 #include "GestureSelection.h"
@@ -683,4 +684,31 @@ void TovrelController::previewErasedSamples (const std::vector<int>& indices)
 
     state.drawings[(size_t) liveEditEngine].gesture = GestureSelection::withoutSamples (start->gesture, indices);
     changed();
+}
+
+std::vector<int> TovrelController::previewDiceRollSelection (float amount, std::int64_t seed, const std::vector<int>& selection,
+                                                             DiceStyle style, const DiceSnap::Settings& snap, int stepCount)
+{
+    const auto* start = liveEditStart();
+
+    if (start == nullptr)
+        return selection;
+
+    auto& cache = morphCaches[(size_t) liveEditEngine];
+    auto& drawing = state.drawings[(size_t) liveEditEngine];
+    auto rolledSelection = selection;
+
+    if (getTovrelMode (liveEditEngine) == TovrelMode::lfo)
+    {
+        auto rolled = DiceSelectionRoll::rollWaveSelection (*start, selection, amount, seed, style, snap, stepCount, cache);
+        drawing.wave = std::move (rolled.wave);
+        rolledSelection = std::move (rolled.selection);
+    }
+    else
+    {
+        drawing.gesture = DiceSelectionRoll::rollGestureSelection (start->gesture, selection, amount, seed, style, snap, cache);
+    }
+
+    changed();
+    return rolledSelection;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ActiveTovrelView.h"
+#include "DiceSnap.h"
+#include "DiceStyle.h"
 #include "GestureBend.h"
 #include "MorphCache.h"
 #include "GestureEdits.h"
@@ -203,6 +205,12 @@ public:
 
     // The eraser: the drag's starting gesture without the listed samples. Drag only.
     void previewErasedSamples (const std::vector<int>& indices);
+
+    // The dice on a selection (amount 0..1, the drag's seed, the stored style): a gesture's
+    // selected runs, or a wave's selected points on stepCount steps (0 for the wave's own), are
+    // rolled again; returns the selection after the roll. Drag only.
+    std::vector<int> previewDiceRollSelection (float amount, std::int64_t seed, const std::vector<int>& selection,
+                                               DiceStyle style, const DiceSnap::Settings& snap, int stepCount);
 
     //==============================================================================
     // Engines and masks
