@@ -20,9 +20,10 @@ foreach(module IN LISTS TOVREL_JUCE_MODULES)
     target_link_libraries(TovreLFO PRIVATE juce::${module})
 endforeach()
 
+# The processor in tovrel_core asks for the editor and skin seams that tovrel_ui defines, while
+# tovrel_ui builds on tovrel_core: the linker must look through both until nothing is missing.
 target_link_libraries(TovreLFO
     PRIVATE
-        tovrel_ui
-        tovrel_core
+        "$<LINK_GROUP:RESCAN,tovrel_core,tovrel_ui>"
         tovrel_juce_options
         juce::juce_recommended_config_flags)

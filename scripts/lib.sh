@@ -6,9 +6,13 @@ jobs="$(nproc 2>/dev/null || echo 4)"
 # them to every build directory alike.
 export CCACHE_NOHASHDIR=1
 
+# Where scripts/setup keeps JUCE; CMake is told the same place.
+juce_version="8.0.6+ds-2"
+juce_dir="${XDG_CACHE_HOME:-$HOME/.cache}/tovrelfo/juce-$juce_version"
+
 configure ()
 {
     local dir="$1"; shift
-    cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" "$@" >"$dir.configure.log" 2>&1 \
+    cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DTOVREL_JUCE_DIR="$juce_dir" "$@" >"$dir.configure.log" 2>&1 \
         || { cat "$dir.configure.log"; return 1; }
 }

@@ -7,12 +7,14 @@
 // snaps its samples. Pure functions on the message thread.
 namespace DiceSnap
 {
-// The gesture pad's grid snap as the engine card hands it to a dice preview.
+// The canvases' grid snap as the engine card hands it to a dice preview of a selection: the gesture
+// pad's grid for a gesture, the wave snap switch for a wave.
 struct Settings
 {
     bool enabled = false;
     int gridX = 0; // divisions along x; 0 or less leaves x alone
     int gridY = 0; // divisions along y; 0 or less leaves y alone
+    bool waveSnap = false; // a wave selection's roll goes onto its drawing's grid
 
     bool operator== (const Settings&) const = default;
 };

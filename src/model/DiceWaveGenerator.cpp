@@ -344,6 +344,8 @@ float levelAwayFrom (juce::Random& rng, const std::vector<float>& levels, float 
         std::swap (ranges, next);
     }
 
+    // The draw is taken before the room is known, so a call always spends it; with no room left a
+    // second, fresh draw gives the level.
     const auto u = rng.nextFloat();
 
     if (ranges.empty())

@@ -1,5 +1,6 @@
 #include "TovrelController.h"
 
+#include "DiceSelectionRoll.h"
 #include "DiceSnap.h"
 #include "GestureMirror.h"
 #include "GestureSelection.h"
@@ -166,6 +167,7 @@ void TovrelController::restoreState (TovrelState newState)
     recorder.clear();
     history.clear();
     liveEdit.reset();
+    clearMorphCaches(); // the drag ends here too, and its rolls with it
 
     state.drawings = std::move (newState.drawings);
     state.sequences = std::move (newState.sequences);
@@ -187,6 +189,7 @@ void TovrelController::commitLiveEdit (const juce::String& label)
         return;
 
     auto start = std::move (liveEdit);
+    clearMorphCaches();
 
     if (start->drawings == state.drawings && start->sequences == state.sequences)
         return;
@@ -206,6 +209,7 @@ void TovrelController::cancelLiveEdit()
     auto start = std::move (liveEdit);
     state.drawings = std::move (start->drawings);
     state.sequences = std::move (start->sequences);
+    clearMorphCaches();
     changed();
 }
 
@@ -341,6 +345,12 @@ void TovrelController::storeMode (int engine, TovrelMode mode)
         fallbackModes[(size_t) engine] = mode;
 }
 
+void TovrelController::clearMorphCaches() noexcept
+{
+    for (auto& cache : morphCaches)
+        cache.clear();
+}
+
 void TovrelController::changed()
 {
     revision.fetch_add (1);
@@ -415,7 +425,8 @@ void TovrelController::straightenStroke (GestureBend::Run run)
     auto gesture = state.drawings[(size_t) activeIndex].gesture;
     const auto n = gesture.size();
 
-    if (run.first < 0 || run.last >= n || run.first + 1 >= run.last)
+    // Both ends inside before they are compared, so a stray run cannot overflow the comparison.
+    if (run.first < 0 || run.first >= n || run.last < 0 || run.last >= n || run.last - run.first < 2)
         return;
 
     const auto x0 = (double) gesture.x[(size_t) run.first], y0 = (double) gesture.y[(size_t) run.first];
@@ -673,5 +684,41 @@ void TovrelController::previewErasedSamples (const std::vector<int>& indices)
         return;
 
     state.drawings[(size_t) liveEditEngine].gesture = GestureSelection::withoutSamples (start->gesture, indices);
+    changed();
+}
+
+std::vector<int> TovrelController::previewDiceRollSelection (float amount, std::int64_t seed, const std::vector<int>& selection,
+                                                             DiceStyle style, const DiceSnap::Settings& snap, int stepCount)
+{
+    const auto* start = liveEditStart();
+
+    if (start == nullptr)
+        return selection;
+
+    auto& cache = morphCaches[(size_t) liveEditEngine];
+    auto& drawing = state.drawings[(size_t) liveEditEngine];
+    auto rolledSelection = selection;
+
+    if (getTovrelMode (liveEditEngine) == TovrelMode::lfo)
+    {
+        auto rolled = DiceSelectionRoll::rollWaveSelection (*start, selection, amount, seed, style, snap, stepCount, cache);
+        drawing.wave = std::move (rolled.wave);
+        rolledSelection = std::move (rolled.selection);
+    }
+    else
+    {
+        drawing.gesture = DiceSelectionRoll::rollGestureSelection (start->gesture, selection, amount, seed, style, snap, cache);
+    }
+
+    changed();
+    return rolledSelection;
+}
+
+void TovrelController::previewDrawings (const StateEdit& edit)
+{
+    if (liveEdit == nullptr || ! edit)
+        return;
+
+    edit (state);
     changed();
 }

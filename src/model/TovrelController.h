@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ActiveTovrelView.h"
+#include "DiceSnap.h"
+#include "DiceStyle.h"
 #include "GestureBend.h"
+#include "MorphCache.h"
 #include "GestureEdits.h"
 #include "GestureRecorder.h"
 #include "LiveCursor.h"
@@ -102,6 +105,10 @@ public:
     const UndoPoint* getLiveEdit() const noexcept { return liveEdit.get(); }
     int getLiveEditEngine() const noexcept { return liveEditEngine; }
 
+    // The engine's dice roll cache, reused by the dice previews of one drag; emptied whenever a
+    // drag ends or the state is replaced. Engine clamped to 0..3.
+    DiceGenerator::MorphCache& getMorphCache (int engine) noexcept { return morphCaches[(size_t) juce::jlimit (0, numEngines - 1, engine)]; }
+
     const UndoHistory<UndoPoint>& getHistory() const noexcept { return history; }
     int undoCount() const noexcept { return history.undoCount(); }
     int redoCount() const noexcept { return history.redoCount(); }
@@ -199,6 +206,17 @@ public:
     // The eraser: the drag's starting gesture without the listed samples. Drag only.
     void previewErasedSamples (const std::vector<int>& indices);
 
+    // The dice on a selection (amount 0..1, the drag's seed, the stored style): a gesture's
+    // selected runs, or a wave's selected points on stepCount steps (0 for the wave's own), are
+    // rolled again; returns the selection after the roll. Drag only.
+    std::vector<int> previewDiceRollSelection (float amount, std::int64_t seed, const std::vector<int>& selection,
+                                               DiceStyle style, const DiceSnap::Settings& snap, int stepCount);
+
+    // The engine card's dice and morph steps roll one engine or all four at once: `edit` writes the
+    // live drawings itself (from getLiveEdit's start) and the whole step is heard with one publish.
+    // Drag only.
+    void previewDrawings (const StateEdit& edit);
+
     //==============================================================================
     // Engines and masks
 
@@ -229,6 +247,7 @@ private:
     bool hasModeStore() const noexcept { return modeGetter && modeSetter; }
     int liveEditTarget() const noexcept;
     void changed(); // bump the revision, then publish
+    void clearMorphCaches() noexcept;
     const TovrelDrawing* liveEditStart() const noexcept;
 
     std::function<void()> onHostDirty;
@@ -247,6 +266,7 @@ private:
     std::atomic<int> restoreCount { 0 };
     std::unique_ptr<UndoPoint> liveEdit;
     int liveEditEngine = 0;
+    std::array<DiceGenerator::MorphCache, numEngines> morphCaches;
     MirrorAxis pendingMirror = MirrorAxis::off;
     int strokeEngine = 0;
 

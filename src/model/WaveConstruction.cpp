@@ -249,7 +249,8 @@ std::vector<Breakpoint> fitSmooth (const Function& function, int n)
 
         for (std::size_t e = 1; e + 1 < samples; ++e)
         {
-            if ((y[e + 1] - y[e]) * (y[e] - y[e - 1]) >= 0.0)
+            // Written as a negated test so that a NaN slope is no extreme.
+            if (! ((y[e + 1] - y[e]) * (y[e] - y[e - 1]) < 0.0))
                 continue;
 
             const auto p = static_cast<double> (e) / scale;

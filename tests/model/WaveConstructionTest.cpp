@@ -310,6 +310,18 @@ TEST (WaveConstruction, FitSmoothSurvivesBadFunctionsAndCounts)
         EXPECT_TRUE (std::isfinite (p.v) && std::isfinite (p.c));
 }
 
+TEST (WaveConstruction, FitSmoothTakesOnlyASlopeChangingSignAsAnExtreme)
+{
+    // A ramp has no extremes, and a stretch where it is NaN has no slope to change sign, so the
+    // breakpoints stay where the even density puts them: every 1/16.
+    const auto nanAtHalf = [] (float x) { return x > 0.4f && x < 0.6f ? std::numeric_limits<float>::quiet_NaN() : x; };
+    const auto points = WaveConstruction::fitSmooth (nanAtHalf, 16);
+
+    ASSERT_EQ (points.size(), 17u);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_FLOAT_EQ (points[i].t, static_cast<float> (i) / 16.0f) << i;
+}
+
 TEST (WaveConstruction, RandomStepsDrawEightLevelsFromTheSeedItself)
 {
     for (std::int64_t seed : { std::int64_t { 0 }, std::int64_t { 1 }, std::int64_t { 987654321 }, std::int64_t { -42 } })

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ControlEngine.h"
+#include "Params.h"
+#include "model/LiveCursor.h"
+#include "model/SnapshotExchange.h"
+#include "model/TovrelController.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+// The plug-in itself, as the host creates it through the VST3 factory: a MIDI effect with no
+// audio buses that keeps the host's MIDI and adds the lanes' CC. It owns everything that lives as
+// long as the instance; the editor's components hold a reference to it and reach the parameters,
+// the reader, the controller, the live cursor and the values the audio thread publishes through
+// it. Constructed, destroyed and driven by its timer on the message thread; the block calls run on
+// the audio thread.
+class TovrelLfoProcessor final : public juce::AudioProcessor, public juce::Timer
+{
+public:
+    TovrelLfoProcessor();
+    ~TovrelLfoProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override; // defined with the editor, in src/ui/editor
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Every 100 ms: frees retired snapshots and reports the skin.
+    void timerCallback() override;
+
+    // Tells the Live mapping device which skin the editor shows, only when it changed.
+    void reportSkin();
+
+    // Marks the host's project modified after a change that no parameter carries (drawings,
+    // sequences, audibility, pages).
+    void notifyHostOfStateChange();
+
+    // The controller's change callback: builds a snapshot of the drawings and hands it to the
+    // audio thread.
+    void publishSnapshot();
+
+    // The samples of each engine's starting gesture: one loop in milliseconds, at 120 BPM in 4/4
+    // when synced, clamped to 1..60000.
+    static int startingGestureLength (const EngineSettings& settings);
+
+    //==============================================================================
+    // In construction order; each outlives the members after it, which may refer to it.
+
+    bool hostedByLiveOrMax = false;
+    juce::AudioProcessorValueTreeState parameters;
+    Params::Reader reader;
+    SnapshotExchange snapshots;
+    LiveCursor liveCursor;
+    ControlEngine engine;
+    // The device's target-name and slot reports (mapTargets) go here, before the MIDI room.
+    int midiRoom = 0;
+    std::atomic<bool> growMidiBuffer { false }; // set by prepareToPlay, taken by the next block
+    // The queue of slot edits for the device (slotEdits) goes here, with slotEditParam below.
+    juce::RangedAudioParameter* skinReportParam = nullptr;
+    TovrelController controller;
+    // The page bank (bank) and the cache of the compact saved state (compactCache) follow here.
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovrelLfoProcessor)
+};
