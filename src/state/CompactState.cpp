@@ -458,11 +458,6 @@ juce::MemoryBlock inflate (const std::uint8_t* data, size_t size, bool& tooLarge
 
     return out.getMemoryBlock();
 }
-
-juce::String pointValueText (float v)
-{
-    return juce::String (static_cast<double> (v));
-}
 } // namespace
 
 const std::array<std::int8_t, 256>& base64Values()
@@ -640,10 +635,12 @@ std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size)
 
             for (const auto& p : points)
             {
+                // The XML writer's double text round-trips; a plain String of a double keeps only
+                // six digits and would move every point off the 1/65536 grid.
                 auto* child = e->createNewChildElement (Names::point);
-                child->setAttribute (Names::pointFields[0], pointValueText (p.t));
-                child->setAttribute (Names::pointFields[1], pointValueText (p.v));
-                child->setAttribute (Names::pointFields[2], pointValueText (p.c));
+                child->setAttribute (Names::pointFields[0], static_cast<double> (p.t));
+                child->setAttribute (Names::pointFields[1], static_cast<double> (p.v));
+                child->setAttribute (Names::pointFields[2], static_cast<double> (p.c));
             }
 
             continue;

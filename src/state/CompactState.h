@@ -35,6 +35,9 @@ struct Result
     Report report;
 };
 
+// Both names are in use for what encode returns.
+using Encoded = Result;
+
 // Names the blob finds its way by, in the state element.
 namespace Names
 {

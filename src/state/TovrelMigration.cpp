@@ -57,7 +57,9 @@ void toTovrels (TovrelState& state, ParamMap& map)
         const auto b = static_cast<double> (find (map, "loopEnd").value_or (100.0f));
         const auto w = std::abs (b - a) * 0.01;
         const auto r = static_cast<double> (*speed) * 1000.0 / (std::max (1.0 / n, w) * n);
-        map["rate"] = std::isfinite (r) ? std::clamp (static_cast<float> (r), 0.01f, 50.0f) : 0.01f;
+        // Clamped while still a double: an endless or out-of-range speed is simply above the cap.
+        map["rate"] = std::isnan (r) ? 0.01f
+                                     : static_cast<float> (std::clamp (r, static_cast<double> (0.01f), 50.0));
     }
 
     for (int i = 0; i < 4; ++i)

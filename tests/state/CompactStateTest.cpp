@@ -426,3 +426,36 @@ TEST (CompactState, CollectsInDocumentOrderIgnoringCase)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (found[(size_t) i]->getIntAttribute ("id"), i + 1);
 }
+
+TEST (CompactState, WavePointsComeBackOnTheQuantisationGrid)
+{
+    // Values already on the 1/65536 grid must read back exactly: the rebuilt text has to carry
+    // every digit of the decoded value, not just six of them.
+    const float values[] = { 65535.0f / 65536.0f, 1.0f / 65536.0f, 4916.0f / 65536.0f, 0.5f, 0.0f };
+    const float curves[] = { -12345.0f / 65536.0f, 65535.0f / 65536.0f, -1.0f, 3.0f / 65536.0f, 0.0f };
+
+    juce::XmlElement root ("PlemetLFOState");
+    auto* wave = root.createNewChildElement ("Plemet")->createNewChildElement ("Lane")->createNewChildElement ("Wave");
+
+    for (size_t i = 0; i < std::size (values); ++i)
+    {
+        auto* p = wave->createNewChildElement ("Point");
+        p->setAttribute ("t", (double) values[i]);
+        p->setAttribute ("v", (double) values[std::size (values) - 1 - i]);
+        p->setAttribute ("c", (double) curves[i]);
+    }
+
+    const auto back = roundTrip (root);
+    ASSERT_NE (back, nullptr);
+    const auto* decoded = drawingsOf (*back)[0];
+    ASSERT_EQ (decoded->getNumChildElements(), (int) std::size (values));
+
+    for (int i = 0; i < decoded->getNumChildElements(); ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto* p = decoded->getChildElement (i);
+        EXPECT_EQ ((float) p->getDoubleAttribute ("t"), values[(size_t) i]);
+        EXPECT_EQ ((float) p->getDoubleAttribute ("v"), values[std::size (values) - 1 - (size_t) i]);
+        EXPECT_EQ ((float) p->getDoubleAttribute ("c"), curves[(size_t) i]);
+    }
+}

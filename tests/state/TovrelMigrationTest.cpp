@@ -1,6 +1,7 @@
 #include "state/TovrelMigration.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using TovrelMigration::ParamMap;
 
@@ -16,6 +17,9 @@ TEST (TovrelMigration, OldSpeedBecomesARate)
         { "half window", { { "timing", 0 }, { "speed", 1 }, { "lane1_mode", 0 }, { "loopStart", 25 }, { "loopEnd", 75 } }, 1000, 2.0f },
         { "empty window", { { "timing", 0 }, { "speed", 0.01f }, { "lane1_mode", 0 }, { "loopStart", 40 }, { "loopEnd", 40 } }, 1000, 10.0f },
         { "an LFO engine never writes one", { { "timing", 0 }, { "speed", 1 }, { "lane1_mode", 1 } }, 1000, std::nullopt },
+        { "an endless speed caps at 50", { { "timing", 0 }, { "speed", std::numeric_limits<float>::infinity() }, { "lane1_mode", 0 } }, 1000, 50.0f },
+        { "a speed past float range caps at 50", { { "timing", 0 }, { "speed", 3.0e38f }, { "lane1_mode", 0 } }, 1, 50.0f },
+        { "a negative speed floors at 0.01", { { "timing", 0 }, { "speed", -1 }, { "lane1_mode", 0 } }, 1000, 0.01f },
     };
 
     for (const auto& row : rows)
