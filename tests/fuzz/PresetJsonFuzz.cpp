@@ -1,5 +1,7 @@
 #include "FuzzTarget.h"
 
+#include "../engine/ParamTestProcessor.h"
+
 #include "engine/Params.h"
 #include "state/FactoryLibrary.h"
 #include "state/PresetJson.h"
@@ -9,41 +11,10 @@
 
 namespace
 {
-// The smallest processor that holds the plug-in's parameter tree, which the file reader looks
-// parameter IDs and ranges up in.
-class TreeHolder final : public juce::AudioProcessor
-{
-public:
-    TreeHolder()
-        : juce::AudioProcessor (BusesProperties()),
-          parameters (*this, nullptr, "PlemetLFO", Params::createParameterLayout())
-    {
-    }
-
-    const juce::String getName() const override { return "Fuzz"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState parameters;
-};
-
 struct Fixture
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    TreeHolder holder;
+    ParamTestProcessor holder;
 };
 } // namespace
 
