@@ -1,5 +1,7 @@
 #include "FamilyTint.h"
 
+#include "CardDisclosureButton.h"
+#include "PowerToggleButton.h"
 #include "Theme.h"
 
 namespace FamilyTint
@@ -17,7 +19,19 @@ void tintControl (juce::Component& component)
 
     const auto& palette = Theme::skinPalette;
 
-    // The project's own buttons derive from these framework types, so their cases go first.
+    if (auto* power = dynamic_cast<PowerToggleButton*> (&component))
+    {
+        power->setOnColour (palette.accent);
+        return;
+    }
+
+    if (auto* disclosure = dynamic_cast<CardDisclosureButton*> (&component))
+    {
+        disclosure->setTint (palette.textDim);
+        return;
+    }
+
+    // Menu tool, slot and pill buttons are text buttons too.
     if (auto* button = dynamic_cast<juce::TextButton*> (&component))
     {
         button->setColour (juce::TextButton::buttonOnColourId, palette.controlHover);

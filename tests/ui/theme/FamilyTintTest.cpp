@@ -1,7 +1,12 @@
 #include "ui/theme/FamilyTint.h"
 
+#include "WidgetTestSupport.h"
 #include "support/ScopedWrapperType.h"
+#include "ui/theme/CardDisclosureButton.h"
+#include "ui/theme/PillToggleButton.h"
+#include "ui/theme/PowerToggleButton.h"
 #include "ui/theme/SkinSwitch.h"
+#include "ui/theme/SlotButton.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +96,45 @@ TEST_F (FamilyTintTest, ApplyToCardWalksTheWholeTree)
         EXPECT_EQ (button->findColour (juce::TextButton::buttonOnColourId), Theme::skinPalette.controlHover);
 
     EXPECT_EQ (combo.findColour (juce::ComboBox::arrowColourId), Theme::skinPalette.textDim);
+}
+
+TEST_F (FamilyTintTest, TheProjectsWidgetsTakeTheirOwnColours)
+{
+    const auto& p = Theme::skinPalette;
+    PowerToggleButton power;
+    CardDisclosureButton disclosure ("fold", Theme::ChevronDirection::Right, Theme::ChevronDirection::Down);
+    SlotButton slot;
+    PillToggleButton pill;
+
+    for (auto* c : std::initializer_list<juce::Component*> { &power, &disclosure, &slot, &pill })
+        FamilyTint::tintControl (*c);
+
+    EXPECT_EQ (power.getOnColour(), p.accent);
+    EXPECT_FALSE (anyColourSet (power));
+    EXPECT_EQ (disclosure.getTint(), p.textDim);
+    EXPECT_FALSE (anyColourSet (disclosure));
+
+    // Slot and pill buttons are text buttons like any other.
+    EXPECT_EQ (slot.findColour (juce::TextButton::buttonOnColourId), p.controlHover);
+    EXPECT_EQ (pill.findColour (juce::TextButton::buttonOnColourId), p.controlHover);
+
+    // A widget that keeps its own colour is left alone.
+    PowerToggleButton kept;
+    kept.getProperties().set (FamilyTint::keepsOwnColourProperty(), false);
+    FamilyTint::tintControl (kept);
+    EXPECT_FALSE (kept.getOnColour().has_value());
+}
+
+TEST_F (FamilyTintTest, APowerButtonAlreadyInTheAccentIsNotRepainted)
+{
+    PowerToggleButton power;
+    power.setSize (24, 24);
+    power.setVisible (true);
+    WidgetTest::RepaintCount repaints (power);
+
+    FamilyTint::tintControl (power);
+    EXPECT_EQ (repaints.get(), 1);
+
+    FamilyTint::tintControl (power);
+    EXPECT_EQ (repaints.get(), 1);
 }
