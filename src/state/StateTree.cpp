@@ -519,7 +519,7 @@ namespace StateTree
 {
 namespace
 {
-constexpr int legacyLoopLengthIndices[9] = { 0, 3, 6, 9, 12, 15, 19, 23, 25 };
+using TovrelMigration::legacyLoopLengthIndices;
 
 int roundedEven (double value)
 {

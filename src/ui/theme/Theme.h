@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// The editor's colours and the few numbers that differ between its two skins. Every painter reads
-// Theme::skinPalette each time it paints; only SkinSwitch replaces it. Message thread.
+// The editor's colours and the few numbers that differ between its two skins, its embedded fonts
+// and the painters that finish its surfaces. Every painter reads Theme::skinPalette each time it
+// paints; only SkinSwitch replaces it. Message thread.
 namespace Theme
 {
 enum class Skin
@@ -99,4 +100,47 @@ inline const juce::Colour zarovaSky { 0xFF8EC3E6 };
 // The coat behind the lettering glyphs and its outline.
 inline const juce::Colour zarovaPaper { 0xFFFFFFFF };
 inline const juce::Colour zarovaPaperEdge { 0xFFB4B4B0 };
+// The embedded faces, made on first use from the data compiled into the program and kept for the
+// life of the process. Asking for either weight of a family makes both. Null only if the embedded
+// data could not be read as a font.
+// Hanken Grotesk SemiBold when heavy, else Medium. The look-and-feel's default sans-serif face.
+juce::Typeface::Ptr sansTypeface (bool heavy);
+// Geist Mono Medium when heavy, else Regular.
+juce::Typeface::Ptr monoTypeface (bool heavy);
+// Lexend SemiBold when heavy, else Medium.
+juce::Typeface::Ptr lexendTypeface (bool heavy);
+
+// Fonts whose size is a point height, as the faces were designed to be measured. Heavy picks the
+// heavier face, never a synthetic bold. Should a face be missing, the framework's default sans
+// face at the same point height stands in.
+juce::Font sansAtPoint (float points, bool heavy);
+juce::Font monoAtPoint (float points, bool heavy);
+juce::Font lexendAtPoint (float points, bool heavy);
+
+// The 128 x 128 tile of faint light and dark specks laid over dark surfaces; the same on every
+// run (fixed seed).
+const juce::Image& surfaceGrain();
+
+// Surface painters. They read Theme::skinPalette as they paint and keep no state; empty or
+// negative bounds draw nothing.
+
+// Tiles the grain over a rounded rectangle at the palette's grain opacity (none in Studio). The
+// tile is anchored at the context's origin, so neighbouring surfaces share one grain.
+void drawSurfaceGrain (juce::Graphics& g, juce::Rectangle<float> bounds, float cornerRadius);
+
+// The frame of an overlay panel: panel fill with grain, top highlight, border, the bottom shade in
+// skins that draw panel shadows, and a 2 px accent strip down the left edge. Without the strip
+// flag the frame is the same but has no strip.
+void drawPanelFrame (juce::Graphics& g, juce::Rectangle<float> bounds, float cornerRadius,
+                     bool withAccentStrip, juce::Colour accent);
+
+// An inset well in `fill`, lighter (Graphite) or darker (Studio) while hovered and more so while
+// pressed; a hovered well in the palette's `control` takes `controlHover` instead.
+void drawWellOf (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour fill,
+                 bool isHighlighted, bool isDown, float cornerRadius);
+
+// A rail with corner 6 and a 2 px accent strip on its left edge; an accent equal to the palette's
+// `neutral` means no strip. The last argument is accepted for callers' sake and changes nothing.
+void drawRailPill (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour fill,
+                   juce::Colour accent, float);
 } // namespace Theme
