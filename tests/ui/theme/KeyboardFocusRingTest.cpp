@@ -154,7 +154,7 @@ TEST_F (KeyboardFocusRingTest, FocusGivenByAClickNeverShowsTheRing)
 
 TEST_F (KeyboardFocusRingTest, OnlyTabArmsKeyboardMode)
 {
-    for (const auto key : { juce::KeyPress ('a'), juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey) })
+    for (const auto& key : { juce::KeyPress ('a'), juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey) })
     {
         EXPECT_FALSE (watcher().keyPressed (key, &root));
         EXPECT_FALSE (ring->isInKeyboardMode());
