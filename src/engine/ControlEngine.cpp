@@ -46,7 +46,7 @@ ControlEngine::ControlEngine() = default;
 
 int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
 {
-    sampleRate = (newSampleRate > 0.0 && newSampleRate <= maxSampleRate) ? newSampleRate : fallbackSampleRate;
+    sampleRate = (newSampleRate >= minSampleRate && newSampleRate <= maxSampleRate) ? newSampleRate : fallbackSampleRate;
     samplesPerMs = sampleRate / 1000.0;
 
     blockStartSample = 0;

@@ -33,6 +33,7 @@ public:
 
     // Accepted host values; outside them the fallbacks apply.
     static constexpr double fallbackSampleRate = 44100.0;
+    static constexpr double minSampleRate = 1000.0; // below, ticks pile up on each sample without bound
     static constexpr double maxSampleRate = 1.0e7;
     static constexpr int maxRoomBlockSize = 1 << 20;
 

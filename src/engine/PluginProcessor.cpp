@@ -46,6 +46,7 @@ TovrelLfoProcessor::TovrelLfoProcessor()
     , parameters (*this, nullptr, "PlemetLFO", Params::createParameterLayout())
     , reader (parameters)
     , controller (liveCursor, [this] { publishSnapshot(); })
+    , bank (parameters, controller)
 {
     for (int e = 0; e < ControlEngine::numEngines; ++e)
     {
@@ -58,6 +59,7 @@ TovrelLfoProcessor::TovrelLfoProcessor()
 
     auto store = Params::tovrelModeStore (parameters);
     controller.setModeStore (std::move (store.getter), std::move (store.setter));
+    slotEditParam = parameters.getParameter (ParamIDs::slotEdit);
     skinReportParam = parameters.getParameter (ParamIDs::skinReport);
 
     if (HostDetect::isLiveOrMax())
@@ -73,8 +75,10 @@ TovrelLfoProcessor::TovrelLfoProcessor()
     }
 
     controller.restoreState (std::move (state));
+    bank.markActivePageShown();
 
     // Installed only now, so that building the instance reports no change to the host.
+    bank.onChange = [this] { notifyHostOfStateChange(); };
     controller.setHostDirtyCallback ([this] { notifyHostOfStateChange(); });
 
     startTimer (100);
@@ -106,8 +110,8 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     if (growMidiBuffer.exchange (false))
         midi.ensureSize (static_cast<size_t> (midiRoom) + 18720);
 
-    // The device's system-exclusive replies are taken out of the input here, before anything
-    // else reads it, once the device link exists.
+    // The device's system-exclusive replies leave the input before anything else reads it.
+    mapTargets.consume (midi);
 
     if (const auto* taken = snapshots.takePending())
         engine.currentSnapshot = taken;
@@ -137,7 +141,7 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
 void TovrelLfoProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     audio.clear();
-    // The device's replies are taken out here too, once the device link exists.
+    mapTargets.consume (midi);
     engine.processBypassed (midi);
 }
 
@@ -154,19 +158,15 @@ void TovrelLfoProcessor::changeProgramName (int, const juce::String&) {}
 
 void TovrelLfoProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (const auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    if (hostedByLiveOrMax)
+        HostState::saveCompact (hostSession(), compactCache, destData);
+    else
+        HostState::saveBinaryXml (hostSession(), destData);
 }
 
 void TovrelLfoProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-
-    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    HostState::restore (hostSession(), data, sizeInBytes);
 }
 
 bool TovrelLfoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -177,8 +177,24 @@ bool TovrelLfoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 void TovrelLfoProcessor::timerCallback()
 {
     snapshots.collectGarbage();
-    // The device link's queued slot edits are pumped here, once it exists.
+
+    if (slotEditParam != nullptr)
+        slotEdits.pump (*slotEditParam);
+
     reportSkin();
+}
+
+MapSlot TovrelLfoProcessor::getMapSlot (int lane, int slot) const
+{
+    return mapTargets.getSlotReports().read (lane, slot);
+}
+
+void TovrelLfoProcessor::requestSlotEdit (const SlotEdit& edit)
+{
+    slotEdits.request (edit);
+
+    if (slotEditParam != nullptr)
+        slotEdits.pump (*slotEditParam);
 }
 
 void TovrelLfoProcessor::reportSkin()

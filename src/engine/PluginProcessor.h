@@ -1,10 +1,15 @@
 #pragma once
 
 #include "ControlEngine.h"
+#include "MapTargetNames.h"
 #include "Params.h"
+#include "SlotEditQueue.h"
 #include "model/LiveCursor.h"
 #include "model/SnapshotExchange.h"
 #include "model/TovrelController.h"
+#include "state/CompactSessionCache.h"
+#include "state/HostState.h"
+#include "state/PresetBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -42,8 +47,16 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // Every 100 ms: frees retired snapshots and reports the skin.
+    // Every 100 ms: frees retired snapshots, sends the next queued slot edit and reports the skin.
     void timerCallback() override;
+
+    // The Live mapping device's report of one mapping slot; the default slot outside 4 x 8 or
+    // when no consistent copy could be had this time. Message thread.
+    MapSlot getMapSlot (int lane, int slot) const;
+
+    // Queues one slot edit for the device (merging it with a waiting edit of the same target)
+    // and sends it at once when the device is idle. Message thread.
+    void requestSlotEdit (const SlotEdit& edit);
 
     // Tells the Live mapping device which skin the editor shows, only when it changed.
     void reportSkin();
@@ -69,14 +82,18 @@ public:
     SnapshotExchange snapshots;
     LiveCursor liveCursor;
     ControlEngine engine;
-    // The device's target-name and slot reports (mapTargets) go here, before the MIDI room.
+    MapTargetNames mapTargets; // the device's replies, written by the audio thread
     int midiRoom = 0;
     std::atomic<bool> growMidiBuffer { false }; // set by prepareToPlay, taken by the next block
-    // The queue of slot edits for the device (slotEdits) goes here, with slotEditParam below.
+    SlotEditQueue slotEdits;
+    juce::RangedAudioParameter* slotEditParam = nullptr;
     juce::RangedAudioParameter* skinReportParam = nullptr;
     TovrelController controller;
-    // The page bank (bank) and the cache of the compact saved state (compactCache) follow here.
+    PresetBank bank;
+    CompactSessionCache compactCache;
 
 private:
+    HostState::Session hostSession() noexcept { return { parameters, controller, bank, slotEdits }; }
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovrelLfoProcessor)
 };

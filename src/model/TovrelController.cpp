@@ -425,7 +425,8 @@ void TovrelController::straightenStroke (GestureBend::Run run)
     auto gesture = state.drawings[(size_t) activeIndex].gesture;
     const auto n = gesture.size();
 
-    if (run.first < 0 || run.last >= n || run.first + 1 >= run.last)
+    // Both ends inside before they are compared, so a stray run cannot overflow the comparison.
+    if (run.first < 0 || run.first >= n || run.last < 0 || run.last >= n || run.last - run.first < 2)
         return;
 
     const auto x0 = (double) gesture.x[(size_t) run.first], y0 = (double) gesture.y[(size_t) run.first];
@@ -711,4 +712,13 @@ std::vector<int> TovrelController::previewDiceRollSelection (float amount, std::
 
     changed();
     return rolledSelection;
+}
+
+void TovrelController::previewDrawings (const StateEdit& edit)
+{
+    if (liveEdit == nullptr || ! edit)
+        return;
+
+    edit (state);
+    changed();
 }

@@ -212,6 +212,11 @@ public:
     std::vector<int> previewDiceRollSelection (float amount, std::int64_t seed, const std::vector<int>& selection,
                                                DiceStyle style, const DiceSnap::Settings& snap, int stepCount);
 
+    // The engine card's dice and morph steps roll one engine or all four at once: `edit` writes the
+    // live drawings itself (from getLiveEdit's start) and the whole step is heard with one publish.
+    // Drag only.
+    void previewDrawings (const StateEdit& edit);
+
     //==============================================================================
     // Engines and masks
 

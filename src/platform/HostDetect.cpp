@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdlib>
 
 namespace
 {
@@ -16,6 +17,12 @@ bool isLiveOrMax()
 {
     if (const auto f = forced.load (std::memory_order_relaxed); f >= 0)
         return f != 0;
+
+    // Host-level tests load the built bundle, whose own copy of the forced answer they cannot
+    // reach; they set this variable to "1" or "0" instead.
+    if (const auto* variable = std::getenv ("TOVREL_FORCE_LIVE_OR_MAX"); variable != nullptr)
+        if ((variable[0] == '0' || variable[0] == '1') && variable[1] == '\0')
+            return variable[0] == '1';
 
     if (juce::PluginHostType().isAbletonLive())
         return true;

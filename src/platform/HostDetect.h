@@ -11,7 +11,8 @@
 namespace HostDetect
 {
 // True for any Live version the framework recognises, or a host path containing "/Max.app/" in
-// any letter case. A forced answer wins over both.
+// any letter case. A forced answer wins over both, then the environment variable
+// TOVREL_FORCE_LIVE_OR_MAX set to "1" or "0".
 bool isLiveOrMax();
 
 // The path rule alone: a host application inside a Max bundle.

@@ -190,6 +190,11 @@ std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t size, int maxD
     return juce::XmlDocument::parse (juce::String::fromUTF8 (utf8, static_cast<int> (size)));
 }
 
+bool isStrictUtf8 (const char* utf8, size_t size) noexcept
+{
+    return utf8 != nullptr ? isStrictUtf8 (std::string_view (utf8, size)) : size == 0;
+}
+
 bool isWithinDepth (const juce::String& text, int maxDepth) noexcept
 {
     const auto* utf8 = text.toRawUTF8();

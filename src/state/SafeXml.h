@@ -15,6 +15,11 @@ inline constexpr int maxStateDepth = 64;
 bool isWithinDepth (const char* utf8, size_t size, int maxDepth) noexcept;
 bool isWithinDepth (const juce::String& text, int maxDepth) noexcept;
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no NUL. The framework's
+// own check accepts broken continuation bytes, which its text readers (XML and JSON alike) then
+// step past.
+bool isStrictUtf8 (const char* utf8, size_t size) noexcept;
+
 // The document element, or null when the bytes are not valid UTF-8, nest deeper than maxDepth or
 // do not parse.
 std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t size, int maxDepth = maxStateDepth);

@@ -14,6 +14,10 @@ namespace TovrelMigration
 {
 using ParamMap = std::map<juce::String, float>;
 
+// Entry k is the index in today's 26 loop lengths of what the older nine-entry choice k meant
+// (1/16, 1/8, 1/4, 1/2, 1 bar, 2, 4, 8 and 16 bars).
+inline constexpr int legacyLoopLengthIndices[9] = { 0, 3, 6, 9, 12, 15, 19, 23, 25 };
+
 // Engines of their own for every lane, the old speed as a rate, stepped lanes as held waves.
 void toTovrels (TovrelState& state, ParamMap& map);
 void toWaveformSources (ParamMap& map);

@@ -111,6 +111,30 @@ TEST (ControlEngineTiming, MidiRoomCoversEveryTickABlockCanSpan)
     EXPECT_EQ (huge, static_cast<int> (std::ceil ((1 << 20) * 1000.0 / 48000.0)) * 144 + 8336);
 }
 
+TEST (ControlEngineTiming, RateBelowOneSamplePerTickFallsBack)
+{
+    // A positive rate far below any device's would put millions of ticks on every sample (a block
+    // that never ends) and a MIDI room past any int; it counts as no rate at all.
+    for (const auto rate : { 1.0e-300, 0.001, 0.5, 999.0 })
+    {
+        SCOPED_TRACE (rate);
+        ControlEngine engine;
+        EXPECT_EQ (engine.prepare (rate, 512), 12 * 144 + 8336);
+        EXPECT_EQ (engine.sampleRate, 44100.0);
+
+        ShapeSnapshot snapshot;
+        EngineSettings settings;
+        juce::MidiBuffer midi;
+        engine.processBlock (snapshot, settings, {}, LiveCursor {}, midi, 512);
+        EXPECT_EQ (engine.tickCount, 12) << "ticks at 0, 44.1 .. 485.1 samples";
+    }
+
+    // From one sample per tick up, the rate is the host's.
+    ControlEngine engine;
+    EXPECT_EQ (engine.prepare (1000.0, 512), 512 * 144 + 8336);
+    EXPECT_EQ (engine.tickPosition (7), 7);
+}
+
 TEST_F (BlockFixture, BlocksOfAnySizeRunEachTickOnceAtItsOffset)
 {
     engine.prepare (48000.0, 512);

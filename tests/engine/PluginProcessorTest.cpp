@@ -314,7 +314,12 @@ TEST_F (ProcessorFixture, SavedParametersComeBackInAFreshInstance)
     for (int i = 0; i < params.size(); ++i)
     {
         SCOPED_TRACE (params[i]->getName (64));
-        EXPECT_FLOAT_EQ (b.getParameters()[i]->getValue(), params[i]->getValue());
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (params[i])->getParameterID();
+
+        // A load puts the device link's requests and the slot edit back to idle.
+        const auto isLinkRequest = id.endsWith ("mapRequest") || id.endsWith ("mapped") || id == ParamIDs::transportRequest
+                                || id == ParamIDs::slotEdit;
+        EXPECT_FLOAT_EQ (b.getParameters()[i]->getValue(), isLinkRequest ? 0.0f : params[i]->getValue());
     }
 
     // Junk changes nothing.

@@ -309,5 +309,11 @@ TEST (HostState, SavedParametersComeBackInAFreshInstance)
     ASSERT_EQ (restored.size(), params.size());
 
     for (int i = 0; i < ownParameters; ++i)
-        EXPECT_NEAR (restored[i]->getValue(), set[static_cast<std::size_t> (i)], 1.0e-5f) << restored[i]->getName (128);
+    {
+        // A load puts the device link's requests and the slot edit back to idle.
+        const auto name = restored[i]->getName (128);
+        const auto isLinkRequest = name.endsWith (" Map") || name.endsWith (" Unmap") || name.endsWith (" Mapped")
+                                || name == "Transport" || name == "Slot Edit";
+        EXPECT_NEAR (restored[i]->getValue(), isLinkRequest ? 0.0f : set[static_cast<std::size_t> (i)], 1.0e-5f) << name;
+    }
 }

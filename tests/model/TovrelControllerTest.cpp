@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -747,7 +748,8 @@ TEST_F (TovrelControllerTest, StraightenMovesInnerSamplesOntoTheChord)
     // Already straight and even, too short, or outside the gesture: nothing, and no step.
     const auto steps = controller.undoCount();
     const auto after = model();
-    for (const auto run : { GestureBend::Run { 1, 4 }, GestureBend::Run { 2, 3 }, GestureBend::Run { -1, 3 }, GestureBend::Run { 3, 6 }, GestureBend::Run { 4, 1 } })
+    for (const auto run : { GestureBend::Run { 1, 4 }, GestureBend::Run { 2, 3 }, GestureBend::Run { -1, 3 }, GestureBend::Run { 3, 6 }, GestureBend::Run { 4, 1 },
+                            GestureBend::Run { std::numeric_limits<int>::max(), 3 } })
         controller.straightenStroke (run);
     EXPECT_EQ (controller.undoCount(), steps);
     EXPECT_EQ (model(), after);
@@ -916,6 +918,15 @@ std::vector<PreviewRow> previews()
         { "pencil", [] (TovrelController& c, int k) { c.previewPencilStroke ({ { 0.2f, 0.1f * (float) k }, { 0.4f, 0.9f } }, false); } },
         { "place selection", [] (TovrelController& c, int k) { c.previewPlaceSelection ({ 0, 3 }, { { 0.9f, 0.1f * (float) k }, { 0.2f, 0.2f } }); } },
         { "erase", [] (TovrelController& c, int k) { c.previewErasedSamples ({ k, k + 1 }); } },
+        // The engine card's roll of every engine, written by the card itself.
+        { "card roll", [] (TovrelController& c, int k)
+          {
+              c.previewDrawings ([&c, k] (TovrelState& s)
+                                 {
+                                     for (size_t e = 0; e < s.drawings.size(); ++e)
+                                         s.drawings[e].gesture = GestureSelection::withoutSamples (c.getLiveEdit()->drawings[e].gesture, { k });
+                                 });
+          } },
     };
 }
 } // namespace
@@ -976,6 +987,7 @@ TEST_F (TovrelControllerTest, DragOnlyPreviewsNeedAnOpenLiveEdit)
     controller.previewPencilStroke ({ { 0.2f, 0.2f }, { 0.4f, 0.9f } }, false);
     controller.previewPlaceSelection ({ 0 }, { { 0.9f, 0.9f } });
     controller.previewErasedSamples ({ 0 });
+    controller.previewDrawings ([] (TovrelState& s) { s.drawings[1].gesture = {}; });
 
     EXPECT_EQ (model(), before);
     EXPECT_EQ (controller.getRevision(), revision);

@@ -1,5 +1,6 @@
 #include "model/WaveConstruction.h"
 #include "model/WaveShape.h"
+#include "WaveTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -36,13 +37,7 @@ double maxError (const WaveShape& wave, const WaveConstruction::Function& f)
     return worst;
 }
 
-bool hasBreakpointAt (const WaveShape& wave, float t)
-{
-    for (const auto& p : wave.points())
-        if (std::abs (p.t - t) < 1e-7f)
-            return true;
-    return false;
-}
+using WaveTestSupport::hasBreakpointAt;
 } // namespace
 
 TEST (WaveConstruction, FlatLineIsTwoStraightPointsAtTheMiddle)

@@ -1,6 +1,7 @@
 #include "model/SeededRandom.h"
 #include "model/TovrelState.h"
 #include "model/WaveShape.h"
+#include "WaveTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,7 @@ std::pair<float, float> valueSpan (const WaveShape& wave)
     return { lo, hi };
 }
 
-bool hasBreakpointAt (const WaveShape& wave, float t)
-{
-    for (const auto& p : wave.points())
-        if (std::abs (p.t - t) < 1e-7f)
-            return true;
-    return false;
-}
+using WaveTestSupport::hasBreakpointAt;
 } // namespace
 
 TEST (WavePresets, PointTemplatesMatchTheirTables)
