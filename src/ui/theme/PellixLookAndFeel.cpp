@@ -1,5 +1,6 @@
 #include "PellixLookAndFeel.h"
 
+#include "MenuGlyph.h"
 #include "Theme.h"
 
 #include <cmath>
@@ -480,7 +481,16 @@ void PellixLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
 
     if (icon != nullptr)
     {
-        icon->drawWithin (g, { fLeft + (fcw - 16.0f) / 2.0f, fy + (fh - 16.0f) / 2.0f, 16.0f, 16.0f },
+        // Menu items hand their icons over as const, but the glyphs take their colours from the menu.
+        auto* glyph = const_cast<juce::Drawable*> (icon);
+        glyph->setColour (MenuGlyph::tintColourId, tickColour);
+
+        if (isActive)
+            glyph->removeColour (MenuGlyph::overrideColourId);
+        else
+            glyph->setColour (MenuGlyph::overrideColourId, tickColour);
+
+        glyph->drawWithin (g, { fLeft + (fcw - 16.0f) / 2.0f, fy + (fh - 16.0f) / 2.0f, 16.0f, 16.0f },
                           juce::RectanglePlacement::centred, 1.0f);
     }
     else if (isTicked)

@@ -3,6 +3,7 @@
 #include "ui/theme/PellixLookAndFeel.h"
 
 #include "LookAndFeelTestSupport.h"
+#include "ui/theme/MenuGlyph.h"
 
 #include <cmath>
 
@@ -130,6 +131,61 @@ TEST_F (MenusTest, RowHighlightTickWashAndDot)
             EXPECT_EQ (image.getPixelAt (150, 23), ground);
             EXPECT_EQ (image.getPixelAt (1, 12), ground) << "inside the 3 px border";
         }
+    }
+}
+
+TEST_F (MenusTest, RowIconsTakeTheTickColour)
+{
+    const auto& p = Theme::skinPalette;
+    PellixLookAndFeel laf;
+    const auto wash = p.accent.withAlpha (static_cast<juce::uint8> (0x24));
+    const auto solid = [] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+    {
+        g.setColour (colour);
+        g.fillRect (area);
+    };
+
+    MenuGlyph follows (solid);
+    MenuGlyph ownColour (solid, juce::Colours::red);
+
+    struct Row
+    {
+        const char* name;
+        MenuGlyph& glyph;
+        bool active, ticked;
+        juce::Colour icon;
+    };
+
+    // Drawn in this order with the same two glyphs, so a row also shows that the one before left
+    // no colour behind.
+    const Row rows[] = {
+        { "ticked", follows, true, true, p.accent },
+        { "unticked", follows, true, false, p.textDim },
+        { "inactive", follows, false, true, p.neutral },
+        { "own colour", ownColour, true, true, juce::Colours::red },
+        { "own colour, inactive", ownColour, false, true, p.neutral },
+        { "own colour again", ownColour, true, false, juce::Colours::red },
+        { "following again", follows, true, true, p.accent },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto image = paintInto (200, 24, ground, [&] (juce::Graphics& g)
+                                      {
+                                          laf.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, row.active, false, row.ticked,
+                                                                 false, {}, {}, &row.glyph, nullptr);
+                                      });
+        const auto body = row.ticked ? over (ground, wash) : ground;
+
+        // A 16 px square centred in the tick column (x 17..39), in place of the dot.
+        EXPECT_TRUE (near (image.getPixelAt (28, 12), row.icon));
+        EXPECT_TRUE (near (image.getPixelAt (20, 4), row.icon));
+        EXPECT_TRUE (near (image.getPixelAt (35, 19), row.icon));
+        EXPECT_TRUE (near (image.getPixelAt (19, 12), body, 2));
+        EXPECT_TRUE (near (image.getPixelAt (36, 12), body, 2));
+        EXPECT_TRUE (near (image.getPixelAt (28, 3), body, 2));
+        EXPECT_TRUE (near (image.getPixelAt (150, 12), body, 2)) << "the wash whether active or not";
     }
 }
 
