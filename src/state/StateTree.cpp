@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace StateTree
 {
@@ -116,6 +117,18 @@ namespace StateTree
 {
 namespace
 {
+// Stored numbers narrowed to float. A double beyond float's range would be undefined behaviour
+// to convert, so it becomes an infinity, which every reader then treats as not finite.
+float narrowed (const juce::var& stored)
+{
+    const auto d = static_cast<double> (stored);
+
+    if (std::isfinite (d) && std::abs (d) > static_cast<double> (std::numeric_limits<float>::max()))
+        return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+
+    return static_cast<float> (d);
+}
+
 juce::ValueTree gestureToTree (const GestureData& g)
 {
     juce::ValueTree node (IDs::gesture);
@@ -180,7 +193,7 @@ int intProperty (const juce::ValueTree& node, const juce::Identifier& id, int fa
 
 float unitProperty (const juce::ValueTree& node, const juce::Identifier& id, float fallback)
 {
-    const auto f = static_cast<float> (static_cast<double> (node.getProperty (id, fallback)));
+    const auto f = narrowed (node.getProperty (id, fallback));
     return std::isfinite (f) ? std::clamp (f, 0.0f, 1.0f) : 0.0f;
 }
 
@@ -409,9 +422,9 @@ WaveShape waveFromTree (const juce::ValueTree& node)
         if (! child.hasType (IDs::point))
             continue;
 
-        const Breakpoint p { static_cast<float> (static_cast<double> (child.getProperty (IDs::t, 0.0))),
-                             static_cast<float> (static_cast<double> (child.getProperty (IDs::v, 0.0))),
-                             static_cast<float> (static_cast<double> (child.getProperty (IDs::c, 0.0))) };
+        const Breakpoint p { narrowed (child.getProperty (IDs::t, 0.0)),
+                             narrowed (child.getProperty (IDs::v, 0.0)),
+                             narrowed (child.getProperty (IDs::c, 0.0)) };
 
         if (std::isfinite (p.t) && std::isfinite (p.v) && std::isfinite (p.c))
             points.push_back (p);
@@ -427,7 +440,7 @@ ParamMap paramsFromTree (const juce::ValueTree& node)
     for (int i = 0; i < node.getNumProperties(); ++i)
     {
         const auto name = node.getPropertyName (i);
-        const auto value = static_cast<float> (static_cast<double> (node.getProperty (name)));
+        const auto value = narrowed (node.getProperty (name));
 
         if (std::isfinite (value))
             map[name.toString()] = value;
@@ -466,7 +479,7 @@ ParamMap liveParamValues (const juce::ValueTree& parameters)
     for (const auto& child : parameters)
         if (child.hasType (IDs::param) && child.hasProperty (IDs::paramValue))
             map[child.getProperty (IDs::paramId).toString()]
-                = static_cast<float> (static_cast<double> (child.getProperty (IDs::paramValue)));
+                = narrowed (child.getProperty (IDs::paramValue));
 
     return map;
 }
@@ -531,7 +544,7 @@ int roundedEven (double value)
 
 float storedFloat (const juce::var& value)
 {
-    return static_cast<float> (static_cast<double> (value));
+    return narrowed (value);
 }
 
 // The page nodes: every child of "Presets", or only its "Slot" children.

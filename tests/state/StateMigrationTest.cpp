@@ -181,3 +181,23 @@ TEST (StateMigration, CleanUpsRunOnCurrentStatesToo)
     EXPECT_EQ ((int) future.getProperty (IDs::stateVersion), 20);
     EXPECT_FALSE (StateTree::migrate ({}, paramsType).isValid());
 }
+
+TEST (StateMigration, WaveformSourcesComeOnlyToTreesBelowVersionEight)
+{
+    // An LFO engine read by its own lane gives that lane the wave source from version 7; a
+    // version-8 tree was written with sources already set and is left without one.
+    const auto tree = [] (int version)
+    {
+        return parseTree ("<PlemetLFOState stateVersion='" + juce::String (version) + "'><PlemetLFO>" + param ("lane1_mode", 1)
+                          + param ("lane2_source", 3) + "</PlemetLFO><Plemet><Lane index='0'/></Plemet></PlemetLFOState>");
+    };
+
+    const auto seven = StateTree::migrate (tree (7), paramsType);
+    EXPECT_EQ (mainParam (seven, "lane1_source"), 2.0f);
+    EXPECT_EQ (mainParam (seven, "lane2_source"), 2.0f); // 4 from version 7, then folded to 2
+    EXPECT_EQ (mainParam (seven, "lane1_mode"), 1.0f);
+
+    const auto eight = StateTree::migrate (tree (8), paramsType);
+    EXPECT_FALSE (hasMainParam (eight, "lane1_source"));
+    EXPECT_EQ (mainParam (eight, "lane2_source"), 2.0f);
+}
