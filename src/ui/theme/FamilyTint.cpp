@@ -1,6 +1,8 @@
 #include "FamilyTint.h"
 
 #include "CardDisclosureButton.h"
+#include "DiceDragButton.h"
+#include "IconActionButton.h"
 #include "PowerToggleButton.h"
 #include "Theme.h"
 
@@ -18,6 +20,20 @@ void tintControl (juce::Component& component)
         return;
 
     const auto& palette = Theme::skinPalette;
+
+    if (auto* icon = dynamic_cast<IconActionButton*> (&component))
+    {
+        icon->tint = palette.icon;
+        icon->repaint();
+        return;
+    }
+
+    if (auto* dice = dynamic_cast<DiceDragButton*> (&component))
+    {
+        dice->tint = palette.icon;
+        dice->repaint();
+        return;
+    }
 
     if (auto* power = dynamic_cast<PowerToggleButton*> (&component))
     {
