@@ -3,6 +3,9 @@
 #include "WidgetTestSupport.h"
 #include "support/ScopedWrapperType.h"
 #include "ui/theme/CardDisclosureButton.h"
+#include "ui/theme/DiceDragButton.h"
+#include "ui/theme/IconActionButton.h"
+#include "ui/theme/MenuToolButton.h"
 #include "ui/theme/PillToggleButton.h"
 #include "ui/theme/PowerToggleButton.h"
 #include "ui/theme/SkinSwitch.h"
@@ -101,20 +104,27 @@ TEST_F (FamilyTintTest, ApplyToCardWalksTheWholeTree)
 TEST_F (FamilyTintTest, TheProjectsWidgetsTakeTheirOwnColours)
 {
     const auto& p = Theme::skinPalette;
+    IconActionButton icon (nullptr);
+    DiceDragButton dice;
     PowerToggleButton power;
     CardDisclosureButton disclosure ("fold", Theme::ChevronDirection::Right, Theme::ChevronDirection::Down);
+    MenuToolButton tool ("Tool");
     SlotButton slot;
     PillToggleButton pill;
 
-    for (auto* c : std::initializer_list<juce::Component*> { &power, &disclosure, &slot, &pill })
+    for (auto* c : std::initializer_list<juce::Component*> { &icon, &dice, &power, &disclosure, &tool, &slot, &pill })
         FamilyTint::tintControl (*c);
+
+    EXPECT_EQ (icon.tint, p.icon);
+    EXPECT_EQ (dice.tint, p.icon);
 
     EXPECT_EQ (power.getOnColour(), p.accent);
     EXPECT_FALSE (anyColourSet (power));
     EXPECT_EQ (disclosure.getTint(), p.textDim);
     EXPECT_FALSE (anyColourSet (disclosure));
 
-    // Slot and pill buttons are text buttons like any other.
+    // Menu tool, slot and pill buttons are text buttons like any other.
+    EXPECT_EQ (tool.findColour (juce::TextButton::buttonOnColourId), p.controlHover);
     EXPECT_EQ (slot.findColour (juce::TextButton::buttonOnColourId), p.controlHover);
     EXPECT_EQ (pill.findColour (juce::TextButton::buttonOnColourId), p.controlHover);
 
