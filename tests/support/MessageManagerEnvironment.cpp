@@ -1,22 +1,41 @@
 // One message manager for the whole core test binary, made on the thread that runs the tests, so
 // code built on asynchronous updates and timers can be driven from a test. Tests deliver a pending
 // update themselves (AsyncUpdater::handleUpdateNowIfNeeded) instead of running a dispatch loop.
+// ctest runs the tests as parallel processes, so each also gets a temporary folder of its own.
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <stdlib.h>
 
 namespace
 {
 class MessageManagerEnvironment final : public ::testing::Environment
 {
 public:
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
+    void SetUp() override
+    {
+        char folderTemplate[] = "/tmp/tovrel_core_tests_XXXXXX";
+
+        if (const char* folder = mkdtemp (folderTemplate); folder != nullptr && setenv ("TMPDIR", folder, 1) == 0)
+            privateTemp = folder;
+
+        juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+    void TearDown() override
+    {
+        juce.reset();
+
+        if (privateTemp.isNotEmpty())
+            juce::File (privateTemp).deleteRecursively();
+    }
 
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
+    juce::String privateTemp;
 };
 
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new MessageManagerEnvironment());
