@@ -1,0 +1,296 @@
+#include "CreditsPanel.h"
+
+#include "NoticesData.h"
+#include "ZarovaLettering.h"
+#include "platform/HostDetect.h"
+#include "platform/SystemOpen.h"
+#include "ui/theme/Theme.h"
+
+#include <algorithm>
+
+namespace
+{
+bool isPlainEscape (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown()
+           && ! mods.isCommandDown();
+}
+
+juce::String noticesText()
+{
+    return juce::String::fromUTF8 (TovrelLfoNotices::THIRD_PARTY_NOTICES_txt, TovrelLfoNotices::THIRD_PARTY_NOTICES_txtSize);
+}
+} // namespace
+
+void CreditsPanel::SupportLink::clicked() { SystemOpen::openLink (getURL()); }
+
+CreditsPanel::CreditsPanel()
+{
+    setWantsKeyboardFocus (true);
+
+    supportLink.setTooltip ("Write to zarovaDSP");
+    addAndMakeVisible (supportLink);
+
+    notices.setMultiLine (true, true);
+    notices.setReadOnly (true);
+    notices.setCaretVisible (false);
+    notices.setScrollbarsShown (true);
+    notices.setPopupMenuEnabled (true);
+    notices.setScrollBarThickness (8);
+    notices.setFont (Theme::monoAtPoint (8.5f, false));
+    notices.setIndents (8, 6);
+    // Wrapping the notices at no width would lay out one letter per line: start at the size
+    // the card gives them until resized() places them.
+    notices.setSize (444, 446);
+    addAndMakeVisible (notices);
+
+    closeButton.onClick = [this] { close(); };
+    addAndMakeVisible (closeButton);
+
+    applySkinColours();
+}
+
+CreditsPanel::~CreditsPanel() = default;
+
+juce::Rectangle<int> CreditsPanel::cardBounds() const
+{
+    const auto width = std::min (getWidth(), 516) - 40;
+    const auto height = std::min (getHeight(), 680) - 40;
+    return { (getWidth() - width) / 2, (getHeight() - height) / 2, width, height };
+}
+
+void CreditsPanel::open()
+{
+    refreshManuals();
+    notices.moveCaretToTop (false);
+    resized();
+    setVisible (true);
+    toFront (true);
+    grabKeyboardFocus();
+}
+
+void CreditsPanel::mouseDown (const juce::MouseEvent& event)
+{
+    const auto card = cardBounds();
+    const auto p = event.getPosition();
+    const auto inside = card.getX() <= p.x && p.x < card.getX() + card.getWidth() && card.getY() <= p.y
+                        && p.y < card.getY() + card.getHeight();
+    if (! inside)
+        close();
+}
+
+void CreditsPanel::lookAndFeelChanged()
+{
+    applySkinColours();
+    repaint();
+}
+
+bool CreditsPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (! isPlainEscape (key))
+        return false;
+
+    close();
+    return true;
+}
+
+CreditsPanel::Rows CreditsPanel::layoutRows() const
+{
+    const auto card = cardBounds();
+    juce::Rectangle<int> content (card.getX() + 16, card.getY() + 12, std::max (0, card.getWidth() - 32),
+                                  std::max (0, card.getHeight() - 24));
+    const auto contentWidth = content.getWidth();
+
+    Rows rows;
+    rows.logo = content.removeFromTop (40);
+    rows.version = content.removeFromTop (14);
+    content.removeFromTop (20);
+    rows.supportHeading = content.removeFromTop (14);
+    rows.support = content.removeFromTop (20);
+    content.removeFromTop (12);
+
+    if (! manualButtons.isEmpty())
+    {
+        rows.manualsHeading = content.removeFromTop (14);
+        content.removeFromTop (4);
+        rows.manuals = content.removeFromTop (24);
+        content.removeFromTop (12);
+    }
+
+    rows.close = content.removeFromBottom (24).removeFromRight (std::min (70, contentWidth));
+    content.removeFromBottom (8);
+    rows.noticesHeading = content.removeFromTop (14);
+    content.removeFromTop (4);
+    rows.notices = content;
+    return rows;
+}
+
+void CreditsPanel::resized()
+{
+    const auto rows = layoutRows();
+
+    supportLink.setBounds (rows.support);
+    supportLink.changeWidthToFitText();
+
+    auto row = rows.manuals;
+    for (auto* button : manualButtons)
+    {
+        button->setBounds (row.removeFromLeft (std::min (120, row.getWidth())));
+        row.removeFromLeft (std::min (4, row.getWidth()));
+    }
+
+    notices.setBounds (rows.notices);
+    closeButton.setBounds (rows.close);
+}
+
+void CreditsPanel::paint (juce::Graphics& g)
+{
+    const auto& palette = Theme::skinPalette;
+    g.fillAll (palette.shadow.withAlpha (static_cast<juce::uint8> (0x8C)));
+
+    if (getWidth() > 40 && getHeight() > 40)
+    {
+        const auto card = cardBounds().toFloat();
+        if (palette.panelShadows)
+        {
+            g.setColour (palette.shadow.withAlpha (static_cast<juce::uint8> (0x1A)));
+            for (int i = 1; i <= 5; ++i)
+            {
+                const auto f = static_cast<float> (i);
+                g.fillRoundedRectangle (card.getX() - 0.4f * f, card.getY() + 0.9f * f, std::max (0.0f, card.getWidth() + 0.8f * f),
+                                        std::max (0.0f, card.getHeight()), 6.0f);
+            }
+        }
+        Theme::drawPanelFrame (g, card, 6.0f, true, palette.frameAccent);
+    }
+
+    const auto rows = layoutRows();
+
+    {
+        const auto wordFont = Theme::lexendAtPoint (26.0f, false).withExtraKerningFactor (-0.02f);
+        const auto suffixFont = Theme::lexendAtPoint (27.0f, true).withExtraKerningFactor (-0.06f);
+        const auto total = juce::GlyphArrangement::getStringWidth (wordFont, "zarova")
+                           + juce::GlyphArrangement::getStringWidth (suffixFont, "DSP");
+        const auto centreX = rows.logo.getX() + rows.logo.getWidth() / 2;
+        const auto centreY = rows.logo.getY() + rows.logo.getHeight() / 2;
+        const auto baseline = juce::roundToInt (static_cast<float> (centreY) + suffixFont.getAscent() / 2.0f - suffixFont.getDescent() / 4.0f);
+        const auto startX = juce::roundToInt (static_cast<float> (centreX) - total / 2.0f);
+
+        const auto end = ZarovaLettering::drawCoatedRun (g, wordFont, "zarova",
+                                                         { Theme::zarovaMint, Theme::zarovaLilac, Theme::zarovaLilac, Theme::zarovaLilac,
+                                                           Theme::zarovaCoral, Theme::zarovaSky },
+                                                         { static_cast<float> (startX), static_cast<float> (baseline) });
+        ZarovaLettering::drawOutlinedCaps (g, suffixFont, "DSP",
+                                           { static_cast<float> (juce::roundToInt (end)), static_cast<float> (baseline) }, 1.6f);
+    }
+
+    g.setColour (palette.textDim);
+    g.setFont (Theme::sansAtPoint (10.0f, false));
+    g.drawText (juce::String ("tovreLFO ") + versionText, rows.version, juce::Justification::centred, false);
+
+    paintHeading (g, "Support", rows.supportHeading);
+    if (! manualButtons.isEmpty())
+        paintHeading (g, "User manual", rows.manualsHeading);
+    paintHeading (g, "Licences", rows.noticesHeading);
+
+    Theme::drawWellOf (g, rows.notices.toFloat(), palette.fieldWell, false, false, 6.0f);
+}
+
+void CreditsPanel::paintHeading (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area) const
+{
+    g.setColour (Theme::skinPalette.textDim);
+    g.setFont (Theme::sansAtPoint (8.5f, true).withExtraKerningFactor (0.1f));
+    g.drawText (text.toUpperCase(), area, juce::Justification::centredLeft, false);
+}
+
+void CreditsPanel::applySkinColours()
+{
+    const auto& palette = Theme::skinPalette;
+
+    supportLink.setColour (juce::HyperlinkButton::textColourId, palette.accent);
+    supportLink.setFont (Theme::sansAtPoint (11.0f, true), false, juce::Justification::centredLeft);
+    supportLink.repaint();
+
+    notices.setColour (juce::TextEditor::textColourId, palette.text);
+    notices.setFont (Theme::monoAtPoint (8.5f, false));
+    notices.setText (noticesText(), false);
+    notices.applyColourToAllText (palette.text, true);
+}
+
+void CreditsPanel::refreshManuals()
+{
+    manualButtons.clear (true);
+
+    const auto folder = bundleManualsFolder();
+    if (folder == juce::File())
+        return;
+
+    for (const auto& manual : findManuals (folder.getChildFile (hostManualsFolderName())))
+    {
+        auto* button = manualButtons.add (std::make_unique<juce::TextButton> (manual.getFileNameWithoutExtension()));
+        button->setButtonText (manual.getFileNameWithoutExtension());
+        button->setTooltip ("Open " + manual.getFileName());
+        button->onClick = [manual]
+        {
+            // Removed since the panel opened: nothing to show, and nothing to report.
+            if (manual.existsAsFile())
+                SystemOpen::openDocument (manual);
+        };
+        addAndMakeVisible (button);
+    }
+}
+
+juce::String CreditsPanel::hostManualsFolderName() { return HostDetect::isLiveOrMax() ? "max-for-live" : "midi-cc"; }
+
+juce::File CreditsPanel::bundleManualsFolder() { return manualsFolderAbove (SystemOpen::executableFile()); }
+
+juce::File CreditsPanel::manualsFolderAbove (const juce::File& executable)
+{
+    if (executable == juce::File())
+        return {};
+
+    auto folder = executable.getParentDirectory();
+    for (int level = 0; level < 3; ++level)
+    {
+        const auto parent = folder.getParentDirectory();
+        if (parent == folder)
+            return {};
+        if (folder.getFileName() == "Contents")
+            return folder.getChildFile ("Resources").getChildFile ("Manuals");
+        folder = parent;
+    }
+
+    return {};
+}
+
+juce::Array<juce::File> CreditsPanel::findManuals (const juce::File& folder)
+{
+    if (folder == juce::File() || ! folder.isDirectory())
+        return {};
+
+    auto manuals = folder.findChildFiles (juce::File::findFiles, false, "*.pdf");
+    std::sort (manuals.begin(), manuals.end(),
+               [] (const juce::File& a, const juce::File& b) { return a.getFileName().compareNatural (b.getFileName(), false) < 0; });
+    return manuals;
+}
+
+juce::File CreditsPanel::manualForThisDevice()
+{
+    const auto folder = bundleManualsFolder();
+    if (folder == juce::File())
+        return {};
+
+    const auto manuals = findManuals (folder.getChildFile (hostManualsFolderName()));
+    return manuals.isEmpty() ? juce::File() : manuals.getFirst();
+}
+
+void CreditsPanel::close()
+{
+    if (! isVisible())
+        return;
+
+    setVisible (false);
+    if (onClose)
+        onClose();
+}
