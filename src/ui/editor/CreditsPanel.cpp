@@ -1,5 +1,7 @@
 #include "CreditsPanel.h"
 
+#include "OverlayCard.h"
+
 #include "NoticesData.h"
 #include "ZarovaLettering.h"
 #include "platform/HostDetect.h"
@@ -10,13 +12,6 @@
 
 namespace
 {
-bool isPlainEscape (const juce::KeyPress& key)
-{
-    const auto mods = key.getModifiers();
-    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown()
-           && ! mods.isCommandDown();
-}
-
 juce::String noticesText()
 {
     return juce::String::fromUTF8 (TovrelLfoNotices::THIRD_PARTY_NOTICES_txt, TovrelLfoNotices::THIRD_PARTY_NOTICES_txtSize);
@@ -88,7 +83,7 @@ void CreditsPanel::lookAndFeelChanged()
 
 bool CreditsPanel::keyPressed (const juce::KeyPress& key)
 {
-    if (! isPlainEscape (key))
+    if (! OverlayCard::isPlainEscape (key))
         return false;
 
     close();
@@ -147,23 +142,7 @@ void CreditsPanel::resized()
 void CreditsPanel::paint (juce::Graphics& g)
 {
     const auto& palette = Theme::skinPalette;
-    g.fillAll (palette.shadow.withAlpha (static_cast<juce::uint8> (0x8C)));
-
-    if (getWidth() > 40 && getHeight() > 40)
-    {
-        const auto card = cardBounds().toFloat();
-        if (palette.panelShadows)
-        {
-            g.setColour (palette.shadow.withAlpha (static_cast<juce::uint8> (0x1A)));
-            for (int i = 1; i <= 5; ++i)
-            {
-                const auto f = static_cast<float> (i);
-                g.fillRoundedRectangle (card.getX() - 0.4f * f, card.getY() + 0.9f * f, std::max (0.0f, card.getWidth() + 0.8f * f),
-                                        std::max (0.0f, card.getHeight()), 6.0f);
-            }
-        }
-        Theme::drawPanelFrame (g, card, 6.0f, true, palette.frameAccent);
-    }
+    OverlayCard::paintBackdrop (g, getLocalBounds(), cardBounds());
 
     const auto rows = layoutRows();
 

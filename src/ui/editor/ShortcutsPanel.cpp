@@ -1,5 +1,7 @@
 #include "ShortcutsPanel.h"
 
+#include "OverlayCard.h"
+
 #include "ui/theme/Theme.h"
 
 #include <algorithm>
@@ -28,31 +30,6 @@ juce::AttributedString actionText (const juce::String& text, juce::Colour colour
 
 int wrapWidthFor (int pageWidth, int keyColumn) { return std::max (40, pageWidth - keyColumn - 24); }
 
-void fillPanelCard (juce::Graphics& g, juce::Rectangle<int> card)
-{
-    const auto c = card.toFloat();
-    const auto& palette = Theme::skinPalette;
-
-    if (palette.panelShadows)
-    {
-        g.setColour (palette.shadow.withAlpha (static_cast<juce::uint8> (0x1A)));
-        for (int i = 1; i <= 5; ++i)
-        {
-            const auto f = static_cast<float> (i);
-            g.fillRoundedRectangle (c.getX() - 0.4f * f, c.getY() + 0.9f * f, std::max (0.0f, c.getWidth() + 0.8f * f),
-                                    std::max (0.0f, c.getHeight()), 6.0f);
-        }
-    }
-
-    Theme::drawPanelFrame (g, c, 6.0f, true, palette.frameAccent);
-}
-
-bool isPlainEscape (const juce::KeyPress& key)
-{
-    const auto mods = key.getModifiers();
-    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown()
-           && ! mods.isCommandDown();
-}
 } // namespace
 
 const std::vector<ShortcutsPanel::Section>& ShortcutsPanel::keyboardSections()
@@ -265,11 +242,8 @@ void ShortcutsPanel::mouseDown (const juce::MouseEvent& event)
 void ShortcutsPanel::paint (juce::Graphics& g)
 {
     const auto& palette = Theme::skinPalette;
-    g.fillAll (palette.shadow.withAlpha (static_cast<juce::uint8> (0x8C)));
-
     const auto card = cardBounds();
-    if (getWidth() > 40 && getHeight() > 40)
-        fillPanelCard (g, card);
+    OverlayCard::paintBackdrop (g, getLocalBounds(), card);
 
     g.setColour (palette.text);
     g.setFont (Theme::sansAtPoint (13.0f, true));
@@ -305,7 +279,7 @@ void ShortcutsPanel::paintOverChildren (juce::Graphics& g)
 
 bool ShortcutsPanel::keyPressed (const juce::KeyPress& key)
 {
-    if (! isPlainEscape (key))
+    if (! OverlayCard::isPlainEscape (key))
         return false;
 
     close();

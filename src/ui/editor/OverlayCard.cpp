@@ -1,0 +1,41 @@
+#include "OverlayCard.h"
+
+#include "ui/theme/Theme.h"
+
+#include <algorithm>
+
+namespace OverlayCard
+{
+void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> canvas, juce::Rectangle<int> card)
+{
+    const auto& palette = Theme::skinPalette;
+    g.setColour (palette.shadow.withAlpha (static_cast<juce::uint8> (0x8C)));
+    g.fillRect (canvas);
+
+    if (canvas.getWidth() <= 40 || canvas.getHeight() <= 40)
+        return;
+
+    const auto c = card.toFloat();
+
+    if (palette.panelShadows)
+    {
+        g.setColour (palette.shadow.withAlpha (static_cast<juce::uint8> (0x1A)));
+
+        for (int i = 1; i <= 5; ++i)
+        {
+            const auto f = static_cast<float> (i);
+            g.fillRoundedRectangle (c.getX() - 0.4f * f, c.getY() + 0.9f * f, std::max (0.0f, c.getWidth() + 0.8f * f),
+                                    std::max (0.0f, c.getHeight()), 6.0f);
+        }
+    }
+
+    Theme::drawPanelFrame (g, c, 6.0f, true, palette.frameAccent);
+}
+
+bool isPlainEscape (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    return key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown()
+           && ! mods.isCommandDown();
+}
+} // namespace OverlayCard

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// What the editor's overlay panels (shortcuts, credits) share: the dimmed canvas, the centred card
+// with its soft shadow and frame, and the plain Escape that closes them. Message thread.
+namespace OverlayCard
+{
+// Dims the whole canvas, then, when the canvas is larger than 40 x 40, draws the card.
+void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> canvas, juce::Rectangle<int> card);
+
+// Escape with no modifier key.
+bool isPlainEscape (const juce::KeyPress& key);
+} // namespace OverlayCard
