@@ -50,9 +50,7 @@ CreditsPanel::~CreditsPanel() = default;
 
 juce::Rectangle<int> CreditsPanel::cardBounds() const
 {
-    const auto width = std::min (getWidth(), 516) - 40;
-    const auto height = std::min (getHeight(), 680) - 40;
-    return { (getWidth() - width) / 2, (getHeight() - height) / 2, width, height };
+    return OverlayCard::centredCard (getLocalBounds(), 516, 680);
 }
 
 void CreditsPanel::open()
@@ -67,11 +65,7 @@ void CreditsPanel::open()
 
 void CreditsPanel::mouseDown (const juce::MouseEvent& event)
 {
-    const auto card = cardBounds();
-    const auto p = event.getPosition();
-    const auto inside = card.getX() <= p.x && p.x < card.getX() + card.getWidth() && card.getY() <= p.y
-                        && p.y < card.getY() + card.getHeight();
-    if (! inside)
+    if (! cardBounds().contains (event.getPosition()))
         close();
 }
 

@@ -6,6 +6,13 @@
 
 namespace OverlayCard
 {
+juce::Rectangle<int> centredCard (juce::Rectangle<int> canvas, int maxWidth, int maxHeight)
+{
+    const auto width = std::min (canvas.getWidth(), maxWidth) - 40;
+    const auto height = std::min (canvas.getHeight(), maxHeight) - 40;
+    return { (canvas.getWidth() - width) / 2, (canvas.getHeight() - height) / 2, width, height };
+}
+
 void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> canvas, juce::Rectangle<int> card)
 {
     const auto& palette = Theme::skinPalette;

@@ -6,6 +6,9 @@
 // with its soft shadow and frame, and the plain Escape that closes them. Message thread.
 namespace OverlayCard
 {
+// The card centred on the canvas: at most maxWidth x maxHeight, and 20 in from every edge.
+juce::Rectangle<int> centredCard (juce::Rectangle<int> canvas, int maxWidth, int maxHeight);
+
 // Dims the whole canvas, then, when the canvas is larger than 40 x 40, draws the card.
 void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> canvas, juce::Rectangle<int> card);
 

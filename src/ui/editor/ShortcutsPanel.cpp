@@ -224,18 +224,12 @@ ShortcutsPanel::~ShortcutsPanel() = default;
 
 juce::Rectangle<int> ShortcutsPanel::cardBounds() const
 {
-    const auto width = std::min (getWidth(), 680) - 40;
-    const auto height = std::min (getHeight(), 600) - 40;
-    return { (getWidth() - width) / 2, (getHeight() - height) / 2, width, height };
+    return OverlayCard::centredCard (getLocalBounds(), 680, 600);
 }
 
 void ShortcutsPanel::mouseDown (const juce::MouseEvent& event)
 {
-    const auto card = cardBounds();
-    const auto p = event.getPosition();
-    const auto inside = card.getX() <= p.x && p.x < card.getX() + card.getWidth() && card.getY() <= p.y
-                        && p.y < card.getY() + card.getHeight();
-    if (! inside)
+    if (! cardBounds().contains (event.getPosition()))
         close();
 }
 
