@@ -1,10 +1,14 @@
 # Shared by the entry-point scripts: where things are and how to configure a build directory.
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-jobs="$(nproc 2>/dev/null || echo 4)"
+# TOVREL_JOBS lets several builds share one machine without running it out of memory.
+jobs="${TOVREL_JOBS:-$(nproc 2>/dev/null || echo 4)}"
 
 # Build directories differ between clones and helpers; JUCE's sources do not, so ccache can serve
 # them to every build directory alike.
 export CCACHE_NOHASHDIR=1
+# Paths below the clone's parent are hashed relative to it, so clones and worktrees side by side
+# share cached objects of our own sources too.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$top")}"
 
 # Where scripts/setup keeps JUCE; CMake is told the same place.
 juce_version="8.0.6+ds-2"
