@@ -72,7 +72,18 @@ void ValueDragBox::applyUserValue (double v)
     v = v < minimum ? minimum : juce::jmin (maximum, v);
 
     if (interval > 0.0)
+    {
         v = std::floor ((v - minimum) / interval + 0.5) * interval + minimum;
+
+        // When the range is no whole number of intervals, rounding up can pass the maximum: the
+        // last step inside the range takes its place. The tolerance keeps a maximum that is a
+        // step (0.3 in steps of 0.1) from losing a step to rounding.
+        if (v > maximum)
+        {
+            const double lastStep = std::floor ((maximum - minimum) / interval + 1.0e-9);
+            v = juce::jmin (maximum, lastStep * interval + minimum);
+        }
+    }
 
     if (juce::approximatelyEqual (v, value))
         return;

@@ -98,6 +98,51 @@ TEST_F (ValueDragBoxTest, DragsMoveByStepRangeOrGrowthAndClampAndSnap)
     }
 }
 
+// A range that is no whole number of intervals: snapping the maximum itself would round past it.
+TEST_F (ValueDragBoxTest, SnappingNeverPassesTheMaximum)
+{
+    struct Row
+    {
+        const char* name;
+        double minimum, maximum, interval, wanted, expected;
+        // Where a drag far beyond the top lands.
+        double top;
+    };
+
+    const Row rows[] = {
+        { "1 in steps of 0.4 keeps the last step", 0.0, 1.0, 0.4, 1.0, 0.8, 0.8 },
+        { "above the range too", 0.0, 1.0, 0.4, 5.0, 0.8, 0.8 },
+        { "counted from the minimum", 1.0, 8.0, 3.0, 8.0, 7.0, 7.0 },
+        { "between steps rounds as before", 0.0, 1.0, 0.4, 0.5, 0.4, 0.8 },
+        { "a maximum on a step keeps it", 0.0, 0.3, 0.1, 0.3, 0.3, 0.3 },
+        { "whole steps are untouched", 0.0, 127.0, 1.0, 127.0, 127.0, 127.0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ValueDragBox fresh;
+        fresh.setSize (60, 20);
+        fresh.minimum = row.minimum;
+        fresh.maximum = row.maximum;
+        fresh.interval = row.interval;
+        fresh.value = row.minimum;
+        fresh.defaultValue = row.wanted;
+        fresh.resetToDefault();
+        EXPECT_NEAR (fresh.value, row.expected, 1e-12);
+        EXPECT_LE (fresh.value, row.maximum);
+
+        fresh.value = row.minimum;
+        fresh.dragStep = row.maximum - row.minimum;
+        Mouse m (fresh);
+        m.down ({ 30.0f, 300.0f });
+        m.drag ({ 30.0f, 100.0f });
+        m.up ({ 30.0f, 100.0f });
+        EXPECT_NEAR (fresh.value, row.top, 1e-12);
+        EXPECT_LE (fresh.value, row.maximum);
+    }
+}
+
 TEST_F (ValueDragBoxTest, ADragIsBracketedAndReportsEachChange)
 {
     mouse.down ({ 30.0f, 10.0f });
