@@ -181,14 +181,4 @@ TEST_F (LoopHandlesTest, ADoubleClickResetsAnEndOfTheEngineActiveNow)
     EXPECT_FLOAT_EQ (percent (2, "loopStart"), 0.0f);
     EXPECT_FALSE (handles.mouseDoubleClick (event ({ 80.0f, 10.0f }, left, 2)));
 }
-
-TEST_F (LoopHandlesTest, ReadGivesTheWindowAsFractions)
-{
-    setPercent (1, "loopStart", 25.0f);
-    setPercent (1, "loopEnd", 75.0f);
-    const auto [start, end] = LoopOverlay::read (processor, 1);
-    EXPECT_DOUBLE_EQ (start, 0.25);
-    EXPECT_DOUBLE_EQ (end, 0.75);
-    EXPECT_EQ (LoopOverlay::read (processor, 7), std::make_pair (0.0, 0.0)) << "no such engine";
-}
 } // namespace

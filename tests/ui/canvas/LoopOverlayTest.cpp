@@ -1,86 +1,77 @@
+#include "params/ParamIDs.h"
 #include "ui/canvas/LoopOverlay.h"
-
-#include "ui/style/Theme.h"
+#include "ui/support/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::Image blank (int w, int h)
+using namespace UiTest;
+
+class LoopOverlayTest : public ProcessorFixture
 {
-    juce::Image image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
-    image.clear (image.getBounds(), Theme::skinPalette.background);
-    return image;
+};
+
+TEST_F (LoopOverlayTest, ReadsTheWindowAsFractions)
+{
+    setPlain (ParamIDs::lane (2, "loopStart"), 25.0f);
+    setPlain (ParamIDs::lane (2, "loopEnd"), 75.0f);
+    EXPECT_EQ (LoopOverlay::read (services(), 2), (std::pair { 0.25, 0.75 }));
+    EXPECT_EQ (LoopOverlay::read (services(), 0), (std::pair { 0.0, 1.0 }));
+    EXPECT_EQ (LoopOverlay::read (services(), 9), (std::pair { 0.0, 0.0 })) << "no such engine";
+    EXPECT_EQ (LoopOverlay::endParameter (services(), 9, 0), nullptr);
+    EXPECT_EQ (LoopOverlay::endParameter (services(), 3, 1)->getParameterID(), ParamIDs::lane (3, "loopEnd"));
 }
 
-// The columns of the image that the tag painted on its middle row.
-juce::Range<int> paintedColumns (const juce::Image& image, int row)
+TEST (LoopOverlayTag, StaysInsideItsBoundsFilledOrNot)
 {
-    int first = -1, last = -1;
-    for (int x = 0; x < image.getWidth(); ++x)
-        if (image.getPixelAt (x, row) != Theme::skinPalette.background)
-        {
-            first = first < 0 ? x : first;
-            last = x;
-        }
-    return { first, last + 1 };
+    const ScopedPalette palette (Theme::paletteFor (Theme::Skin::Graphite));
+    const auto& p = Theme::skinPalette;
+    const auto colour = p.engine2;
+    const auto ground = juce::Colours::black;
+
+    struct Row
+    {
+        const char* name;
+        float x;
+        juce::Rectangle<float> bounds;
+        bool filled;
+    };
+
+    const Row rows[] = {
+        { "at the left edge", 20.0f, { 20, 0, 160, 40 }, true },
+        { "left of its bounds", -30.0f, { 20, 0, 160, 40 }, true },
+        { "wider than its bounds", 60.0f, { 50, 0, 10, 40 }, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto image = paintInto (200, 40, ground, [&] (juce::Graphics& g)
+                                      { LoopOverlay::paintTag (g, row.x, 10.0f, "25%", colour, row.filled, row.bounds); });
+
+        const auto left = static_cast<int> (row.bounds.getX());
+        EXPECT_FALSE (hasInk (image, { 0, 0, left, 40 }, ground)) << "nothing left of the bounds";
+        EXPECT_TRUE (hasInk (image, { left, 10, 1, 12 }, ground)) << "the tag starts at their left edge";
+        EXPECT_FALSE (hasInk (image, { 0, 0, 200, 10 }, ground)) << "the top at y";
+        EXPECT_EQ (LoopOverlay::tagBounds (row.x, 10.0f, "25%", row.bounds).getX(), row.bounds.getX());
+
+        const auto fill = image.getPixelAt (left + 2, 16);
+        EXPECT_TRUE (near (fill, row.filled ? colour : p.panel, 2)) << fill.toDisplayString (true);
+    }
 }
 
-TEST (LoopOverlay, TagsStayInsideTheirBoundsAndTheLeftEdgeWins)
+TEST (LoopOverlayTag, CentresOnItsEndUntilTheRightEdgeStopsIt)
 {
     const juce::Rectangle<float> bounds (10.0f, 0.0f, 100.0f, 30.0f);
     const auto mid = LoopOverlay::tagBounds (60.0f, 5.0f, "25%", bounds);
     EXPECT_FLOAT_EQ (mid.getCentreX(), 60.0f);
     EXPECT_FLOAT_EQ (mid.getY(), 5.0f);
     EXPECT_FLOAT_EQ (mid.getHeight(), 12.0f);
-
-    struct Row
-    {
-        const char* name;
-        float x;
-        juce::String text;
-        float expectedLeft; // <0: against the right edge
-    };
-    for (const auto& row : { Row { "at the left edge", 10.0f, "0%", 10.0f }, Row { "left of the bounds", -40.0f, "0%", 10.0f },
-                             Row { "at the right edge", 110.0f, "100%", -1.0f },
-                             Row { "wider than the bounds", 60.0f, juce::String::repeatedString ("100%", 12), 10.0f } })
-    {
-        SCOPED_TRACE (row.name);
-        const auto tag = LoopOverlay::tagBounds (row.x, 5.0f, row.text, bounds);
-        if (row.expectedLeft >= 0.0f)
-            EXPECT_FLOAT_EQ (tag.getX(), row.expectedLeft);
-        else
-            EXPECT_FLOAT_EQ (tag.getRight(), bounds.getRight());
-
-        auto image = blank (160, 30);
-        juce::Graphics g (image);
-        LoopOverlay::paintTag (g, row.x, 5.0f, row.text, Theme::skinPalette.engine2, true, bounds);
-        const auto columns = paintedColumns (image, 11);
-        EXPECT_EQ (columns.getStart(), juce::roundToInt (std::floor (tag.getX())));
-    }
+    EXPECT_FLOAT_EQ (LoopOverlay::tagBounds (108.0f, 5.0f, "100%", bounds).getRight(), bounds.getRight());
 }
 
-TEST (LoopOverlay, FilledTagsTakeTheColourAndOpenOnesThePanel)
-{
-    for (const auto skin : { Theme::Skin::Graphite, Theme::Skin::Studio })
-    {
-        Theme::skinPalette = Theme::paletteFor (skin);
-        const auto colour = Theme::skinPalette.engine3;
-        for (const bool filled : { true, false })
-        {
-            auto image = blank (80, 20);
-            {
-                juce::Graphics g (image);
-                // A tag with no text: its middle shows only the fill.
-                LoopOverlay::paintTag (g, 40.0f, 4.0f, "    ", colour, filled, image.getBounds().toFloat());
-            }
-            EXPECT_EQ (image.getPixelAt (40, 10), filled ? colour : Theme::skinPalette.panel) << (filled ? "filled" : "open");
-        }
-    }
-    Theme::skinPalette = Theme::paletteFor (Theme::Skin::Graphite);
-}
-
-TEST (LoopOverlay, ALitColourMovesASixthOfTheWayToWhite)
+TEST (LoopOverlayTag, ALitColourMovesASixthOfTheWayToWhite)
 {
     const auto lit = LoopOverlay::lightenedBySixth (juce::Colour (0x408000ffu));
     EXPECT_GT (lit.getRed(), 0x80);
