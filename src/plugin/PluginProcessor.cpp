@@ -2,6 +2,7 @@
 
 #include "SkinLink.h"
 #include "model/DiceGenerator.h"
+#include "model/GestureData.h"
 #include "model/ShapeSnapshot.h"
 #include "model/TovrelState.h"
 #include "model/WaveShape.h"
@@ -16,6 +17,24 @@
 
 namespace
 {
+// A starting gesture in Sync timing is one loop at this tempo, in 4/4.
+constexpr double startingTempoBpm = 120.0;
+constexpr double startingBeatsPerBar = 4.0;
+
+// The first block after prepareToPlay makes the host's buffer hold this much beyond the lanes' own
+// room, for the host's events that share the buffer with the lanes' CC: the device link keeps up
+// to MapTargetNames::keptEventBytes of them when it rebuilds the input, and the rest is margin.
+constexpr int hostEventRoom = 18720;
+static_assert (hostEventRoom >= MapTargetNames::keptEventBytes);
+
+// Inside Live each lane has its fixed pair of controllers: the value on 102 + lane, the polarity
+// on 106 + lane.
+constexpr int liveValueCc = 102;
+constexpr int livePolarityCc = 106;
+
+// Retired snapshots are freed, slot edits sent and the skin reported at this interval.
+constexpr int timerIntervalMs = 100;
+
 // Only the starting drawings of a new instance are truly random. Each thread keeps its own
 // generator, seeded randomly when it first asks, so two instances made one after the other differ.
 juce::Random& threadRandom()
@@ -31,15 +50,17 @@ int TovrelLfoProcessor::startingGestureLength (const EngineSettings& settings)
 
     if (settings.clock.synced)
     {
-        const auto& choice = loopLengthChoices[static_cast<std::size_t> (std::clamp (settings.loopLengthIndex, 0, 25))];
-        ms = (choice.inBars ? choice.length * 4.0 : choice.length) * 500.0;
+        constexpr auto lastChoice = static_cast<int> (loopLengthChoices.size()) - 1;
+        constexpr auto msPerBeat = 60000.0 / startingTempoBpm;
+        const auto& choice = loopLengthChoices[static_cast<std::size_t> (std::clamp (settings.loopLengthIndex, 0, lastChoice))];
+        ms = (choice.inBars ? choice.length * startingBeatsPerBar : choice.length) * msPerBeat;
     }
     else if (settings.clock.rateHz > 0.0001)
     {
         ms = 1000.0 / settings.clock.rateHz;
     }
 
-    return static_cast<int> (std::clamp (std::round (ms), 1.0, 60000.0));
+    return static_cast<int> (std::clamp (std::round (ms), 1.0, static_cast<double> (GestureData::maxSamples)));
 }
 
 TovrelLfoProcessor::TovrelLfoProcessor()
@@ -83,7 +104,7 @@ TovrelLfoProcessor::TovrelLfoProcessor()
     bank.onChange = [this] { notifyHostOfStateChange(); };
     controller.setHostDirtyCallback ([this] { notifyHostOfStateChange(); });
 
-    startTimer (100);
+    startTimer (timerIntervalMs);
 }
 
 TovrelLfoProcessor::~TovrelLfoProcessor()
@@ -110,7 +131,7 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     // Once after each prepareToPlay, so the lanes' events never make the host's buffer grow later.
     // The framework enlarges the storage only when it is smaller than asked.
     if (growMidiBuffer.exchange (false))
-        midi.ensureSize (static_cast<size_t> (midiRoom) + 18720);
+        midi.ensureSize (static_cast<size_t> (midiRoom) + hostEventRoom);
 
     // The device's system-exclusive replies leave the input before anything else reads it.
     mapTargets.consume (midi);
@@ -124,15 +145,14 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     auto settings = reader.read();
     settings.audibleMask = controller.getAudibleMask();
 
-    // Inside Live each lane has its fixed pair: the value on 102 + lane, the polarity on 106 + lane.
     if (hostedByLiveOrMax)
     {
         for (int i = 0; i < ControlEngine::numLanes; ++i)
         {
             auto& lane = settings.lanes[static_cast<std::size_t> (i)];
-            lane.cc = 102 + i;
+            lane.cc = liveValueCc + i;
             lane.splitCc = -1;
-            lane.polarityCc = 106 + i;
+            lane.polarityCc = livePolarityCc + i;
         }
     }
 
