@@ -2,13 +2,10 @@
 
 #include "SkinLink.h"
 #include "model/DiceGenerator.h"
-#include "model/GestureData.h"
 #include "model/ShapeSnapshot.h"
 #include "model/TovrelState.h"
 #include "model/WaveShape.h"
-#include "params/ParamChoices.h"
-#include "params/ParamChoices.h"
-#include "params/ParamIDs.h"
+#include "params/LoopSampleCount.h"
 #include "params/ParamIDs.h"
 #include "platform/HostDetect.h"
 
@@ -17,10 +14,6 @@
 
 namespace
 {
-// A starting gesture in Sync timing is one loop at this tempo, in 4/4.
-constexpr double startingTempoBpm = 120.0;
-constexpr double startingBeatsPerBar = 4.0;
-
 // The first block after prepareToPlay makes the host's buffer hold this much beyond the lanes' own
 // room, for the host's events that share the buffer with the lanes' CC: the device link keeps up
 // to MapTargetNames::keptEventBytes of them when it rebuilds the input, and the rest is margin.
@@ -46,21 +39,7 @@ juce::Random& threadRandom()
 
 int TovrelLfoProcessor::startingGestureLength (const EngineSettings& settings)
 {
-    double ms = 1000.0;
-
-    if (settings.clock.synced)
-    {
-        constexpr auto lastChoice = static_cast<int> (loopLengthChoices.size()) - 1;
-        constexpr auto msPerBeat = 60000.0 / startingTempoBpm;
-        const auto& choice = loopLengthChoices[static_cast<std::size_t> (std::clamp (settings.loopLengthIndex, 0, lastChoice))];
-        ms = (choice.inBars ? choice.length * startingBeatsPerBar : choice.length) * msPerBeat;
-    }
-    else if (settings.clock.rateHz > 0.0001)
-    {
-        ms = 1000.0 / settings.clock.rateHz;
-    }
-
-    return static_cast<int> (std::clamp (std::round (ms), 1.0, static_cast<double> (GestureData::maxSamples)));
+    return LoopSampleCount::of (settings, HostPosition::fallbackTempo, HostPosition::fallbackBeatsPerBar);
 }
 
 TovrelLfoProcessor::TovrelLfoProcessor()
@@ -217,6 +196,8 @@ EditorServices::LiveValues TovrelLfoProcessor::readLiveValues() const noexcept
     }
 
     live.displayPosition = engine.displayClock.publishedPosition.load (std::memory_order_relaxed);
+    live.tempoBpm = engine.tempoBpm.load (std::memory_order_relaxed);
+    live.beatsPerBar = engine.beatsPerBar.load (std::memory_order_relaxed);
     return live;
 }
 
