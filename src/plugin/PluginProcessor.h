@@ -7,7 +7,6 @@
 #include "model/SnapshotExchange.h"
 #include "model/TovrelController.h"
 #include "params/Params.h"
-#include "params/Params.h"
 #include "state/CompactSessionCache.h"
 #include "state/HostState.h"
 #include "state/PresetBank.h"
