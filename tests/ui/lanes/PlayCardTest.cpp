@@ -199,6 +199,17 @@ TEST_F (PlayCardTest, TheLoopWindowFollowsTheActiveEngine)
                Theme::skinPalette.engine3.withAlpha (static_cast<juce::uint8> (0xd9)));
 }
 
+TEST_F (PlayCardTest, ASkinSwitchRetintsTheNoteBoxesAndTheLoopLabel)
+{
+    const ScopedPalette studio (Theme::paletteFor (Theme::Skin::Studio));
+    card.sendLookAndFeelChange();
+    for (int engine = 0; engine < 4; ++engine)
+        EXPECT_EQ (child<ValueDragBox> ("Engine " + juce::String (engine + 1) + " Trig Note").stripeColour,
+                   std::optional (Theme::engineColour (engine)));
+    EXPECT_EQ (labelReading ("ENGINE 1 LOOP").findColour (juce::Label::textColourId),
+               Theme::engineColour (0).withAlpha (static_cast<juce::uint8> (0xd9)));
+}
+
 TEST_F (PlayCardTest, FoldingHidesEveryControlAndTellsTheOwner)
 {
     int folds = 0;
