@@ -154,6 +154,15 @@ TEST_F (LoopRangeSliderTest, ADoubleClickResetsAnEndButNotTheWindow)
     EXPECT_FLOAT_EQ (percent (1, "loopStart"), 30.0f) << "only this engine, Cmd or not";
 }
 
+TEST_F (LoopRangeSliderTest, ItPollsOnlyWhileVisible)
+{
+    slider.setVisible (true);
+    EXPECT_TRUE (slider.isTimerRunning());
+    EXPECT_EQ (slider.getTimerInterval(), 16);
+    slider.setVisible (false);
+    EXPECT_FALSE (slider.isTimerRunning());
+}
+
 TEST_F (LoopRangeSliderTest, RightClicksAndTheTagStripAreLeftAlone)
 {
     setWindow (0, 25.0f, 50.0f);

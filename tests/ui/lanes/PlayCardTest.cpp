@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace
@@ -258,6 +259,17 @@ TEST_F (PlayCardTest, ANarrowCardKeepsTheTriggerColumnAtTheRight)
             }
         }
     }
+}
+
+TEST_F (PlayCardTest, TheTourFindsTheTimingAndRetriggerGroups)
+{
+    std::map<juce::String, int> counts;
+    for (auto* c : card.getChildren())
+        ++counts[c->getComponentID()];
+    EXPECT_EQ (counts["tour.timing"], 11);
+    EXPECT_EQ (counts["tour.retrigger"], 10);
+    EXPECT_EQ (child<juce::Slider> ("Rate").getComponentID(), "tour.timing");
+    EXPECT_EQ (child<juce::Slider> ("Swing").getComponentID(), "") << "the groove group has no stop";
 }
 
 TEST_F (PlayCardTest, TheGroupsRunLeftToRight)
