@@ -73,6 +73,19 @@ Palette makeStudio()
 }
 } // namespace
 
+juce::Colour engineColour (int index)
+{
+    const auto& p = skinPalette;
+
+    switch (juce::jlimit (0, 3, index))
+    {
+        case 1: return p.engine2;
+        case 2: return p.engine3;
+        case 3: return p.engine4;
+        default: return p.engine1;
+    }
+}
+
 Palette paletteFor (Skin skin)
 {
     if (skin == Skin::Studio)

@@ -92,6 +92,10 @@ Palette paletteFor (Skin skin);
 extern Palette skinPalette;
 extern int activeSkin;
 
+// The colour of engine `index` and of the lane of the same number, from the active palette; the
+// index is clamped to 0..3.
+juce::Colour engineColour (int index);
+
 // The maker's lettering colours, the same in both skins.
 inline const juce::Colour zarovaMint { 0xFF8FD8C2 };
 inline const juce::Colour zarovaLilac { 0xFFB99BE0 };
