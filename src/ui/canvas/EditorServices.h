@@ -3,6 +3,7 @@
 #include "engine/MapSlotReports.h"
 #include "engine/MapTargetNames.h"
 #include "engine/SlotEdit.h"
+#include "model/LiveCursor.h"
 #include "model/TovrelController.h"
 #include "params/EngineSettings.h"
 
@@ -29,6 +30,8 @@ public:
         std::array<bool, EngineSettings::numLanes> laneOutputValid {}; // the lane has produced a value since it started
         std::array<float, EngineSettings::numLanes> laneOutputs {}; // the last CC value each lane sent, / 127
         float displayPosition = 0.0f; // the active engine's display clock, share 0..1 of its cycle
+        double tempoBpm = 120.0;      // the tempo and bar length the last block used
+        double beatsPerBar = 4.0;
 
         bool operator== (const LiveValues&) const = default;
     };
@@ -38,6 +41,10 @@ public:
 
     virtual TovrelController& getController() noexcept = 0;
     virtual const TovrelController& getController() const noexcept = 0;
+
+    // The pen as the lanes and the recorder read it: the gesture pad writes it. The audio thread
+    // and the recorder's timer read it at the same time (its fields are atomics).
+    virtual LiveCursor& getLiveCursor() noexcept = 0;
 
     virtual juce::AudioProcessorValueTreeState& getParameterTree() noexcept = 0;
     virtual const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept = 0;
