@@ -18,6 +18,7 @@ public:
 
     TovrelController& getController() noexcept override { return processor.getController(); }
     const TovrelController& getController() const noexcept override { return std::as_const (processor).getController(); }
+    LiveCursor& getLiveCursor() noexcept override { return processor.getLiveCursor(); }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept override { return processor.getParameterTree(); }
     const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept override
     {

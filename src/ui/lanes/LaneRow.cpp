@@ -33,21 +33,10 @@ const juce::String smoothTooltip = "Smooth: glides the CC towards each new value
 
 juce::String wholeText (double v) { return juce::String (juce::roundToInt (v)); }
 
-template <size_t n, typename Row>
-juce::StringArray namesOf (const std::array<Row, n>& rows)
-{
-    juce::StringArray names;
-
-    for (const auto& row : rows)
-        names.add (row.name);
-
-    return names;
-}
-
 // The clock names with the multiplication sign where the parameter has the letter x.
 juce::StringArray clockNames()
 {
-    auto names = namesOf (laneClockChoices);
+    auto names = choiceNames (laneClockChoices);
 
     for (auto& name : names)
         if (name.startsWithChar ('x'))
@@ -224,11 +213,11 @@ void LaneRow::setUpTimingBoxes (juce::AudioProcessorValueTreeState& tree)
 {
     setUpChoiceBox (clockBox, tree, "clock", clockNames(), 3, clockTooltip);
 
-    setUpChoiceBox (quantiseBox, tree, "quantise", namesOf (laneQuantiseChoices), 0, quantiseTooltip);
+    setUpChoiceBox (quantiseBox, tree, "quantise", choiceNames (laneQuantiseChoices), 0, quantiseTooltip);
     quantiseBox.dimValue = 0.0;
     quantiseBox.updateDisplay();
 
-    setUpChoiceBox (directionBox, tree, "direction", namesOf (laneDirectionChoices), 0, directionTooltip);
+    setUpChoiceBox (directionBox, tree, "direction", choiceNames (laneDirectionChoices), 0, directionTooltip);
     setUpDirectionGlyphs();
 
     setUpNumberBox (phaseBox, tree, "phase", 0.0, 100.0, "%");

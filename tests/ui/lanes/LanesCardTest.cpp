@@ -575,6 +575,13 @@ TEST_F (LiveCard, HasMapButtonsInsteadOfRoutingAndNoWarnings)
         EXPECT_LT (row (k).multimapButton.getRight(), row (k).minBox.getX());
     }
 
+    juce::StringArray labels;
+
+    for (const auto& l : card->columnLabels())
+        labels.add (l.text);
+
+    EXPECT_EQ (labels.joinIntoString (" "), "ENG SOURCE MAP MIN MAX AMOUNT POL INV CLOCK PHASE DIRECTION QUANT DELAY SMOOTH");
+    EXPECT_EQ (row (0).mapButton.getTooltip(), LanesCard::mapTooltip);
     EXPECT_EQ (row (0).mapButton.getComponentID(), "tour.lanes.mapping.first");
     EXPECT_EQ (row (1).mapButton.getComponentID(), "tour.lanes.mapping");
     EXPECT_EQ (card->pillWidth, 34);
@@ -881,4 +888,29 @@ TEST_F (LanesCardTest, SnapshotForLookingAt)
             png.writeImageToStream (image, out);
         }
     }
+}
+
+TEST_F (MidiCcCard, SelectorsDimForAnOffLaneAndAnUnheardEngine)
+{
+    useSkin (Theme::Skin::Studio);
+    auto& engine = *row (0).tovrelSelector;
+    auto& source = *row (0).sourceSelector;
+    const auto ground = Theme::skinPalette.panel;
+
+    auto inkOf = [ground] (juce::Component& c) { return inkAmount (paintOf (c, ground), c.getLocalBounds(), ground); };
+
+    const auto engineOn = inkOf (engine), sourceOn = inkOf (source);
+    set (0, "enable", 0.0f);
+    card->poll();
+    const auto engineOff = inkOf (engine), sourceOff = inkOf (source);
+    EXPECT_LT (engineOff, engineOn / 2) << "the chip drops to 35%";
+    EXPECT_GT (engineOff, engineOn / 5);
+    EXPECT_LT (sourceOff, sourceOn / 2);
+
+    set (0, "enable", 1.0f);
+    services.controller.setAudibility ({ 0b0001, 0 });
+    card->poll();
+    const auto unheard = inkOf (engine);
+    EXPECT_LT (unheard, engineOn * 3 / 4) << "an engine not heard shows at 45%";
+    EXPECT_GT (unheard, engineOff);
 }
