@@ -24,6 +24,7 @@ public:
     {
         return std::as_const (processor).getParameterTree();
     }
+    PresetBank& getPresetBank() noexcept override { return processor.getPresetBank(); }
     EngineSettings readSettings() const noexcept override { return processor.readSettings(); }
     MapSlot getMapSlot (int lane, int slot) const override { return processor.getMapSlot (lane, slot); }
     bool readMapTarget (int lane, MapTargetNames::Report& report) const override
