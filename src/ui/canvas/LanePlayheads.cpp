@@ -26,7 +26,6 @@ TovrelMode otherModeThan (TovrelMode mode)
 {
     return mode == TovrelMode::lfo ? TovrelMode::tovrel : TovrelMode::lfo;
 }
-
 } // namespace
 
 Published Published::read (const EditorServices& services)

@@ -2,6 +2,7 @@
 
 #include "FontData.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Theme
@@ -73,19 +74,6 @@ Palette makeStudio()
 }
 } // namespace
 
-juce::Colour engineColour (int index)
-{
-    const auto& p = skinPalette;
-
-    switch (juce::jlimit (0, 3, index))
-    {
-        case 1: return p.engine2;
-        case 2: return p.engine3;
-        case 3: return p.engine4;
-        default: return p.engine1;
-    }
-}
-
 Palette paletteFor (Skin skin)
 {
     if (skin == Skin::Studio)
@@ -95,7 +83,19 @@ Palette paletteFor (Skin skin)
 }
 
 Palette skinPalette;
+
 int activeSkin = 0;
+
+juce::Colour engineColour (int engine)
+{
+    switch (std::clamp (engine, 0, 3))
+    {
+        case 1: return skinPalette.engine2;
+        case 2: return skinPalette.engine3;
+        case 3: return skinPalette.engine4;
+        default: return skinPalette.engine1;
+    }
+}
 } // namespace Theme
 
 namespace Theme

@@ -92,9 +92,9 @@ Palette paletteFor (Skin skin);
 extern Palette skinPalette;
 extern int activeSkin;
 
-// The colour of engine `index` and of the lane of the same number, from the active palette; the
-// index is clamped to 0..3.
-juce::Colour engineColour (int index);
+// The active palette's colour of engine 0..3, which the lane of the same number shares; other
+// indices are clamped.
+juce::Colour engineColour (int engine);
 
 // The maker's lettering colours, the same in both skins.
 inline const juce::Colour zarovaMint { 0xFF8FD8C2 };
