@@ -47,7 +47,8 @@ private:
 };
 
 // A full repaint of the lanes card at 870 x 170, scale 1, on the plug-in's own processor: all four
-// lanes on, two of them split so their meters swing around the centre, every meter moving.
+// lanes on, two of them split so their meters swing around the centre, every meter moving. With
+// argument 1 the card's still surface is drawn anew each frame too, as after a skin switch.
 void lanesCardRepaint (benchmark::State& state)
 {
     HostDetect::forceForTests (false);
@@ -79,6 +80,10 @@ void lanesCardRepaint (benchmark::State& state)
                 services.outputs[lane] = 0.5f + 0.5f * std::sin (0.1f * (float) (frame + 7 * (int) lane));
 
             card.poll();
+
+            if (state.range (0) == 1)
+                card.sendLookAndFeelChange();
+
             juce::Graphics g (image);
             card.paintEntireComponent (g, true);
             benchmark::DoNotOptimize (image.getPixelAt (860, 100));
@@ -86,9 +91,9 @@ void lanesCardRepaint (benchmark::State& state)
         }
     }
 
-    state.SetLabel ("goal: median under 2 ms");
+    state.SetLabel (state.range (0) == 0 ? "goal: median under 2 ms" : "surface redrawn (after a skin switch)");
     HostDetect::forceForTests (std::nullopt);
 }
 } // namespace
 
-BENCHMARK (lanesCardRepaint)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (lanesCardRepaint)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);

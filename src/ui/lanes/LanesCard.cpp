@@ -68,6 +68,21 @@ void placeCentred (juce::Component& c, juce::Rectangle<int> column, int height)
 }
 } // namespace
 
+// A layer of the card's painting under its controls; clicks go through it to the card.
+class LanesCard::Layer final : public juce::Component
+{
+public:
+    explicit Layer (std::function<void (juce::Graphics&)> painterToUse) : painter (std::move (painterToUse))
+    {
+        setInterceptsMouseClicks (false, false);
+    }
+
+    void paint (juce::Graphics& g) override { painter (g); }
+
+private:
+    std::function<void (juce::Graphics&)> painter;
+};
+
 const juce::String LanesCard::mapTooltip =
     "Map: click any parameter in Live to modulate it with this lane (needs the tovreLFO Max for Live device). The "
     "device's own Map button flashes until then; click it to cancel.";
@@ -79,6 +94,14 @@ LanesCard::LanesCard (EditorServices& servicesToUse)
       services (servicesToUse),
       fold (*this, "Lanes", false)
 {
+    // Repainting the grained frame and the shaped labels for every meter tick would cost more
+    // than the rest of the card together.
+    surface = std::make_unique<Layer> ([this] (juce::Graphics& g) { paintSurface (g); });
+    surface->setBufferedToImage (true);
+    rowLayer = std::make_unique<Layer> ([this] (juce::Graphics& g) { paintRows (g); });
+    addAndMakeVisible (*surface, 0);
+    addAndMakeVisible (*rowLayer, 1);
+
     auto& tree = services.getParameterTree();
 
     for (int k = 0; k < (int) rows.size(); ++k)
@@ -293,6 +316,8 @@ std::vector<LanesCard::ColumnLabel> LanesCard::columnLabels() const
 void LanesCard::resized()
 {
     fold.layout (getLocalBounds());
+    surface->setBounds (getLocalBounds());
+    rowLayer->setBounds (getLocalBounds());
 
     if (! fold.isOpen())
         return;
@@ -352,7 +377,18 @@ void LanesCard::resized()
 }
 
 //==============================================================================
-void LanesCard::paint (juce::Graphics& g)
+void LanesCard::paint (juce::Graphics&)
+{
+    // The layers do the painting; a palette put in place without a look-and-feel change still
+    // reaches the surface image.
+    if (! (surfacePalette == Theme::skinPalette))
+    {
+        surfacePalette = Theme::skinPalette;
+        surface->repaint();
+    }
+}
+
+void LanesCard::paintSurface (juce::Graphics& g) const
 {
     const auto& palette = Theme::skinPalette;
     const int width = getWidth(), height = getHeight();
@@ -415,6 +451,14 @@ void LanesCard::paint (juce::Graphics& g)
         for (const auto& label : shownLabels)
             g.drawText (label.text, label.area, label.justification, false);
     }
+}
+
+void LanesCard::paintRows (juce::Graphics& g) const
+{
+    if (! fold.isOpen())
+        return;
+
+    const int width = getWidth();
 
     for (const auto& row : rows)
     {
@@ -627,6 +671,7 @@ void LanesCard::foldToggled()
         row->setShown (open);
 
     resized();
+    surface->repaint();
     repaint();
 
     if (onFoldChanged)
@@ -635,6 +680,7 @@ void LanesCard::foldToggled()
 
 void LanesCard::lookAndFeelChanged()
 {
+    surface->repaint();
     updateTovrelChips();
 
     for (auto& row : rows)

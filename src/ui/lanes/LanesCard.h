@@ -4,6 +4,7 @@
 #include "LaneRouting.h"
 #include "LaneRow.h"
 #include "LaneSettingsCopy.h"
+#include "ui/style/Theme.h"
 #include "ui/widgets/FoldableCard.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -92,6 +93,11 @@ public:
 
     void pointerMoved (const juce::MouseEvent& e);
 
+    // The two layers behind the controls: the card's still surface (frame, caption, headings and
+    // column labels), kept as an image at the screen's scale, and the rows' washes and meters.
+    void paintSurface (juce::Graphics& g) const;
+    void paintRows (juce::Graphics& g) const;
+
     // The work of one timer tick; the timer runs it only while the card is showing.
     void poll();
 
@@ -144,7 +150,12 @@ private:
     bool isBipolarMeter (const LaneRow& row) const;
     LaneRouting::Routes routes() const;
 
+    class Layer;
+
     EditorServices& services;
+    std::unique_ptr<Layer> surface, rowLayer;
+    // The palette the surface image was made with.
+    Theme::Palette surfacePalette;
     // The open lane sequencer window; not a child of the card.
     std::unique_ptr<juce::Component> sequencerWindow;
     std::array<std::unique_ptr<LaneRow>, 4> rows;

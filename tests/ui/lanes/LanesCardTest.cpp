@@ -730,7 +730,7 @@ TEST_F (MidiCcCard, FoldingHidesEveryControlAndClearsTheHover)
 
     for (auto* c : card->getChildren())
     {
-        if (c != &card->fold.disclosure)
+        if (c->getComponentID().startsWith ("tour."))
         {
             EXPECT_FALSE (c->isVisible()) << c->getComponentID();
         }
