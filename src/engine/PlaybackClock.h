@@ -23,20 +23,28 @@ public:
     // Advances the clock by one tick. cyclesPerTick is rateHz / 1000. Audio thread.
     PlayheadStep tick (const ClockSettings& settings, double cyclesPerTick, const TickTiming& timing) noexcept;
 
-    // Takes the running fields of an engine's clock when they differ from ours and then reports
+    // Takes the running state of an engine's clock when it differs from ours and then reports
     // the next tick as a restart, so a follower jumps to its engine's place cleanly. Returns
     // whether anything was taken. Audio thread.
     bool follow (const PlaybackClock& engineClock) noexcept;
     bool runningStateEquals (const PlaybackClock& other) const noexcept;
 
-    // Running fields (the processor writes the retrigger ones between ticks).
-    double phase = 0.0; // 0..1, Free timing
-    std::int64_t cycle = 0; // completed cycles, Free timing
-    double elapsedBeats = 0.0;
-    double anchorBeat = 0.0; // host beat where cycle 0 starts, Sync timing
-    bool held = false;
-    bool resetRequested = false;
-    bool reanchorRequested = false;
+    // The running state, which a follower takes whole from its engine's clock; the control
+    // engine writes the retrigger fields between ticks. A new clock restarts at its first tick.
+    struct Running
+    {
+        double phase = 0.0; // 0..1, Free timing
+        std::int64_t cycle = 0; // completed cycles, Free timing
+        double elapsedBeats = 0.0;
+        double anchorBeat = 0.0; // host beat where cycle 0 starts, Sync timing
+        bool held = false;
+        bool resetRequested = true;
+        bool reanchorRequested = false;
+
+        bool operator== (const Running&) const = default;
+    };
+
+    Running running;
 
     // What the last tick produced.
     double phaseOut = 0.0;

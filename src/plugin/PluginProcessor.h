@@ -7,7 +7,6 @@
 #include "model/SnapshotExchange.h"
 #include "model/TovrelController.h"
 #include "params/Params.h"
-#include "params/Params.h"
 #include "state/CompactSessionCache.h"
 #include "state/HostState.h"
 #include "state/PresetBank.h"
@@ -72,7 +71,7 @@ public:
     void publishSnapshot();
 
     // The samples of each engine's starting gesture: one loop in milliseconds, at 120 BPM in 4/4
-    // when synced, clamped to 1..60000.
+    // when synced, clamped to 1..GestureData::maxSamples.
     static int startingGestureLength (const EngineSettings& settings);
 
     // What the processor's own tests look at. Message thread.
