@@ -10,8 +10,6 @@ HeaderBar::HeaderBar (EditorServices& editorServices)
     , questionButton (GridIcons::drawQuestion)
     , services (editorServices)
 {
-    keyboardButton.setTooltip ("Keyboard shortcuts");
-    questionButton.setTooltip ("Tooltips on or off");
     keyboardButton.onClick = [this]
     {
         if (onToggleShortcuts)
