@@ -53,6 +53,7 @@ public:
     LiveCursor& getLiveCursor() noexcept override { return liveCursor; }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept override { return parameters; }
     const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept override { return parameters; }
+    PresetBank& getPresetBank() noexcept override { return bank; }
     EngineSettings readSettings() const noexcept override { return reader.read(); }
     LiveValues readLiveValues() const noexcept override;
     MapSlot getMapSlot (int lane, int slot) const override;
