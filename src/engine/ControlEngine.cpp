@@ -2,6 +2,7 @@
 
 #include "ParamChoices.h"
 #include "ShapeSampler.h"
+#include "model/ExactMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@ std::size_t index (int i, int count) noexcept
 
 double frac (double x) noexcept
 {
-    return x - std::floor (x);
+    return x - ExactMath::floor (x);
 }
 
 // floor as a grid line number, defined for every input.
@@ -27,7 +28,7 @@ std::int64_t gridLine (double x) noexcept
     if (std::isnan (x))
         return 0;
 
-    return static_cast<std::int64_t> (std::floor (std::clamp (x, -maxGrid, maxGrid)));
+    return static_cast<std::int64_t> (ExactMath::floor (std::clamp (x, -maxGrid, maxGrid)));
 }
 
 double loopLengthBeats (const EngineSettings& settings, double beatsPerBar) noexcept
@@ -48,6 +49,7 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
 {
     sampleRate = (newSampleRate >= minSampleRate && newSampleRate <= maxSampleRate) ? newSampleRate : fallbackSampleRate;
     samplesPerMs = sampleRate / 1000.0;
+    wholeSampleRate = juce::exactlyEqual (sampleRate, std::floor (sampleRate)) ? static_cast<std::int64_t> (sampleRate) : 0;
 
     blockStartSample = 0;
     tickCount = 0;
@@ -76,6 +78,7 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
 
     cursorRing.fill ({});
     ringWrite = 0;
+    waveHints.fill ({});
 
     // Each CC takes 9 bytes of the buffer (position, size, three data bytes) and a lane adds at
     // most four in a tick: 144 bytes per tick for the four lanes, for every millisecond a block
@@ -88,8 +91,8 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
 
 std::int64_t ControlEngine::tickPosition (std::int64_t tick) const noexcept
 {
-    if (juce::exactlyEqual (sampleRate, std::floor (sampleRate)))
-        return tick * static_cast<std::int64_t> (sampleRate) / 1000;
+    if (wholeSampleRate > 0)
+        return tick * wholeSampleRate / 1000;
 
     return static_cast<std::int64_t> (std::floor (static_cast<double> (tick) * samplesPerMs + 0.000001));
 }
@@ -190,6 +193,31 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     const auto end = blockStartSample + n;
     const auto active = static_cast<int> (index (snapshot.activeEngine, numEngines));
     const auto source = settings.retriggerSource;
+    const auto beatsPerTick = samplesPerMs * beatsPerSample;
+
+    // Everything a clock derives from the block's settings and tempo, made once for the block.
+    auto planFor = [&] (int engine, double delayTicks)
+    {
+        auto c = settings.clock;
+        const auto& window = settings.loopWindows[index (engine, numEngines)];
+        c.lengthBeats = lengthBeats;
+        c.loopStart = window.start;
+        c.loopEnd = window.end;
+        c.delayTicks = delayTicks;
+        return PlaybackClock::plan (c, cyclesPerTick, beatsPerTick);
+    };
+
+    std::array<PlaybackClock::Plan, numEngines> enginePlans;
+    std::array<PlaybackClock::Plan, numLanes> lanePlans;
+
+    for (int e = 0; e < numEngines; ++e)
+        enginePlans[static_cast<std::size_t> (e)] = planFor (e, 0.0);
+
+    for (std::size_t l = 0; l < lanes.size(); ++l)
+    {
+        const auto& lane = settings.lanes[l];
+        lanePlans[l] = planFor (lane.engine, static_cast<double> (std::clamp (lane.delayMs, 0, maxDelayTicks)));
+    }
 
     for (;;)
     {
@@ -204,7 +232,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         timing.playing = playing;
         timing.hostBeat = b0 + static_cast<double> (offset) * beatsPerSample;
         timing.jumped = jumpPending;
-        timing.beatsPerTick = samplesPerMs * beatsPerSample;
+        timing.beatsPerTick = beatsPerTick;
         jumpPending = false;
 
         retrigger.applyEventsUpTo (offset);
@@ -243,21 +271,10 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         for (std::size_t l = 0; l < lanes.size(); ++l)
             followEngine (laneClocks[l], laneFollowed[l], static_cast<int> (index (settings.lanes[l].engine, numEngines)));
 
-        auto clockFor = [&] (int engine, double delayTicks)
-        {
-            auto c = settings.clock;
-            const auto& window = settings.loopWindows[index (engine, numEngines)];
-            c.lengthBeats = lengthBeats;
-            c.loopStart = window.start;
-            c.loopEnd = window.end;
-            c.delayTicks = delayTicks;
-            return c;
-        };
+        for (std::size_t e = 0; e < engineClocks.size(); ++e)
+            engineClocks[e].tick (enginePlans[e], timing);
 
-        for (int e = 0; e < numEngines; ++e)
-            engineClocks[static_cast<std::size_t> (e)].tick (clockFor (e, 0.0), cyclesPerTick, timing);
-
-        displayClock.tick (clockFor (active, 0.0), cyclesPerTick, timing);
+        displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing);
 
         auto& entry = cursorRing[static_cast<std::size_t> (ringWrite)];
         entry.x = cursor.getX();
@@ -266,9 +283,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
-            const auto& lane = settings.lanes[l];
-            const auto delay = static_cast<double> (std::clamp (lane.delayMs, 0, maxDelayTicks));
-            const auto step = laneClocks[l].tick (clockFor (lane.engine, delay), cyclesPerTick, timing);
+            const auto step = laneClocks[l].tick (lanePlans[l], timing);
             runLane (l, snapshot, settings, step, midi, offset);
         }
 
@@ -325,7 +340,7 @@ void ControlEngine::runLane (std::size_t laneIndex, const ShapeSnapshot& snapsho
 
     const auto e = index (lane.engine, numEngines);
     const auto lfo = settings.engineModes[e] == 1;
-    auto fresh = ShapeSampler::sample (snapshot.curves[e], lfo, direction.position);
+    auto fresh = ShapeSampler::sample (snapshot.curves[e], lfo, direction.position, waveHints[l]);
 
     // A lane reading the engine being drawn follows the pen, its delay behind, even before the
     // gesture holds anything.

@@ -8,6 +8,7 @@
 #include "RetriggerInput.h"
 #include "model/LiveCursor.h"
 #include "model/ShapeSnapshot.h"
+#include "model/WaveShape.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -71,6 +72,7 @@ public:
     // Timing.
     double sampleRate = fallbackSampleRate;
     double samplesPerMs = fallbackSampleRate / 1000.0;
+    std::int64_t wholeSampleRate = 44100; // the rate as an integer when it is one, else 0
     std::int64_t blockStartSample = 0;
     std::int64_t tickCount = 0;
     int laneMidiRoom = std::numeric_limits<int>::max(); // nothing refused before the first prepare
@@ -97,6 +99,9 @@ public:
 
     std::array<CursorSample, ringSize> cursorRing {};
     int ringWrite = 0;
+
+    // Where each lane last found its place in a wave, so the next tick rarely searches.
+    std::array<WaveShape::EvaluationHint, numLanes> waveHints {};
 
     // Published for the editor: what the last block used.
     std::atomic<double> tempoBpm { HostPosition::fallbackTempo };

@@ -1,5 +1,7 @@
 #include "OutputLane.h"
 
+#include "model/ExactMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -19,14 +21,7 @@ int toCcValue (float y) noexcept
         return 0;
 
     const auto clamped = std::clamp (static_cast<double> (y), -1.0, 128.0);
-    auto r = std::floor (clamped + 0.5);
-
-    auto rounded = static_cast<int> (r);
-
-    if (juce::exactlyEqual (r - clamped, 0.5) && rounded % 2 != 0)
-        --rounded;
-
-    return std::clamp (rounded, 0, 127);
+    return std::clamp (static_cast<int> (ExactMath::nearbyint (clamped)), 0, 127);
 }
 
 void sendCc (juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset) noexcept

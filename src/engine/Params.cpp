@@ -1,6 +1,7 @@
 #include "Params.h"
 
 #include "TriggerNotes.h"
+#include "model/ExactMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -297,7 +298,7 @@ float load (const std::atomic<float>* value) noexcept
 // a double so that no value can overflow a conversion.
 double nearest (const std::atomic<float>* value) noexcept
 {
-    return std::nearbyint (static_cast<double> (load (value)));
+    return ExactMath::nearbyint (static_cast<double> (load (value)));
 }
 
 // nearest() clamped to lo..hi; NaN gives lo.

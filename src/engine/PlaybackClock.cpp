@@ -1,5 +1,7 @@
 #include "PlaybackClock.h"
 
+#include "model/ExactMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +32,7 @@ std::int64_t cycleOf (double x) noexcept
     if (std::isnan (x))
         return 0;
 
-    return static_cast<std::int64_t> (std::floor (std::clamp (x, -maxCycles, maxCycles) + epsilon));
+    return static_cast<std::int64_t> (ExactMath::floor (std::clamp (x, -maxCycles, maxCycles) + epsilon));
 }
 
 // The position within the cycle that cycleOf (x) starts, never below 0.
@@ -39,20 +41,18 @@ double phaseWithin (double x, std::int64_t c) noexcept
     return std::max (std::clamp (finiteOr (x, 0.0), -maxCycles, maxCycles) - static_cast<double> (c), 0.0);
 }
 
-// swing is 0..0.99 here, so the stretched share s stays below 1.
-double applySwing (double beats, double swing, double unitBeats) noexcept
+// The first step of each pair is stretched to the share s of the pair, so the off-beat lands late.
+double applySwing (double beats, const PlaybackClock::Plan& plan) noexcept
 {
-    if (! (swing > epsilon) || ! (unitBeats > 0.0))
+    if (! plan.swings)
         return beats;
 
-    // The first step of each pair is stretched to the share s of the pair, so the off-beat lands late.
-    const auto s = 0.5 + 0.5 * swing;
-    const auto pair = 2.0 * unitBeats;
-    const auto x = beats / pair;
-    const auto f = std::floor (x);
+    const auto s = plan.swingShare;
+    const auto x = beats / plan.swingPair;
+    const auto f = ExactMath::floor (x);
     const auto fr = x - f;
-    const auto w = fr < s ? fr * 0.5 / s : 0.5 + (fr - s) * 0.5 / (1.0 - s);
-    return pair * (f + w);
+    const auto w = fr < s ? fr * 0.5 / s : 0.5 + (fr - s) * 0.5 / plan.swingRest;
+    return plan.swingPair * (f + w);
 }
 } // namespace
 
@@ -105,19 +105,43 @@ bool PlaybackClock::follow (const PlaybackClock& engineClock) noexcept
     return true;
 }
 
-PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPerTick, const TickTiming& timing) noexcept
+PlaybackClock::Plan PlaybackClock::plan (const ClockSettings& settings, double cyclesPerTick, double beatsPerTick) noexcept
 {
     // Host timing and settings can carry NaN, infinity or absurd sizes. A NaN takes the value a
     // missing one would have (the default setting, no movement); the rest is clamped, so the
     // clock's own state never turns NaN and every cycle number stays a defined conversion.
-    const auto rate = clampOr (cyclesPerTick, 0.0, maxCyclesPerTick, 0.0);
-    const auto beatsPerTick = clampOr (timing.beatsPerTick, -maxBeats, maxBeats, 0.0);
-    const auto delay = clampOr (settings.delayTicks, 0.0, maxDelayTicks, 0.0);
-    const auto lengthBeats = clampOr (settings.lengthBeats, minLengthBeats, maxBeats, 4.0);
+    Plan p;
+    p.synced = settings.synced;
+    p.rate = clampOr (cyclesPerTick, 0.0, maxCyclesPerTick, 0.0);
+    p.beatsPerTick = clampOr (beatsPerTick, -maxBeats, maxBeats, 0.0);
+    p.delay = clampOr (settings.delayTicks, 0.0, maxDelayTicks, 0.0);
+    p.rateDelay = p.rate * p.delay;
+    p.delayBeats = p.delay * p.beatsPerTick;
+    p.lengthBeats = clampOr (settings.lengthBeats, minLengthBeats, maxBeats, 4.0);
+    p.loopStart = finiteOr (settings.loopStart, 0.0);
+    p.loopEnd = finiteOr (settings.loopEnd, 1.0);
+
+    // swing is 0..0.99 here, so the stretched share stays below 1.
     const auto swing = clampOr (settings.swing, 0.0, 0.99, 0.0);
     const auto swingUnitBeats = clampOr (settings.swingUnitBeats, 0.0, maxBeats, 0.0);
-    const auto loopStart = finiteOr (settings.loopStart, 0.0);
-    const auto loopEnd = finiteOr (settings.loopEnd, 1.0);
+    p.swings = swing > epsilon && swingUnitBeats > 0.0;
+    p.swingShare = 0.5 + 0.5 * swing;
+    p.swingPair = 2.0 * swingUnitBeats;
+    p.swingRest = 1.0 - p.swingShare;
+    return p;
+}
+
+PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPerTick, const TickTiming& timing) noexcept
+{
+    return tick (plan (settings, cyclesPerTick, timing.beatsPerTick), timing);
+}
+
+PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) noexcept
+{
+    const auto rate = plan.rate;
+    const auto beatsPerTick = plan.beatsPerTick;
+    const auto loopStart = plan.loopStart;
+    const auto loopEnd = plan.loopEnd;
     // A host beat that is not a number is no position at all: a synced clock then stands still
     // as if the transport had stopped, and restarts once a real position comes back.
     const auto hostBeatKnown = ! std::isnan (timing.hostBeat);
@@ -128,7 +152,7 @@ PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPe
     auto restart = r;
     auto wrap = false;
 
-    if (! settings.synced)
+    if (! plan.synced)
     {
         reanchorRequested = false;
 
@@ -146,18 +170,18 @@ PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPe
 
             if (phase >= 0.999999999)
             {
-                phase = std::max (phase - std::floor (phase + epsilon), 0.0);
+                phase = std::max (phase - ExactMath::floor (phase + epsilon), 0.0);
                 ++cycle;
             }
         }
 
-        beatPosition = elapsedBeats - beatsPerTick * delay;
+        beatPosition = elapsedBeats - plan.delayBeats;
         phaseOut = phase;
         auto c = cycle;
 
-        if (rate * delay > 0.0)
+        if (plan.rateDelay > 0.0)
         {
-            const auto x = phase + static_cast<double> (cycle) - rate * delay;
+            const auto x = phase + static_cast<double> (cycle) - plan.rateDelay;
             c = cycleOf (x);
             phaseOut = phaseWithin (x, c);
         }
@@ -187,11 +211,11 @@ PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPe
         hasLastHostBeat = true;
         stopped = false;
 
-        auto beats = hostBeat - delay * beatsPerTick - anchorBeat;
-        beats = applySwing (beats, swing, swingUnitBeats);
+        auto beats = hostBeat - plan.delayBeats - anchorBeat;
+        beats = applySwing (beats, plan);
 
         beatPosition = beats;
-        const auto x = beats / lengthBeats;
+        const auto x = beats / plan.lengthBeats;
         const auto c = cycleOf (x);
         phaseOut = phaseWithin (x, c);
 

@@ -20,8 +20,33 @@ public:
     // Audio thread, or prepareToPlay.
     void reset() noexcept;
 
+    // What a tick derives from the settings, the rate and the tempo, clamped the way tick()
+    // clamps them. It stays the same for every tick of a block, so block processing makes it
+    // once per clock and block. A plain value.
+    struct Plan
+    {
+        bool synced = true;
+        double rate = 0.0;         // cycles per tick
+        double beatsPerTick = 0.0;
+        double delay = 0.0;        // ticks
+        double rateDelay = 0.0;    // rate * delay, the cycles the delay spans
+        double delayBeats = 0.0;   // delay * beatsPerTick
+        double lengthBeats = 4.0;
+        double loopStart = 0.0;
+        double loopEnd = 1.0;
+        bool swings = false;
+        double swingShare = 0.5;   // the share of a pair its first step takes
+        double swingPair = 0.5;    // beats of two swing steps
+        double swingRest = 0.5;    // 1 - swingShare
+    };
+
+    static Plan plan (const ClockSettings& settings, double cyclesPerTick, double beatsPerTick) noexcept;
+
     // Advances the clock by one tick. cyclesPerTick is rateHz / 1000. Audio thread.
     PlayheadStep tick (const ClockSettings& settings, double cyclesPerTick, const TickTiming& timing) noexcept;
+
+    // The same from a plan made with the tick's settings, rate and timing.beatsPerTick.
+    PlayheadStep tick (const Plan& plan, const TickTiming& timing) noexcept;
 
     // Takes the running fields of an engine's clock when they differ from ours and then reports
     // the next tick as a restart, so a follower jumps to its engine's place cleanly. Returns

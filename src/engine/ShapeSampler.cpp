@@ -30,6 +30,12 @@ float interpolate (const std::vector<float>& values, double position) noexcept
 
 ShapeSample sample (const ShapeCurves& curves, bool lfo, double position) noexcept
 {
+    WaveShape::EvaluationHint none;
+    return sample (curves, lfo, position, none);
+}
+
+ShapeSample sample (const ShapeCurves& curves, bool lfo, double position, WaveShape::EvaluationHint& hint) noexcept
+{
     ShapeSample s;
     s.position = position;
     s.xRange = curves.xRange;
@@ -42,7 +48,7 @@ ShapeSample sample (const ShapeCurves& curves, bool lfo, double position) noexce
         s.waveValid = ! curves.points.empty();
 
         if (s.waveValid)
-            s.wave = WaveShape::evaluate (curves.points, position);
+            s.wave = WaveShape::evaluate (curves.points, position, hint);
     }
     else
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ShapeCurves.h"
+#include "model/WaveShape.h"
 
 #include <vector>
 
@@ -33,4 +34,7 @@ float interpolate (const std::vector<float>& values, double position) noexcept;
 
 // An LFO engine reads its wave, a Tovrel engine its gesture; the other half stays invalid.
 ShapeSample sample (const ShapeCurves& curves, bool lfo, double position) noexcept;
+
+// The same, with the reader's hint for the wave (see WaveShape::EvaluationHint).
+ShapeSample sample (const ShapeCurves& curves, bool lfo, double position, WaveShape::EvaluationHint& hint) noexcept;
 } // namespace ShapeSampler
