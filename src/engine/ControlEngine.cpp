@@ -1,8 +1,8 @@
 #include "ControlEngine.h"
 
-#include "ParamChoices.h"
 #include "ShapeSampler.h"
 #include "model/ExactMath.h"
+#include "params/ParamChoices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "EngineSettings.h"
 #include "HostPosition.h"
 #include "LaneDirection.h"
 #include "OutputLane.h"
@@ -9,6 +8,7 @@
 #include "model/LiveCursor.h"
 #include "model/ShapeSnapshot.h"
 #include "model/WaveShape.h"
+#include "params/EngineSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,7 +1,7 @@
 #include "LaneDirection.h"
 
-#include "ParamChoices.h"
 #include "model/ExactMath.h"
+#include "params/ParamChoices.h"
 
 #include <algorithm>
 #include <cmath>
