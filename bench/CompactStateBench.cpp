@@ -18,6 +18,7 @@ void encodeFullState (benchmark::State& state)
     }
 
     state.counters["blobBytes"] = static_cast<double> (bytes);
+    state.SetLabel ("goal <= 30 ms");
 }
 
 void decodeFullState (benchmark::State& state)
@@ -26,6 +27,8 @@ void decodeFullState (benchmark::State& state)
 
     for (auto _ : state)
         benchmark::DoNotOptimize (CompactState::decode (blob.getData(), blob.getSize()));
+
+    state.SetLabel ("goal <= 15 ms");
 }
 } // namespace
 

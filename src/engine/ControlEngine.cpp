@@ -219,13 +219,19 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         lanePlans[l] = planFor (lane.engine, static_cast<double> (std::clamp (lane.delayMs, 0, maxDelayTicks)));
     }
 
-    for (;;)
+    // Without hold, retrigger only clears hold (which nothing sets again within the block) and
+    // applies restarts, so after the block's first tick it has work only when a restart is due;
+    // the clocks follow their engines only when the block's settings changed which one.
+    const auto holdFollowsInput = settings.retriggerHold != 0 && source != 2;
+    // The engines' and the display's places are read only after the block: while the transport
+    // plays, their ticks before the last only move the running fields on.
+    const auto placeAtLastTick = playing;
+    auto p = tickPosition (tickCount);
+
+    for (auto first = true; p < end; first = false)
     {
-        const auto p = tickPosition (tickCount);
-
-        if (p >= end)
-            break;
-
+        const auto next = tickPosition (tickCount + 1);
+        const auto last = next >= end;
         const auto offset = static_cast<int> (p - blockStartSample);
 
         TickTiming timing;
@@ -237,44 +243,60 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
         retrigger.applyEventsUpTo (offset);
 
-        std::array<bool, numEngines> restart {};
-        std::array<bool, numEngines> held {};
-
-        for (int e = 0; e < numEngines; ++e)
+        if (first || holdFollowsInput || retrigger.pendingRestarts != 0)
         {
-            const auto ue = static_cast<std::size_t> (e);
-            restart[ue] = bitSet (retrigger.pendingRestarts, e);
+            std::array<bool, numEngines> restart {};
+            std::array<bool, numEngines> held {};
 
-            if (source == RetriggerInput::midiNoteSource)
+            for (int e = 0; e < numEngines; ++e)
             {
-                const auto note = settings.triggerNotes[ue];
-                held[ue] = note < 0 ? retrigger.isAnyKeyDown() : retrigger.isNoteDown (note);
+                const auto ue = static_cast<std::size_t> (e);
+                restart[ue] = bitSet (retrigger.pendingRestarts, e);
+
+                if (source == RetriggerInput::midiNoteSource)
+                {
+                    const auto note = settings.triggerNotes[ue];
+                    held[ue] = note < 0 ? retrigger.isAnyKeyDown() : retrigger.isNoteDown (note);
+                }
+                else if (source == 1)
+                {
+                    held[ue] = settings.retriggerButton;
+                }
             }
-            else if (source == 1)
-            {
-                held[ue] = settings.retriggerButton;
-            }
+
+            retrigger.pendingRestarts = 0;
+
+            for (int e = 0; e < numEngines; ++e)
+                applyRetrigger (engineClocks[static_cast<std::size_t> (e)], e, settings, restart, held);
+
+            applyRetrigger (displayClock, active, settings, restart, held);
+
+            for (std::size_t l = 0; l < lanes.size(); ++l)
+                applyRetrigger (laneClocks[l], settings.lanes[l].engine, settings, restart, held);
         }
 
-        retrigger.pendingRestarts = 0;
+        if (first)
+        {
+            followEngine (displayClock, displayFollowed, active);
 
-        for (int e = 0; e < numEngines; ++e)
-            applyRetrigger (engineClocks[static_cast<std::size_t> (e)], e, settings, restart, held);
+            for (std::size_t l = 0; l < lanes.size(); ++l)
+                followEngine (laneClocks[l], laneFollowed[l], static_cast<int> (index (settings.lanes[l].engine, numEngines)));
+        }
 
-        applyRetrigger (displayClock, active, settings, restart, held);
+        if (placeAtLastTick && ! last)
+        {
+            for (std::size_t e = 0; e < engineClocks.size(); ++e)
+                engineClocks[e].advance (enginePlans[e], timing);
 
-        for (std::size_t l = 0; l < lanes.size(); ++l)
-            applyRetrigger (laneClocks[l], settings.lanes[l].engine, settings, restart, held);
+            displayClock.advance (enginePlans[static_cast<std::size_t> (active)], timing);
+        }
+        else
+        {
+            for (std::size_t e = 0; e < engineClocks.size(); ++e)
+                engineClocks[e].tick (enginePlans[e], timing);
 
-        followEngine (displayClock, displayFollowed, active);
-
-        for (std::size_t l = 0; l < lanes.size(); ++l)
-            followEngine (laneClocks[l], laneFollowed[l], static_cast<int> (index (settings.lanes[l].engine, numEngines)));
-
-        for (std::size_t e = 0; e < engineClocks.size(); ++e)
-            engineClocks[e].tick (enginePlans[e], timing);
-
-        displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing);
+            displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing);
+        }
 
         auto& entry = cursorRing[static_cast<std::size_t> (ringWrite)];
         entry.x = cursor.getX();
@@ -289,6 +311,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
         ringWrite = (ringWrite + 1) % ringSize;
         ++tickCount;
+        p = next;
     }
 
     blockStartSample = end;

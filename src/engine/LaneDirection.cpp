@@ -86,7 +86,7 @@ void LaneDirection::reset() noexcept
     currentStep = -1;
 }
 
-LaneDirection::Result LaneDirection::advance (const Input& rawInput, const LaneSequence& sequence) noexcept
+LaneDirection::Result LaneDirection::advanceOther (const Input& rawInput, const LaneSequence& sequence) noexcept
 {
     // The clock never hands over NaN; anything else here would poison the walk for good.
     auto input = rawInput;

@@ -61,28 +61,11 @@ float normalise (float v, const ShapeCurves::Range& range) noexcept
 }
 } // namespace
 
-float OutputLane::Smoother::process (float target, float smoothMs) noexcept
+void OutputLane::Smoother::setTime (float smoothMs) noexcept
 {
-    if (! (smoothMs > 0.0f) || ! valid)
-    {
-        value = target;
-        valid = true;
-        return value;
-    }
-
-    if (! juce::exactlyEqual (smoothMs, msInUse))
-    {
-        msInUse = smoothMs;
-        // One tick per millisecond, so the glide covers 95 % (e^-3 left) of a step in smoothMs ticks.
-        coefficient = static_cast<float> (1.0 - std::exp (-3.0 / (static_cast<double> (smoothMs) * 1000.0 / 1000.0)));
-    }
-
-    value += (target - value) * coefficient;
-
-    if (std::abs (target - value) < 0.001f)
-        value = target;
-
-    return value;
+    msInUse = smoothMs;
+    // One tick per millisecond, so the glide covers 95 % (e^-3 left) of a step in smoothMs ticks.
+    coefficient = static_cast<float> (1.0 - std::exp (-3.0 / (static_cast<double> (smoothMs) * 1000.0 / 1000.0)));
 }
 
 void OutputLane::Drift::newTarget() noexcept
@@ -91,12 +74,6 @@ void OutputLane::Drift::newTarget() noexcept
     const auto bits = static_cast<std::uint32_t> ((state >> 16) & 0xFFFFFFFFu);
     const auto u = std::min (static_cast<float> (static_cast<double> (bits) * 0x1.0p-32), largestDraw);
     target = 2.0f * u - 1.0f;
-}
-
-void OutputLane::Drift::glide (float amount) noexcept
-{
-    // 1 - e^-0.02: a time constant of 50 ticks. At drift 100 % the wander spans 0.2 of the range.
-    value += (target * amount * 0.2f - value) * 0.0198013f;
 }
 
 OutputLane::OutputLane (int lane) noexcept

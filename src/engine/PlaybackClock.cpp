@@ -136,22 +136,8 @@ PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPe
     return tick (plan (settings, cyclesPerTick, timing.beatsPerTick), timing);
 }
 
-PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) noexcept
+PlaybackClock::Move PlaybackClock::move (const Plan& plan, const TickTiming& timing, double hostBeat, bool& continuous) noexcept
 {
-    const auto rate = plan.rate;
-    const auto beatsPerTick = plan.beatsPerTick;
-    const auto loopStart = plan.loopStart;
-    const auto loopEnd = plan.loopEnd;
-    // A host beat that is not a number is no position at all: a synced clock then stands still
-    // as if the transport had stopped, and restarts once a real position comes back.
-    const auto hostBeatKnown = ! std::isnan (timing.hostBeat);
-    const auto hostBeat = clampOr (timing.hostBeat, -maxBeats, maxBeats, 0.0);
-
-    const auto r = restartPending;
-    restartPending = false;
-    auto restart = r;
-    auto wrap = false;
-
     if (! plan.synced)
     {
         reanchorRequested = false;
@@ -165,8 +151,8 @@ PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) no
         }
         else if (! held)
         {
-            elapsedBeats += beatsPerTick;
-            phase += rate;
+            elapsedBeats += plan.beatsPerTick;
+            phase += plan.rate;
 
             if (phase >= 0.999999999)
             {
@@ -175,6 +161,55 @@ PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) no
             }
         }
 
+        return Move::free;
+    }
+
+    // A host beat that is not a number is no position at all: a synced clock then stands still
+    // as if the transport had stopped, and restarts once a real position comes back.
+    if (! timing.playing || std::isnan (timing.hostBeat))
+    {
+        stopped = true;
+        return Move::stopped;
+    }
+
+    if (reanchorRequested)
+        anchorBeat = hostBeat;
+    else if (held && hasLastHostBeat)
+        anchorBeat += hostBeat - lastHostBeat; // the anchor moves with the host, so the place stays put
+
+    anchorBeat = std::clamp (finiteOr (anchorBeat, 0.0), -maxBeats, maxBeats);
+    resetRequested = false;
+    reanchorRequested = false;
+
+    continuous = hasLastHostBeat && ! stopped && ! timing.jumped;
+    lastHostBeat = hostBeat;
+    hasLastHostBeat = true;
+    stopped = false;
+    return Move::playing;
+}
+
+void PlaybackClock::advance (const Plan& plan, const TickTiming& timing) noexcept
+{
+    restartPending = false;
+    auto continuous = false;
+    move (plan, timing, clampOr (timing.hostBeat, -maxBeats, maxBeats, 0.0), continuous);
+}
+
+PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) noexcept
+{
+    const auto loopStart = plan.loopStart;
+    const auto loopEnd = plan.loopEnd;
+    const auto hostBeat = clampOr (timing.hostBeat, -maxBeats, maxBeats, 0.0);
+
+    const auto r = restartPending;
+    restartPending = false;
+    auto restart = r;
+    auto wrap = false;
+    auto continuous = false;
+    const auto moved = move (plan, timing, hostBeat, continuous);
+
+    if (moved == Move::free)
+    {
         beatPosition = elapsedBeats - plan.delayBeats;
         phaseOut = phase;
         auto c = cycle;
@@ -191,26 +226,8 @@ PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) no
         wrap = c == cycleIndex + 1;
         cycleIndex = c;
     }
-    else if (! timing.playing || ! hostBeatKnown)
+    else if (moved == Move::playing)
     {
-        stopped = true;
-    }
-    else
-    {
-        if (reanchorRequested)
-            anchorBeat = hostBeat;
-        else if (held && hasLastHostBeat)
-            anchorBeat += hostBeat - lastHostBeat; // the anchor moves with the host, so the place stays put
-
-        anchorBeat = std::clamp (finiteOr (anchorBeat, 0.0), -maxBeats, maxBeats);
-        resetRequested = false;
-        reanchorRequested = false;
-
-        const auto continuous = hasLastHostBeat && ! stopped && ! timing.jumped;
-        lastHostBeat = hostBeat;
-        hasLastHostBeat = true;
-        stopped = false;
-
         auto beats = hostBeat - plan.delayBeats - anchorBeat;
         beats = applySwing (beats, plan);
 

@@ -48,6 +48,14 @@ public:
     // The same from a plan made with the tick's settings, rate and timing.beatsPerTick.
     PlayheadStep tick (const Plan& plan, const TickTiming& timing) noexcept;
 
+    // Moves the running fields (and the host beat and stop memory) on by one tick as tick()
+    // does, without working out the place in the loop or anything a tick returns. For a clock
+    // whose place is only read after its block: when the block's last tick is a tick() and
+    // the transport plays throughout, the clock ends exactly as ticking throughout would leave
+    // it, since a playing clock's place depends on nothing but its running fields and that
+    // tick's host beat. Audio thread.
+    void advance (const Plan& plan, const TickTiming& timing) noexcept;
+
     // Takes the running fields of an engine's clock when they differ from ours and then reports
     // the next tick as a restart, so a follower jumps to its engine's place cleanly. Returns
     // whether anything was taken. Audio thread.
@@ -78,5 +86,15 @@ public:
     std::atomic<float> publishedPosition { 0.0f };
 
 private:
+    enum class Move
+    {
+        free,
+        stopped,
+        playing
+    };
+
+    // The running state's part of a tick; continuous tells a synced clock that played on.
+    Move move (const Plan& plan, const TickTiming& timing, double hostBeat, bool& continuous) noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaybackClock)
 };
