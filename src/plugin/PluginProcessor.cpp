@@ -7,6 +7,7 @@
 #include "model/WaveShape.h"
 #include "params/ParamChoices.h"
 #include "params/ParamChoices.h"
+#include "params/LoopSampleCount.h"
 #include "params/ParamIDs.h"
 #include "params/ParamIDs.h"
 #include "platform/HostDetect.h"
@@ -27,19 +28,7 @@ juce::Random& threadRandom()
 
 int TovrelLfoProcessor::startingGestureLength (const EngineSettings& settings)
 {
-    double ms = 1000.0;
-
-    if (settings.clock.synced)
-    {
-        const auto& choice = loopLengthChoices[static_cast<std::size_t> (std::clamp (settings.loopLengthIndex, 0, 25))];
-        ms = (choice.inBars ? choice.length * 4.0 : choice.length) * 500.0;
-    }
-    else if (settings.clock.rateHz > 0.0001)
-    {
-        ms = 1000.0 / settings.clock.rateHz;
-    }
-
-    return static_cast<int> (std::clamp (std::round (ms), 1.0, 60000.0));
+    return LoopSampleCount::of (settings, HostPosition::fallbackTempo, HostPosition::fallbackBeatsPerBar);
 }
 
 TovrelLfoProcessor::TovrelLfoProcessor()
@@ -197,6 +186,8 @@ EditorServices::LiveValues TovrelLfoProcessor::readLiveValues() const noexcept
     }
 
     live.displayPosition = engine.displayClock.publishedPosition.load (std::memory_order_relaxed);
+    live.tempoBpm = engine.tempoBpm.load (std::memory_order_relaxed);
+    live.beatsPerBar = engine.beatsPerBar.load (std::memory_order_relaxed);
     return live;
 }
 

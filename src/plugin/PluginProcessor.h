@@ -51,6 +51,7 @@ public:
     // EditorServices
     TovrelController& getController() noexcept override { return controller; }
     const TovrelController& getController() const noexcept override { return controller; }
+    LiveCursor& getLiveCursor() noexcept override { return liveCursor; }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept override { return parameters; }
     const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept override { return parameters; }
     EngineSettings readSettings() const noexcept override { return reader.read(); }
@@ -77,6 +78,7 @@ public:
     // What the processor's own tests look at. Message thread.
     PresetBank& getBank() noexcept { return bank; }
     const ControlEngine& getEngine() const noexcept { return engine; }
+    ControlEngine& getEngine() noexcept { return engine; } // the editor's tests set what it publishes
     const SnapshotExchange& getSnapshots() const noexcept { return snapshots; }
     const MapTargetNames& getMapTargets() const noexcept { return mapTargets; }
     const SlotEditQueue& getSlotEdits() const noexcept { return slotEdits; }

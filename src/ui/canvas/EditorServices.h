@@ -3,6 +3,7 @@
 #include "engine/MapSlotReports.h"
 #include "engine/MapTargetNames.h"
 #include "engine/SlotEdit.h"
+#include "model/LiveCursor.h"
 #include "model/TovrelController.h"
 #include "params/EngineSettings.h"
 
@@ -28,6 +29,8 @@ public:
         std::array<float, EngineSettings::numLanes> lanePositions {}; // share 0..1 of the drawing each lane sampled
         std::array<bool, EngineSettings::numLanes> laneOutputValid {}; // the lane has produced a value since it started
         float displayPosition = 0.0f; // the active engine's display clock, share 0..1 of its cycle
+        double tempoBpm = 120.0;      // the tempo and bar length the last block used
+        double beatsPerBar = 4.0;
 
         bool operator== (const LiveValues&) const = default;
     };
@@ -37,6 +40,10 @@ public:
 
     virtual TovrelController& getController() noexcept = 0;
     virtual const TovrelController& getController() const noexcept = 0;
+
+    // The pen as the lanes and the recorder read it: the gesture pad writes it. The audio thread
+    // and the recorder's timer read it at the same time (its fields are atomics).
+    virtual LiveCursor& getLiveCursor() noexcept = 0;
 
     virtual juce::AudioProcessorValueTreeState& getParameterTree() noexcept = 0;
     virtual const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept = 0;

@@ -1,6 +1,7 @@
 #include "LanePlayheads.h"
 
 #include "EditorServices.h"
+#include "ShowAllEngines.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -51,8 +52,7 @@ Published Published::read (const EditorServices& services)
     published.activeEngine = controller.getActiveIndex();
     published.audibleMask = controller.getAudibleMask();
     published.hiddenMask = controller.getHiddenMask();
-    // A view setting kept as a root property of the state tree; absent means off.
-    published.showAll = static_cast<bool> (services.getParameterTree().state.getProperty ("showAllEngines", false));
+    published.showAll = ShowAllEngines::read (services.getParameterTree().state);
     return published;
 }
 

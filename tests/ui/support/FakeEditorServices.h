@@ -22,6 +22,7 @@ public:
 
     TovrelController& getController() noexcept override { return controller; }
     const TovrelController& getController() const noexcept override { return controller; }
+    LiveCursor& getLiveCursor() noexcept override { return cursor; }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept override { return host.parameters; }
     const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept override { return host.parameters; }
     EngineSettings readSettings() const noexcept override { return reader.read(); }

@@ -124,6 +124,18 @@ inline juce::Image paintOf (juce::Component& c, juce::Colour ground)
     return result;
 }
 
+// The component and its children painted offscreen at a display scale (1 or 2): an ARGB image of
+// its size times the scale, as a screen of that density would show it.
+inline juce::Image paintAtScale (juce::Component& c, float scale, juce::Colour ground = juce::Colours::transparentBlack)
+{
+    auto result = image (juce::jmax (juce::roundToInt (static_cast<float> (c.getWidth()) * scale), 1),
+                         juce::jmax (juce::roundToInt (static_cast<float> (c.getHeight()) * scale), 1), ground);
+    juce::Graphics g (result);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    c.paintEntireComponent (g, true);
+    return result;
+}
+
 //==============================================================================
 // Colours
 
@@ -400,6 +412,9 @@ public:
         target.mouseDoubleClick (event (at, flags, 2));
     }
 
+    // A hover with no button down, the keys in flags held.
+    void move (juce::Point<float> at, int flags = 0) { target.mouseMove (event (at, flags)); }
+
     void enter (juce::Point<float> at = {}) { target.mouseEnter (event (at, 0)); }
     void exit (juce::Point<float> at = {}) { target.mouseExit (event (at, 0)); }
 
@@ -408,6 +423,19 @@ private:
     juce::Point<float> downAt;
     bool moved = false;
 };
+
+// A key as the framework delivers it to a component that has the focus: the character (its key
+// code too) with the modifiers held. True when the component used it.
+inline juce::KeyPress key (juce::juce_wchar character, int flags = 0)
+{
+    return juce::KeyPress (static_cast<int> (character), mods (flags), character);
+}
+
+inline bool pressKey (juce::Component& c, const juce::KeyPress& keyPress) { return c.keyPressed (keyPress); }
+
+// Modifier keys pressed or released without a mouse event, as the framework reports them to the
+// component under the mouse.
+inline void changeModifiers (juce::Component& c, int flags) { c.modifierKeysChanged (mods (flags)); }
 
 // Counts the repaints a component asks for while it lives; the component must be visible and not
 // empty. The component paints nothing meanwhile (its cache stands in for it).
