@@ -86,7 +86,6 @@ public:
     bool isHostedByLiveOrMax() const noexcept { return hostedByLiveOrMax; }
     int getMidiRoom() const noexcept { return midiRoom; }
     bool isMidiBufferGrowthPending() const noexcept { return growMidiBuffer.load(); }
-    LiveCursor& getLiveCursor() noexcept { return liveCursor; } // as the pad writes it
 
     // Switches the save format (compact inside Live or Max) of an instance already made; the
     // host detection of a new instance is forced through HostDetect instead.
