@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -79,6 +80,7 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
     cursorRing.fill ({});
     ringWrite = 0;
     waveHints.fill ({});
+    plansValid = false;
 
     // Each CC takes 9 bytes of the buffer (position, size, three data bytes) and a lane adds at
     // most four in a tick: 144 bytes per tick for the four lanes, for every millisecond a block
@@ -147,6 +149,58 @@ void ControlEngine::followEngine (PlaybackClock& follower, int& followed, int en
     followed = engine;
 }
 
+void ControlEngine::updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept
+{
+    // Everything a clock derives from the block's settings and tempo, made again only when one
+    // of the values it is made from changed (compared bit for bit).
+    std::array<double, planInputs> key {};
+    auto k = key.begin();
+    const auto& clock = settings.clock;
+
+    for (const auto v : { clock.synced ? 1.0 : 0.0, clock.rateHz, clock.swing, clock.swingUnitBeats, lengthBeats, cyclesPerTick, beatsPerTick })
+        *k++ = v;
+
+    for (const auto& window : settings.loopWindows)
+    {
+        *k++ = window.start;
+        *k++ = window.end;
+    }
+
+    for (const auto& lane : settings.lanes)
+    {
+        *k++ = static_cast<double> (lane.engine);
+        *k++ = static_cast<double> (lane.delayMs);
+    }
+
+    jassert (k == key.end());
+
+    if (plansValid && std::memcmp (key.data(), planKey.data(), sizeof (key)) == 0)
+        return;
+
+    planKey = key;
+    plansValid = true;
+
+    auto planFor = [&] (int engine, double delayTicks)
+    {
+        auto c = settings.clock;
+        const auto& window = settings.loopWindows[index (engine, numEngines)];
+        c.lengthBeats = lengthBeats;
+        c.loopStart = window.start;
+        c.loopEnd = window.end;
+        c.delayTicks = delayTicks;
+        return PlaybackClock::plan (c, cyclesPerTick, beatsPerTick);
+    };
+
+    for (int e = 0; e < numEngines; ++e)
+        enginePlans[static_cast<std::size_t> (e)] = planFor (e, 0.0);
+
+    for (std::size_t l = 0; l < lanes.size(); ++l)
+    {
+        const auto& lane = settings.lanes[l];
+        lanePlans[l] = planFor (lane.engine, static_cast<double> (std::clamp (lane.delayMs, 0, maxDelayTicks)));
+    }
+}
+
 void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
                                   const LiveCursor& cursor, juce::MidiBuffer& midi, int numSamples) noexcept
 {
@@ -195,29 +249,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     const auto source = settings.retriggerSource;
     const auto beatsPerTick = samplesPerMs * beatsPerSample;
 
-    // Everything a clock derives from the block's settings and tempo, made once for the block.
-    auto planFor = [&] (int engine, double delayTicks)
-    {
-        auto c = settings.clock;
-        const auto& window = settings.loopWindows[index (engine, numEngines)];
-        c.lengthBeats = lengthBeats;
-        c.loopStart = window.start;
-        c.loopEnd = window.end;
-        c.delayTicks = delayTicks;
-        return PlaybackClock::plan (c, cyclesPerTick, beatsPerTick);
-    };
-
-    std::array<PlaybackClock::Plan, numEngines> enginePlans;
-    std::array<PlaybackClock::Plan, numLanes> lanePlans;
-
-    for (int e = 0; e < numEngines; ++e)
-        enginePlans[static_cast<std::size_t> (e)] = planFor (e, 0.0);
-
-    for (std::size_t l = 0; l < lanes.size(); ++l)
-    {
-        const auto& lane = settings.lanes[l];
-        lanePlans[l] = planFor (lane.engine, static_cast<double> (std::clamp (lane.delayMs, 0, maxDelayTicks)));
-    }
+    updatePlans (settings, lengthBeats, cyclesPerTick, beatsPerTick);
 
     // Without hold, retrigger only clears hold (which nothing sets again within the block) and
     // applies restarts, so after the block's first tick it has work only when a restart is due;

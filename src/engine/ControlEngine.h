@@ -108,6 +108,14 @@ public:
     std::atomic<double> beatsPerBar { HostPosition::fallbackBeatsPerBar };
 
 private:
+    // The clocks' plans and the block values they were made from, kept while those stay the same.
+    static constexpr std::size_t planInputs = 22;
+    std::array<double, planInputs> planKey {};
+    bool plansValid = false;
+    std::array<PlaybackClock::Plan, numEngines> enginePlans;
+    std::array<PlaybackClock::Plan, numLanes> lanePlans;
+
+    void updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept;
     void applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,
                          const std::array<bool, numEngines>& restart, const std::array<bool, numEngines>& held) noexcept;
     void followEngine (PlaybackClock& follower, int& followed, int engine) noexcept;

@@ -110,7 +110,15 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     if (engine.currentSnapshot == nullptr)
         return;
 
-    auto settings = reader.read();
+    // The conversion of the parameters runs again only when one of them changed.
+    if (const auto raw = reader.readRaw(); ! (blockSettingsValid && raw.sameBits (blockRaw)))
+    {
+        blockRaw = raw;
+        blockSettings = Params::Reader::convert (raw);
+        blockSettingsValid = true;
+    }
+
+    auto settings = blockSettings;
     settings.audibleMask = controller.getAudibleMask();
 
     // Inside Live each lane has its fixed pair: the value on 102 + lane, the polarity on 106 + lane.

@@ -310,11 +310,21 @@ std::vector<float> Reader::readUnitFloats()
         const auto qa = static_cast<double> (q[a]);
         const auto rise = static_cast<double> (q[a + 1]) - qa;
         const auto end = std::min (base + stride, count);
+        const auto steps = b - base;
 
-        for (auto i = base + 1; i < end; ++i)
+        // The writer's strides are powers of two, by which dividing is multiplying by the exact
+        // inverse; any other run keeps the division.
+        if ((steps & (steps - 1)) == 0)
         {
-            const auto fraction = static_cast<double> (i - base) / span;
-            values[i] = static_cast<float> ((qa + rise * fraction) * (1.0 / 65536.0));
+            const auto inverse = 1.0 / span;
+
+            for (auto i = base + 1; i < end; ++i)
+                values[i] = static_cast<float> ((qa + rise * (static_cast<double> (i - base) * inverse)) * (1.0 / 65536.0));
+        }
+        else
+        {
+            for (auto i = base + 1; i < end; ++i)
+                values[i] = static_cast<float> ((qa + rise * (static_cast<double> (i - base) / span)) * (1.0 / 65536.0));
         }
     }
 

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <string>
 
 namespace StateTree
 {
@@ -34,8 +33,14 @@ juce::String toBase64 (const std::uint8_t* data, size_t size)
         return table;
     }();
 
-    std::string text ((size + 2) / 3 * 4, '=');
-    auto* out = text.data();
+    // Written straight into the string's own storage, which preallocateBytes leaves unshared.
+    const auto length = (size + 2) / 3 * 4;
+    juce::String result;
+    result.preallocateBytes (length + 1);
+    auto* const text = result.getCharPointer().getAddress();
+    std::memset (text + length - 4, '=', 4);
+    text[length] = 0;
+    auto* out = text;
     size_t i = 0;
 
     for (; i + 3 <= size; i += 3, out += 4)
@@ -54,7 +59,7 @@ juce::String toBase64 (const std::uint8_t* data, size_t size)
             out[2] = pairs[bits & 4095][0];
     }
 
-    return juce::String (juce::CharPointer_UTF8 (text.data()), juce::CharPointer_UTF8 (text.data() + text.size()));
+    return result;
 }
 } // namespace
 
@@ -63,13 +68,17 @@ juce::String encodeFloats (const std::vector<float>& values)
     if (values.empty())
         return {};
 
+    // Little-endian, as the coding wants: the values' own bytes where the machine is.
+    if (! juce::ByteOrder::isBigEndian())
+        return toBase64 (reinterpret_cast<const std::uint8_t*> (values.data()), values.size() * sizeof (float));
+
     std::vector<std::uint8_t> bytes (values.size() * 4);
 
     for (size_t i = 0; i < values.size(); ++i)
     {
         std::uint32_t bits = 0;
         std::memcpy (&bits, &values[i], sizeof (bits));
-        bits = juce::ByteOrder::swapIfBigEndian (bits); // little-endian, as the coding wants
+        bits = juce::ByteOrder::swap (bits);
         std::memcpy (bytes.data() + i * 4, &bits, sizeof (bits));
     }
 
