@@ -106,6 +106,18 @@ void writeVarint (Bytes& out, std::uint64_t value)
 void writeUnitFloats (Bytes& out, const std::vector<float>& values, int stride)
 {
     const auto n = values.size();
+    const auto s = static_cast<size_t> (std::max (1, stride));
+    std::vector<float> kept;
+
+    if (n > 0)
+        for (size_t k = 0, m = (n + s - 2) / s + 1; k < m; ++k)
+            kept.push_back (values[std::min (k * s, n - 1)]);
+
+    writeThinnedFloats (out, n, stride, kept);
+}
+
+void writeThinnedFloats (Bytes& out, size_t n, int stride, const std::vector<float>& kept)
+{
     writeVarint (out, n);
 
     if (n == 0)
@@ -115,11 +127,12 @@ void writeUnitFloats (Bytes& out, const std::vector<float>& values, int stride)
     writeVarint (out, s);
 
     const auto m = (n + s - 2) / s + 1;
+    jassert (kept.size() == m);
     out.reserve (out.size() + 3 * m);
     PredictedWriter stream (out, unitPrediction);
 
-    for (size_t k = 0; k < m; ++k)
-        stream.add (quantiseUnit (values[std::min (k * s, n - 1)]));
+    for (size_t k = 0; k < m && k < kept.size(); ++k)
+        stream.add (quantiseUnit (kept[k]));
 }
 
 void writeStrokeStarts (Bytes& out, const std::vector<std::uint8_t>& flags)

@@ -29,6 +29,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 void writeVarint (Bytes& out, std::uint64_t value);
 void writeUnitFloats (Bytes& out, const std::vector<float>& values, int stride);
+// The same from only the values the stride keeps: kept[k] is values[min (k * stride, n - 1)].
+void writeThinnedFloats (Bytes& out, size_t n, int stride, const std::vector<float>& kept);
 void writeStrokeStarts (Bytes& out, const std::vector<std::uint8_t>& flags);
 void writeWave (Bytes& out, const std::vector<WavePoint>& points);
 

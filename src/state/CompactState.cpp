@@ -45,26 +45,6 @@ constexpr Tier tiers[] = {
 };
 constexpr int numTiers = static_cast<int> (std::size (tiers));
 
-struct Drawing
-{
-    bool isWave = false;
-    std::uint32_t present = 0;
-    std::vector<float> x, y;
-    std::vector<std::uint8_t> strokeStarts;
-    std::vector<CompactArrays::WavePoint> points;
-
-    // The records that no tier thins, written once for every tier to copy.
-    CompactArrays::Bytes startsField, waveField;
-};
-
-struct Extracted
-{
-    juce::String text;
-    std::vector<Drawing> drawings;
-    int pagesDropped = 0;
-    bool stateDropped = false;
-};
-
 bool tagIs (const juce::XmlElement& e, const juce::String& name)
 {
     return e.getTagName().equalsIgnoreCase (name);
@@ -200,6 +180,152 @@ bool decodeForPacking (const juce::String& text, std::vector<Value>& result)
     return true;
 }
 
+// One gesture array as the state holds it, base64 of little-endian floats, read where it lies
+// rather than decoded up front: a full state holds millions of values, and the search reads only
+// a few of them per tier. Text with '=' anywhere but the last group is decoded in full instead.
+class PackedFloats
+{
+public:
+    // False when the text is not strict base64 or decodes past the array cap.
+    bool take (const juce::String& text)
+    {
+        source = text;
+        chars = reinterpret_cast<const unsigned char*> (source.toRawUTF8());
+        const auto length = std::strlen (reinterpret_cast<const char*> (chars));
+
+        if (length % 4 != 0 || length / 4 * 3 > CompactArrays::maxArrayValues + 2)
+            return false;
+
+        inPlace = false;
+        decoded.clear();
+
+        if (length == 0)
+        {
+            count = 0;
+            return true;
+        }
+
+        // Every character before the last group in the alphabet proper (no '=').
+        unsigned outside = 0;
+
+        for (size_t i = 0; i + 4 < length; ++i)
+        {
+            const auto c = chars[i];
+            outside |= static_cast<unsigned> (static_cast<unsigned char> (c - 'A') >= 26) & static_cast<unsigned> (static_cast<unsigned char> (c - 'a') >= 26)
+                       & static_cast<unsigned> (static_cast<unsigned char> (c - '0') >= 10) & static_cast<unsigned> (c != '+') & static_cast<unsigned> (c != '/');
+        }
+
+        const auto& values = base64Values();
+        const auto* last = chars + length - 4;
+        const int v0 = values[last[0]], v1 = values[last[1]], v2 = values[last[2]], v3 = values[last[3]];
+
+        if (outside != 0 || (v0 | v1 | v2 | v3) < 0 || v0 == 64 || v1 == 64)
+        {
+            if (! decodeForPacking (text, decoded))
+                return false;
+
+            count = decoded.size();
+            return true;
+        }
+
+        const auto bytes = length / 4 * 3 - (v2 == 64 ? 2 : (v3 == 64 ? 1 : 0));
+
+        if (bytes > CompactArrays::maxArrayValues)
+            return false;
+
+        inPlace = true;
+        count = bytes / 4;
+        return true;
+    }
+
+    size_t size() const noexcept { return count; }
+
+    float operator[] (size_t k) const noexcept
+    {
+        if (! inPlace)
+            return decoded[k];
+
+        // Float k is bytes 4k..4k+3, which two groups of three bytes hold.
+        const auto first = 4 * k;
+        std::uint8_t bytes[6];
+        group (first / 3, bytes);
+        group (first / 3 + 1, bytes + 3);
+
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, bytes + first % 3, sizeof (bits));
+        bits = juce::ByteOrder::swapIfBigEndian (bits);
+        float v;
+        std::memcpy (&v, &bits, sizeof (v));
+        return v;
+    }
+
+    // Every value into out, which keeps its storage from call to call.
+    void copyTo (std::vector<float>& out) const
+    {
+        if (! inPlace)
+        {
+            out.assign (decoded.begin(), decoded.end());
+            return;
+        }
+
+        out.resize (count + 1); // room for the last group's bytes past the last value
+        auto* bytes = reinterpret_cast<std::uint8_t*> (out.data());
+        const auto groups = (count * 4 + 2) / 3;
+
+        for (size_t g = 0; g < groups; ++g, bytes += 3)
+            group (g, bytes);
+
+        out.resize (count);
+
+        if (juce::ByteOrder::isBigEndian())
+            for (auto& v : out)
+            {
+                std::uint32_t bits = 0;
+                std::memcpy (&bits, &v, sizeof (bits));
+                bits = juce::ByteOrder::swap (bits);
+                std::memcpy (&v, &bits, sizeof (v));
+            }
+    }
+
+private:
+    // The three bytes of group g; a '=' counts as 0, in bytes that no value reads.
+    void group (size_t g, std::uint8_t* out) const noexcept
+    {
+        const auto& values = base64Values();
+        const auto* c = chars + 4 * g;
+        const auto bits = (static_cast<unsigned> (values[c[0]] & 63) << 18) | (static_cast<unsigned> (values[c[1]] & 63) << 12)
+                          | (static_cast<unsigned> (values[c[2]] & 63) << 6) | static_cast<unsigned> (values[c[3]] & 63);
+        out[0] = static_cast<std::uint8_t> (bits >> 16);
+        out[1] = static_cast<std::uint8_t> (bits >> 8);
+        out[2] = static_cast<std::uint8_t> (bits);
+    }
+
+    juce::String source; // keeps the characters alive
+    const unsigned char* chars = nullptr;
+    size_t count = 0;
+    bool inPlace = false;
+    std::vector<float> decoded;
+};
+
+struct Drawing
+{
+    bool isWave = false;
+    std::uint32_t present = 0;
+    PackedFloats x, y;
+    std::vector<CompactArrays::WavePoint> points;
+
+    // The records that no tier thins, written once for every tier to copy.
+    CompactArrays::Bytes startsField, waveField;
+};
+
+struct Extracted
+{
+    juce::String text;
+    std::vector<Drawing> drawings;
+    int pagesDropped = 0;
+    bool stateDropped = false;
+};
+
 Drawing extractGesture (juce::XmlElement& e)
 {
     Drawing d;
@@ -212,25 +338,24 @@ Drawing extractGesture (juce::XmlElement& e)
             continue;
 
         const auto& text = e.getStringAttribute (name);
-        const auto decoded = bit == 2 ? decodeForPacking (text, d.strokeStarts)
-                                      : decodeForPacking (text, bit == 0 ? d.x : d.y);
 
-        if (! decoded)
+        if (bit == 2)
         {
-            if (bit == 2)
-                d.strokeStarts.clear();
-            else
-                (bit == 0 ? d.x : d.y).clear();
+            std::vector<std::uint8_t> starts;
 
+            if (! decodeForPacking (text, starts))
+                continue;
+
+            CompactArrays::writeStrokeStarts (d.startsField, starts);
+        }
+        else if (! (bit == 0 ? d.x : d.y).take (text))
+        {
             continue;
         }
 
         d.present |= 1u << bit;
         e.setAttribute (name, juce::String());
     }
-
-    if ((d.present & 4u) != 0)
-        CompactArrays::writeStrokeStarts (d.startsField, d.strokeStarts);
 
     return d;
 }
@@ -381,6 +506,7 @@ Payload writePayload (const Extracted& ex, const std::vector<int>& strides, FitT
     // Keys are the field's kind followed by its encoded bytes; arrays and flags share table A.
     std::unordered_map<std::string, std::uint64_t> tableA, tableB;
     CompactArrays::Bytes scratch;
+    std::vector<float> kept;
 
     auto writeField = [&] (std::unordered_map<std::string, std::uint64_t>& table, char kind, const CompactArrays::Bytes& field)
     {
@@ -419,8 +545,25 @@ Payload writePayload (const Extracted& ex, const std::vector<int>& strides, FitT
 
             const auto stride = strides[nextStride++];
             payload.thinned = payload.thinned || stride > 1;
+            // Only the values the stride keeps are read.
+            const auto& array = bit == 0 ? d.x : d.y;
+            const auto n = array.size();
+            kept.clear();
+
+            if (stride == 1)
+            {
+                array.copyTo (kept);
+            }
+            else if (n > 0)
+            {
+                const auto s = static_cast<size_t> (stride);
+
+                for (size_t k = 0, m = (n + s - 2) / s + 1; k < m; ++k)
+                    kept.push_back (array[std::min (k * s, n - 1)]);
+            }
+
             scratch.clear();
-            CompactArrays::writeUnitFloats (scratch, bit == 0 ? d.x : d.y, stride);
+            CompactArrays::writeThinnedFloats (scratch, n, stride, kept);
             writeField (tableA, 'f', scratch);
         }
 
@@ -465,7 +608,13 @@ class DeviationCursor
 {
 public:
     DeviationCursor() = default;
-    DeviationCursor (const Drawing& drawing, int maxSamples) : d (&drawing), limit (maxSamples) { nextArray(); }
+
+    // The arrays are decoded into `scratch`, one at a time.
+    DeviationCursor (const Drawing& drawing, int maxSamples, std::vector<float>& scratch)
+        : d (&drawing), limit (maxSamples), buffer (&scratch)
+    {
+        nextArray();
+    }
 
     bool done() const noexcept { return values == nullptr; }
 
@@ -520,7 +669,8 @@ private:
 
             if (s > 1)
             {
-                values = &array;
+                array.copyTo (*buffer);
+                values = buffer;
                 n = array.size();
                 a = 0;
                 startSegment();
@@ -553,6 +703,7 @@ private:
 
     const Drawing* d = nullptr;
     int limit = 0;
+    std::vector<float>* buffer = nullptr;
     int bit = 0;
     const std::vector<float>* values = nullptr;
     size_t n = 0, s = 1, a = 0, b = 0, j = 0;
@@ -568,6 +719,7 @@ void measureThinning (const Extracted& ex, int maxSamples, Report& report)
     constexpr size_t chunk = 2048;
     std::vector<double> squares (ex.drawings.size(), 0.0), counts (ex.drawings.size(), 0.0);
     std::vector<double> buffer (side * chunk);
+    std::array<std::vector<float>, side> decoded;
 
     for (size_t next = 0; next < ex.drawings.size();)
     {
@@ -586,7 +738,7 @@ void measureThinning (const Extracted& ex, int maxSamples, Report& report)
                 if ((d.present & (1u << bit)) != 0)
                     counts[next] += static_cast<double> ((bit == 0 ? d.x : d.y).size());
 
-            cursors[k] = DeviationCursor (d, maxSamples);
+            cursors[k] = DeviationCursor (d, maxSamples, decoded[k]);
             owner[k++] = next;
         }
 
