@@ -136,7 +136,7 @@ PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPe
     return tick (plan (settings, cyclesPerTick, timing.beatsPerTick), timing);
 }
 
-PlaybackClock::Move PlaybackClock::move (const Plan& plan, const TickTiming& timing, double hostBeat, bool& continuous) noexcept
+inline PlaybackClock::Move PlaybackClock::move (const Plan& plan, const TickTiming& timing, double hostBeat, bool& continuous) noexcept
 {
     if (! plan.synced)
     {
