@@ -114,7 +114,7 @@ void ControlEngine::applyRetrigger (PlaybackClock& clock, int engine, const Engi
 
     if (settings.retriggerHold == 0 || transport)
     {
-        clock.held = false;
+        clock.running.held = false;
 
         if (restart[e])
         {
@@ -122,13 +122,13 @@ void ControlEngine::applyRetrigger (PlaybackClock& clock, int engine, const Engi
             // starts the loop again where it is.
             if (transport && settings.clock.synced)
             {
-                clock.anchorBeat = 0.0;
-                clock.reanchorRequested = false;
+                clock.running.anchorBeat = 0.0;
+                clock.running.reanchorRequested = false;
             }
             else
             {
-                clock.resetRequested = true;
-                clock.reanchorRequested = true;
+                clock.running.resetRequested = true;
+                clock.running.reanchorRequested = true;
             }
 
             clock.restartPending = true;
@@ -137,7 +137,7 @@ void ControlEngine::applyRetrigger (PlaybackClock& clock, int engine, const Engi
         return;
     }
 
-    clock.held = held[e];
+    clock.running.held = held[e];
 }
 
 void ControlEngine::followEngine (PlaybackClock& follower, int& followed, int engine) noexcept

@@ -63,13 +63,7 @@ PlaybackClock::PlaybackClock() noexcept
 
 void PlaybackClock::reset() noexcept
 {
-    phase = 0.0;
-    cycle = 0;
-    elapsedBeats = 0.0;
-    anchorBeat = 0.0;
-    held = false;
-    resetRequested = true;
-    reanchorRequested = false;
+    running = {};
     phaseOut = 0.0;
     lastValue = 0.0;
     cycleIndex = 0;
@@ -83,10 +77,7 @@ void PlaybackClock::reset() noexcept
 
 bool PlaybackClock::runningStateEquals (const PlaybackClock& other) const noexcept
 {
-    return juce::exactlyEqual (phase, other.phase) && cycle == other.cycle
-           && juce::exactlyEqual (elapsedBeats, other.elapsedBeats) && juce::exactlyEqual (anchorBeat, other.anchorBeat)
-           && held == other.held && resetRequested == other.resetRequested
-           && reanchorRequested == other.reanchorRequested;
+    return running == other.running;
 }
 
 bool PlaybackClock::follow (const PlaybackClock& engineClock) noexcept
@@ -94,13 +85,7 @@ bool PlaybackClock::follow (const PlaybackClock& engineClock) noexcept
     if (runningStateEquals (engineClock))
         return false;
 
-    phase = engineClock.phase;
-    cycle = engineClock.cycle;
-    elapsedBeats = engineClock.elapsedBeats;
-    anchorBeat = engineClock.anchorBeat;
-    held = engineClock.held;
-    resetRequested = engineClock.resetRequested;
-    reanchorRequested = engineClock.reanchorRequested;
+    running = engineClock.running;
     restartPending = true;
     return true;
 }
@@ -140,24 +125,24 @@ inline PlaybackClock::Move PlaybackClock::move (const Plan& plan, const TickTimi
 {
     if (! plan.synced)
     {
-        reanchorRequested = false;
+        running.reanchorRequested = false;
 
-        if (resetRequested)
+        if (running.resetRequested)
         {
-            resetRequested = false;
-            phase = 0.0;
-            cycle = 0;
-            elapsedBeats = 0.0;
+            running.resetRequested = false;
+            running.phase = 0.0;
+            running.cycle = 0;
+            running.elapsedBeats = 0.0;
         }
-        else if (! held)
+        else if (! running.held)
         {
-            elapsedBeats += plan.beatsPerTick;
-            phase += plan.rate;
+            running.elapsedBeats += plan.beatsPerTick;
+            running.phase += plan.rate;
 
-            if (phase >= 0.999999999)
+            if (running.phase >= 0.999999999)
             {
-                phase = std::max (phase - ExactMath::floor (phase + epsilon), 0.0);
-                ++cycle;
+                running.phase = std::max (running.phase - ExactMath::floor (running.phase + epsilon), 0.0);
+                ++running.cycle;
             }
         }
 
@@ -172,14 +157,14 @@ inline PlaybackClock::Move PlaybackClock::move (const Plan& plan, const TickTimi
         return Move::stopped;
     }
 
-    if (reanchorRequested)
-        anchorBeat = hostBeat;
-    else if (held && hasLastHostBeat)
-        anchorBeat += hostBeat - lastHostBeat; // the anchor moves with the host, so the place stays put
+    if (running.reanchorRequested)
+        running.anchorBeat = hostBeat;
+    else if (running.held && hasLastHostBeat)
+        running.anchorBeat += hostBeat - lastHostBeat; // the anchor moves with the host, so the place stays put
 
-    anchorBeat = std::clamp (finiteOr (anchorBeat, 0.0), -maxBeats, maxBeats);
-    resetRequested = false;
-    reanchorRequested = false;
+    running.anchorBeat = std::clamp (finiteOr (running.anchorBeat, 0.0), -maxBeats, maxBeats);
+    running.resetRequested = false;
+    running.reanchorRequested = false;
 
     continuous = hasLastHostBeat && ! stopped && ! timing.jumped;
     lastHostBeat = hostBeat;
@@ -210,13 +195,13 @@ PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) no
 
     if (moved == Move::free)
     {
-        beatPosition = elapsedBeats - plan.delayBeats;
-        phaseOut = phase;
-        auto c = cycle;
+        beatPosition = running.elapsedBeats - plan.delayBeats;
+        phaseOut = running.phase;
+        auto c = running.cycle;
 
         if (plan.rateDelay > 0.0)
         {
-            const auto x = phase + static_cast<double> (cycle) - plan.rateDelay;
+            const auto x = running.phase + static_cast<double> (running.cycle) - plan.rateDelay;
             c = cycleOf (x);
             phaseOut = phaseWithin (x, c);
         }
@@ -228,7 +213,7 @@ PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) no
     }
     else if (moved == Move::playing)
     {
-        auto beats = hostBeat - plan.delayBeats - anchorBeat;
+        auto beats = hostBeat - plan.delayBeats - running.anchorBeat;
         beats = applySwing (beats, plan);
 
         beatPosition = beats;

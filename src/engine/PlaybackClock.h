@@ -48,28 +48,36 @@ public:
     // The same from a plan made with the tick's settings, rate and timing.beatsPerTick.
     PlayheadStep tick (const Plan& plan, const TickTiming& timing) noexcept;
 
-    // Moves the running fields (and the host beat and stop memory) on by one tick as tick()
+    // Moves the running state (and the host beat and stop memory) on by one tick as tick()
     // does, without working out the place in the loop or anything a tick returns. For a clock
     // whose place is only read after its block: when the block's last tick is a tick() and
     // the transport plays throughout, the clock ends exactly as ticking throughout would leave
-    // it, since a playing clock's place depends on nothing but its running fields and that
+    // it, since a playing clock's place depends on nothing but its running state and that
     // tick's host beat. Audio thread.
     void advance (const Plan& plan, const TickTiming& timing) noexcept;
 
-    // Takes the running fields of an engine's clock when they differ from ours and then reports
+    // Takes the running state of an engine's clock when it differs from ours and then reports
     // the next tick as a restart, so a follower jumps to its engine's place cleanly. Returns
     // whether anything was taken. Audio thread.
     bool follow (const PlaybackClock& engineClock) noexcept;
     bool runningStateEquals (const PlaybackClock& other) const noexcept;
 
-    // Running fields (the processor writes the retrigger ones between ticks).
-    double phase = 0.0; // 0..1, Free timing
-    std::int64_t cycle = 0; // completed cycles, Free timing
-    double elapsedBeats = 0.0;
-    double anchorBeat = 0.0; // host beat where cycle 0 starts, Sync timing
-    bool held = false;
-    bool resetRequested = false;
-    bool reanchorRequested = false;
+    // The running state, which a follower takes whole from its engine's clock; the control
+    // engine writes the retrigger fields between ticks. A new clock restarts at its first tick.
+    struct Running
+    {
+        double phase = 0.0; // 0..1, Free timing
+        std::int64_t cycle = 0; // completed cycles, Free timing
+        double elapsedBeats = 0.0;
+        double anchorBeat = 0.0; // host beat where cycle 0 starts, Sync timing
+        bool held = false;
+        bool resetRequested = true;
+        bool reanchorRequested = false;
+
+        bool operator== (const Running&) const = default;
+    };
+
+    Running running;
 
     // What the last tick produced.
     double phaseOut = 0.0;

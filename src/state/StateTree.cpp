@@ -2,6 +2,7 @@
 
 #include "IDs.h"
 #include "PageFold.h"
+#include "StoredNumbers.h"
 #include "TovrelMigration.h"
 
 #include "params/ParamIDs.h"
@@ -254,18 +255,13 @@ float unitProperty (const juce::ValueTree& node, const juce::Identifier& id, flo
     return std::isfinite (f) ? std::clamp (f, 0.0f, 1.0f) : 0.0f;
 }
 
-int gridFrom (int value)
-{
-    return value < 2 ? 0 : std::min (value, 64);
-}
-
 TovrelDrawing drawingFromLane (const juce::ValueTree& laneNode)
 {
     TovrelDrawing d;
     d.gesture = gestureFromTree (laneNode.getChildWithName (IDs::gesture));
     d.wave = waveFromTree (laneNode.getChildWithName (IDs::wave));
-    d.gridX = gridFrom (intProperty (laneNode, IDs::gridX, 16));
-    d.gridY = gridFrom (intProperty (laneNode, IDs::gridY, 0));
+    d.gridX = TovrelDrawing::clampGrid (intProperty (laneNode, IDs::gridX, TovrelDrawing::defaultGridX));
+    d.gridY = TovrelDrawing::clampGrid (intProperty (laneNode, IDs::gridY, TovrelDrawing::defaultGridY));
     return d;
 }
 
@@ -407,8 +403,8 @@ TovrelState tovrelFromTree (const juce::ValueTree& node)
         TovrelDrawing shared;
         shared.gesture = gestureFromTree (node.getChildWithName (IDs::gesture));
         shared.wave = waveFromTree (node.getChildWithName (IDs::wave));
-        shared.gridX = 16;
-        shared.gridY = 0;
+        shared.gridX = TovrelDrawing::defaultGridX;
+        shared.gridY = TovrelDrawing::defaultGridY;
         return TovrelState::fromSharedDrawing (shared, sequences);
     }
 
@@ -418,8 +414,8 @@ TovrelState tovrelFromTree (const juce::ValueTree& node)
     for (auto& d : state.drawings)
     {
         d = {};
-        d.gridX = 16;
-        d.gridY = 0;
+        d.gridX = TovrelDrawing::defaultGridX;
+        d.gridY = TovrelDrawing::defaultGridY;
     }
 
     std::array<bool, 4> filled {};
@@ -589,15 +585,8 @@ namespace StateTree
 {
 namespace
 {
+using StoredNumbers::roundedEven;
 using TovrelMigration::legacyLoopLengthIndices;
-
-int roundedEven (double value)
-{
-    if (! std::isfinite (value))
-        return 0;
-
-    return static_cast<int> (std::clamp (std::nearbyint (value), -2147483648.0, 2147483647.0));
-}
 
 float storedFloat (const juce::var& value)
 {
@@ -892,6 +881,15 @@ void cleanUp (juce::ValueTree& root, const juce::Identifier& type)
 }
 } // namespace
 
+Preset blankPage()
+{
+    const auto blank = blankPageState();
+    Preset page;
+    page.drawings = blank.drawings;
+    page.sequences = blank.sequences;
+    return page;
+}
+
 TovrelState blankPageState()
 {
     TovrelState state;
@@ -899,8 +897,8 @@ TovrelState blankPageState()
     for (auto& d : state.drawings)
     {
         d = {};
-        d.gridX = 16;
-        d.gridY = 0;
+        d.gridX = TovrelDrawing::defaultGridX;
+        d.gridY = TovrelDrawing::defaultGridY;
     }
 
     state.sequences.fill (LaneSequence::makeDefault());

@@ -6,6 +6,7 @@
 #include "model/LiveCursor.h"
 #include "model/TovrelController.h"
 #include "params/EngineSettings.h"
+#include "state/PresetBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -47,6 +48,9 @@ public:
 
     virtual juce::AudioProcessorValueTreeState& getParameterTree() noexcept = 0;
     virtual const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept = 0;
+
+    // The eight pages; its onChange tells the host that the saved state changed.
+    virtual PresetBank& getPresetBank() noexcept = 0;
 
     // The parameters as the engines read them, every field but audibleMask (the controller has
     // that). Any thread.
