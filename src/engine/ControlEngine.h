@@ -109,7 +109,7 @@ public:
 
 private:
     // The clocks' plans and the block values they were made from, kept while those stay the same.
-    static constexpr std::size_t planInputs = 22;
+    static constexpr std::size_t planInputs = 7 + 2 * numEngines + 2 * numLanes;
     std::array<double, planInputs> planKey {};
     bool plansValid = false;
     std::array<PlaybackClock::Plan, numEngines> enginePlans;
