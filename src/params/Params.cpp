@@ -30,15 +30,6 @@ juce::String engineName (int index, const char* label)
     return "Engine " + juce::String (index + 1) + " " + label;
 }
 
-template <size_t size, typename Row>
-juce::StringArray choiceNames (const std::array<Row, size>& table)
-{
-    juce::StringArray names;
-    for (const auto& row : table)
-        names.add (row.name);
-    return names;
-}
-
 std::unique_ptr<juce::AudioParameterFloat> percent (const juce::String& id, const juce::String& name, float start, float defaultValue)
 {
     return std::make_unique<juce::AudioParameterFloat> (paramID (id), name,
