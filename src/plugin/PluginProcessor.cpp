@@ -121,7 +121,15 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     if (engine.currentSnapshot == nullptr)
         return;
 
-    auto settings = reader.read();
+    // The conversion of the parameters runs again only when one of them changed.
+    if (const auto raw = reader.readRaw(); ! (blockSettingsValid && raw.sameBits (blockRaw)))
+    {
+        blockRaw = raw;
+        blockSettings = Params::Reader::convert (raw);
+        blockSettingsValid = true;
+    }
+
+    auto settings = blockSettings;
     settings.audibleMask = controller.getAudibleMask();
 
     if (hostedByLiveOrMax)
@@ -193,6 +201,7 @@ EditorServices::LiveValues TovrelLfoProcessor::readLiveValues() const noexcept
     {
         live.lanePositions[k] = engine.lanes[k].lanePosition.load (std::memory_order_relaxed);
         live.laneOutputValid[k] = engine.lanes[k].displayValid.load (std::memory_order_relaxed);
+        live.laneOutputs[k] = engine.lanes[k].publishedOutput.load (std::memory_order_relaxed);
     }
 
     live.displayPosition = engine.displayClock.publishedPosition.load (std::memory_order_relaxed);
