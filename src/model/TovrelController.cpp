@@ -43,6 +43,12 @@ void TovrelController::setHostDirtyCallback (std::function<void()> callback)
     onHostDirty = std::move (callback);
 }
 
+void TovrelController::notifyHostDirty() const
+{
+    if (onHostDirty)
+        onHostDirty();
+}
+
 void TovrelController::setModeStore (ModeGetter getter, ModeSetter setter)
 {
     modeGetter = std::move (getter);

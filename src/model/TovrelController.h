@@ -78,6 +78,10 @@ public:
     // project as modified.
     void setHostDirtyCallback (std::function<void()> callback);
 
+    // Tells the host that state beside the undo history changed (an engine switched off or
+    // soloed from the editor); nothing when no callback is set.
+    void notifyHostDirty() const;
+
     // Both or neither: while either is empty the types are kept here (all Tovrel at first).
     void setModeStore (ModeGetter getter, ModeSetter setter);
 
