@@ -38,8 +38,9 @@ struct Session
 void writeBinaryXml (const juce::XmlElement& xml, juce::MemoryBlock& destination);
 
 // The state element in stored bytes of either form, or null when they are neither or do not
-// decode. The XML text of the binary form is checked as strictly as the blob's (valid UTF-8,
-// simple entities, bounded nesting) before the framework's parser sees it.
+// decode. The XML text of the binary form is checked as strictly as the blob's (SafeXml: strict
+// UTF-8, simple entities, no control characters, well formed and of bounded nesting) before the
+// framework's parser sees it.
 std::unique_ptr<juce::XmlElement> readStoredXml (const void* data, size_t size);
 
 // What a migrated "PlemetLFOState" tree yields: the first parameter tree of the given type, the

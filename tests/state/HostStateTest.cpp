@@ -1,6 +1,7 @@
 #include "state/HostState.h"
 
 #include "HostStateFixture.h"
+#include "state/CompactArrays.h"
 #include "state/IDs.h"
 #include "state/ParamValueIO.h"
 
@@ -143,6 +144,18 @@ juce::MemoryBlock payloadOf (const juce::MemoryBlock& blob)
     out.writeFromInputStream (unzip, -1);
     return out.getMemoryBlock();
 }
+
+// A compact payload of XML text and no records.
+juce::MemoryBlock payloadOfText (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    CompactArrays::writeVarint (out, text.size());
+    out.write (text.data(), text.size());
+    return out.getMemoryBlock();
+}
+
+// Text a fuzzed compact payload once handed the framework's parser, which then never returned.
+const std::string fuzzedCompactText ("<r><Ges8ur\x01%<?>%G\x01%<r><Ges8ur\x01%<?>%G?", 37);
 
 juce::MemoryBlock blobOf (const juce::MemoryBlock& payload)
 {
@@ -296,6 +309,12 @@ TEST_F (HostStateTest, BytesOfNeitherFormOrThatFailToDecodeChangeNothing)
         { "blob with a byte after the records", blobOf (longer) },
         { "truncated blob", truncated },
         { "blob magic, garbage", juce::MemoryBlock ("TVRZ\1garbage", 12) },
+        // The framework's parser loops for ever on these: refused before it sees them.
+        { "instruction then text in the state", binaryFormOf ("<PlemetLFOState stateVersion=\"13\"><?\?>x</PlemetLFOState>") },
+        { "instruction then text", binaryFormOf ("<r>a<?\?>b</r>") },
+        { "blob whose text has an instruction then text", blobOf (payloadOfText ("<r>a<?\?>b</r>")) },
+        { "blob with fuzzed text", blobOf (payloadOfText (fuzzedCompactText)) },
+        { "control character", binaryFormOf ("<PlemetLFOState stateVersion=\"13\" a=\"\x02\"/>") },
     };
 
     for (const auto& row : rows)
