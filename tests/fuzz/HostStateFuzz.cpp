@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -72,6 +73,12 @@ void collect (const juce::ValueTree& node, std::vector<juce::ValueTree>& out)
         collect (child, out);
 }
 
+// Repeated copies of a node grow the tree exponentially: past this many nodes (some ten times a
+// full state) a copy is skipped, and edits past the first maxEdits are ignored, so no input
+// costs the harness more than the plug-in's own work on a large state.
+constexpr std::size_t maxEditedNodes = 4096;
+constexpr std::size_t maxEdits = 128;
+
 // Three bytes an edit: what to do, which node, and a value or a second node.
 juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits, std::size_t size)
 {
@@ -84,7 +91,7 @@ juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits,
 
     auto root = juce::ValueTree::fromXml (*xml);
 
-    for (std::size_t i = 0; i + 3 <= size; i += 3)
+    for (std::size_t i = 0; i + 3 <= std::min (size, 3 * maxEdits); i += 3)
     {
         std::vector<juce::ValueTree> nodes;
         collect (root, nodes);
@@ -109,7 +116,7 @@ juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits,
                     node.getParent().removeChild (node, nullptr);
                 break;
             case 4:
-                if (node != root)
+                if (node != root && nodes.size() < maxEditedNodes)
                     node.getParent().appendChild (node.createCopy(), nullptr);
                 break;
             default:
