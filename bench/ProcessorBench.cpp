@@ -1,8 +1,8 @@
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
-#include "engine/ParamIDs.h"
 #include "model/DiceGenerator.h"
 #include "model/WaveShape.h"
+#include "params/ParamIDs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,7 @@ std::unique_ptr<TovrelLfoProcessor> busyProcessor (int blockSize)
     auto p = std::make_unique<TovrelLfoProcessor>();
 
     for (int l = 0; l < 4; ++l)
-        if (auto* on = p->parameters.getParameter (ParamIDs::lane (l, "enable")))
+        if (auto* on = p->getParameterTree().getParameter (ParamIDs::lane (l, "enable")))
             on->setValueNotifyingHost (1.0f);
 
     auto state = TovrelState::makeDefault();
@@ -30,7 +30,7 @@ std::unique_ptr<TovrelLfoProcessor> busyProcessor (int blockSize)
         state.drawings[e].wave = WaveShape::makeStartingWave (static_cast<std::int64_t> (e + 11));
     }
 
-    p->controller.restoreState (std::move (state));
+    p->getController().restoreState (std::move (state));
     p->prepareToPlay (sampleRate, blockSize);
     return p;
 }

@@ -50,3 +50,9 @@ set_target_properties(tovrel_juce PROPERTIES
     VISIBILITY_INLINES_HIDDEN TRUE
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden)
+
+# What our libraries need at link time: that compiled copy, unless the target being linked compiles
+# its own (the plug-in's targets set TOVREL_OWN_JUCE). Every library links it, so it comes after
+# them all on the link line.
+add_library(tovrel_juce_link INTERFACE)
+target_link_libraries(tovrel_juce_link INTERFACE "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:TOVREL_OWN_JUCE>>>:tovrel_juce>")

@@ -20,10 +20,11 @@ foreach(module IN LISTS TOVREL_JUCE_MODULES)
     target_link_libraries(TovreLFO PRIVATE juce::${module})
 endforeach()
 
-# The processor in tovrel_core asks for the editor and skin seams that tovrel_ui defines, while
-# tovrel_ui builds on tovrel_core: the linker must look through both until nothing is missing.
 target_link_libraries(TovreLFO
     PRIVATE
-        "$<LINK_GROUP:RESCAN,tovrel_core,tovrel_ui>"
+        tovrel_plugin
         tovrel_juce_options
         juce::juce_recommended_config_flags)
+
+# The plug-in's targets compile JUCE themselves, so our libraries do not bring tovrel_juce in.
+set_target_properties(TovreLFO TovreLFO_VST3 TovreLFO_Standalone PROPERTIES TOVREL_OWN_JUCE ON)

@@ -1,7 +1,7 @@
 #include "ControlEngine.h"
 
-#include "ParamChoices.h"
 #include "ShapeSampler.h"
+#include "params/ParamChoices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "EngineSettings.h"
 #include "HostPosition.h"
 #include "LaneDirection.h"
 #include "OutputLane.h"
@@ -8,6 +7,7 @@
 #include "RetriggerInput.h"
 #include "model/LiveCursor.h"
 #include "model/ShapeSnapshot.h"
+#include "params/EngineSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

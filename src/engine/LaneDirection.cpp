@@ -1,6 +1,6 @@
 #include "LaneDirection.h"
 
-#include "ParamChoices.h"
+#include "params/ParamChoices.h"
 
 #include <algorithm>
 #include <cmath>

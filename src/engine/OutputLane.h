@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EngineSettings.h"
 #include "ShapeSampler.h"
+#include "params/EngineSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClockSettings.h"
+#include "params/ClockSettings.h"
 
 #include <juce_core/juce_core.h>
 

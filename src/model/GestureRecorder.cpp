@@ -11,13 +11,30 @@ float penCoordinate (float v) noexcept
 {
     return std::isnan (v) ? 0.5f : std::clamp (v, 0.0f, 1.0f);
 }
+
+GestureRecorder::Clock& testClock()
+{
+    static GestureRecorder::Clock clock;
+    return clock;
+}
+
+// Copied into each recorder at construction, so its timer thread never reads the shared one.
+GestureRecorder::Clock defaultClock()
+{
+    if (testClock())
+        return testClock();
+
+    return [] { return juce::Time::getMillisecondCounterHiRes(); };
+}
 } // namespace
 
 GestureRecorder::GestureRecorder (LiveCursor& liveCursor, Clock millisecondClock)
     : cursor (liveCursor)
-    , clock (millisecondClock ? std::move (millisecondClock) : Clock ([] { return juce::Time::getMillisecondCounterHiRes(); }))
+    , clock (millisecondClock ? std::move (millisecondClock) : defaultClock())
 {
 }
+
+void GestureRecorder::setClockForTests (Clock clock) { testClock() = std::move (clock); }
 
 GestureRecorder::~GestureRecorder()
 {

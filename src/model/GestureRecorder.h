@@ -23,6 +23,7 @@ public:
     // Milliseconds of a monotonic clock with sub-millisecond resolution. Called on both threads.
     using Clock = std::function<double()>;
 
+    // Without a clock of its own the recorder takes the test clock (below) or the system's.
     explicit GestureRecorder (LiveCursor& cursor, Clock millisecondClock = {});
     ~GestureRecorder() override;
 
@@ -43,6 +44,13 @@ public:
 
     // Ends a stroke that the timer stopped because the gesture was full. Message thread.
     void handleAsyncUpdate() override;
+
+    // The recorder's clock now, in ms: the times of the pad's live ink. Any thread.
+    double now() const { return clock(); }
+
+    // The clock of every recorder made from now on without one of its own, so that tests set the
+    // time a stroke lasts; empty for the system's again. Message thread, before the recorders exist.
+    static void setClockForTests (Clock clock);
 
     bool isStrokeActive() const noexcept { return strokeActive; }
     bool isRecording() const noexcept { return recording.load(); }

@@ -4,9 +4,9 @@
 #include "PresetBank.h"
 #include "SafeXml.h"
 
-#include "engine/ParamIDs.h"
 #include "engine/SlotEditQueue.h"
 #include "model/TovrelController.h"
+#include "params/ParamIDs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ParamValueIO.h"
 
-#include "engine/Params.h"
+#include "params/Params.h"
 
 namespace ParamValueIO
 {

@@ -5,8 +5,8 @@
 #include "StateTree.h"
 #include "TovrelMigration.h"
 
-#include "engine/ParamIDs.h"
-#include "engine/Params.h"
+#include "params/ParamIDs.h"
+#include "params/Params.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "PageFold.h"
 #include "TovrelMigration.h"
 
-#include "engine/ParamIDs.h"
-#include "engine/Params.h"
+#include "params/ParamIDs.h"
+#include "params/Params.h"
 
 #include "model/GestureData.h"
 

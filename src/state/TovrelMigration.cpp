@@ -1,6 +1,6 @@
 #include "TovrelMigration.h"
 
-#include "engine/ParamIDs.h"
+#include "params/ParamIDs.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "engine/SlotEditQueue.h"
 
-#include "ParamTestProcessor.h"
+#include "params/ParamTestProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FuzzTarget.h"
 
-#include "engine/PluginProcessor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 
@@ -140,17 +140,17 @@ juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits,
 
 bool load (TovrelLfoProcessor& p, const void* data, std::size_t size)
 {
-    const auto before = p.controller.getRestoreCount();
+    const auto before = p.getController().getRestoreCount();
     p.setStateInformation (data, static_cast<int> (size));
-    return p.controller.getRestoreCount() != before;
+    return p.getController().getRestoreCount() != before;
 }
 
 void saveAndLoadAgain (TovrelLfoProcessor& p, bool compact)
 {
-    p.hostedByLiveOrMax = compact;
+    p.forceHostedByLiveOrMaxForTests (compact);
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
-    p.hostedByLiveOrMax = false;
+    p.forceHostedByLiveOrMaxForTests (false);
 
     if (! load (p, saved.getData(), saved.getSize()))
         std::abort(); // our own save refused by our own load

@@ -1,8 +1,8 @@
 #include "FuzzTarget.h"
 
-#include "../engine/ParamTestProcessor.h"
+#include "params/ParamTestProcessor.h"
 
-#include "engine/Params.h"
+#include "params/Params.h"
 #include "state/FactoryLibrary.h"
 #include "state/PresetJson.h"
 

@@ -253,3 +253,25 @@ TEST (GestureRecorderRealTimer, RecordsOnItsOwnThread)
     EXPECT_FALSE (recorder.isTimerRunning());
     EXPECT_FALSE (cursor.recording.load());
 }
+
+TEST (GestureRecorderTestClock, RecordersMadeWhileItIsSetReadIt)
+{
+    std::atomic<double> testNow { 500.0 };
+    GestureRecorder::setClockForTests ([&] { return testNow.load(); });
+    LiveCursor cursor;
+    GestureRecorder recorder (cursor);
+    GestureRecorder::setClockForTests ({});
+
+    GestureData handedOver;
+    recorder.onStrokeFinished = [&] (GestureData g) { handedOver = std::move (g); };
+    EXPECT_EQ (recorder.now(), 500.0);
+
+    ASSERT_TRUE (recorder.beginStroke ({}));
+    testNow.store (700.0);
+    recorder.hiResTimerCallback();
+    recorder.endStroke();
+    EXPECT_EQ (handedOver.size(), 201) << "200 ms of the test's time, without waiting for them";
+
+    LiveCursor other;
+    EXPECT_NE (GestureRecorder (other).now(), 700.0) << "a recorder made afterwards runs on the system's clock";
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ParamTestProcessor.h"
 #include "engine/SlotEditQueue.h"
 #include "model/TovrelController.h"
+#include "params/ParamTestProcessor.h"
 #include "state/HostState.h"
 #include "state/PresetBank.h"
 

@@ -1,4 +1,4 @@
-#include "../engine/ParamTestProcessor.h"
+#include "params/ParamTestProcessor.h"
 
 #include "model/TovrelController.h"
 #include "state/ParamValueIO.h"

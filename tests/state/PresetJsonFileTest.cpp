@@ -1,6 +1,6 @@
-#include "../engine/ParamTestProcessor.h"
+#include "params/ParamTestProcessor.h"
 
-#include "engine/ParamIDs.h"
+#include "params/ParamIDs.h"
 #include "state/ParamValueIO.h"
 #include "state/PresetJson.h"
 #include "state/StateTree.h"

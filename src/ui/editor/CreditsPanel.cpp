@@ -6,7 +6,7 @@
 #include "ZarovaLettering.h"
 #include "platform/HostDetect.h"
 #include "platform/SystemOpen.h"
-#include "ui/theme/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <algorithm>
 

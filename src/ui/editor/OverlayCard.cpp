@@ -1,6 +1,6 @@
 #include "OverlayCard.h"
 
-#include "ui/theme/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <algorithm>
 

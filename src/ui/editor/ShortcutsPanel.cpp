@@ -2,7 +2,7 @@
 
 #include "OverlayCard.h"
 
-#include "ui/theme/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ZarovaLettering.h"
 
-#include "ui/theme/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <algorithm>
 

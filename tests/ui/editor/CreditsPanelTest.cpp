@@ -1,13 +1,13 @@
 #include "ui/editor/CreditsPanel.h"
 
-#include "editor/PanelTestSupport.h"
 #include "platform/HostDetect.h"
 #include "platform/SystemOpen.h"
-#include "ui/theme/Theme.h"
+#include "ui/style/Theme.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
-using namespace PanelTestSupport;
+using namespace UiTest;
 
 namespace
 {
@@ -111,7 +111,7 @@ TEST_F (CreditsPanelTest, ListsThisHostsManualsInNaturalOrder)
     EXPECT_EQ (panel.manualButtons[0]->getTooltip(), "Open Manual 2.pdf");
     EXPECT_EQ (CreditsPanel::manualForThisDevice(), manualsFolder ("midi-cc").getChildFile ("Manual 2.pdf"));
 
-    PanelTestSupport::click (*panel.manualButtons[1]);
+    click (*panel.manualButtons[1]);
     EXPECT_EQ (opened, juce::StringArray (manualsFolder ("midi-cc").getChildFile ("Manual 10.pdf").getFullPathName()));
 
     // Inside Live the Max for Live folder counts, and it is empty.
@@ -162,7 +162,7 @@ TEST_F (CreditsPanelTest, ManualRemovedAfterOpeningDoesNothing)
     ASSERT_EQ (panel.manualButtons.size(), 1);
 
     ASSERT_TRUE (manual.deleteFile());
-    PanelTestSupport::click (*panel.manualButtons[0]);
+    click (*panel.manualButtons[0]);
     EXPECT_TRUE (opened.isEmpty());
 
     // The next opening reads the disk again.
@@ -234,7 +234,7 @@ TEST_F (CreditsPanelTest, ClosesOnPlainEscapeCloseButtonAndClickOutside)
     EXPECT_EQ (closes, 2);
 
     panel.open();
-    PanelTestSupport::click (panel.closeButton);
+    click (panel.closeButton);
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (closes, 3);
 }
@@ -270,14 +270,14 @@ TEST_F (CreditsPanelTest, PaintsDimmingLogoAndHeadings)
 {
     addManual ("midi-cc", "Guide.pdf");
     panel.open();
-    const auto image = snapshot (panel, juce::Colours::white);
+    const auto image = paintOf (panel, juce::Colours::white);
     const auto rows = panel.layoutRows();
 
     EXPECT_TRUE (near (image.getPixelAt (10, 10), juce::Colour (0xFF737373), 1));
-    EXPECT_GT (pixelsNear (image, rows.logo, Theme::zarovaMint, 8), 10);
-    EXPECT_GT (pixelsNear (image, rows.logo, Theme::zarovaSky, 8), 10);
-    EXPECT_GT (pixelsNear (image, rows.logo, Theme::zarovaPaper, 0), 30) << "the white suffix";
-    EXPECT_GT (pixelsNear (image, rows.logo, Theme::zarovaPaperEdge, 8), 5) << "its grey edge";
+    EXPECT_GT (countNear (image, rows.logo, Theme::zarovaMint, 8), 10);
+    EXPECT_GT (countNear (image, rows.logo, Theme::zarovaSky, 8), 10);
+    EXPECT_GT (countNear (image, rows.logo, Theme::zarovaPaper, 0), 30) << "the white suffix";
+    EXPECT_GT (countNear (image, rows.logo, Theme::zarovaPaperEdge, 8), 5) << "its grey edge";
 
     // The lettering is centred in the logo row.
     int left = image.getWidth(), right = 0;
@@ -295,9 +295,9 @@ TEST_F (CreditsPanelTest, PaintsDimmingLogoAndHeadings)
                        rows.version.withSizeKeepingCentre (120, 14) })
     {
         SCOPED_TRACE (text.toString());
-        EXPECT_GT (pixelsNear (image, text, Theme::skinPalette.textDim, 40), 5);
+        EXPECT_GT (countNear (image, text, Theme::skinPalette.textDim, 40), 5);
     }
-    EXPECT_EQ (pixelsNear (image, rows.version.withWidth (60), Theme::skinPalette.textDim, 40), 0);
+    EXPECT_EQ (countNear (image, rows.version.withWidth (60), Theme::skinPalette.textDim, 40), 0);
 }
 
 TEST_F (CreditsPanelTest, SkinSwitchRecoloursLinkAndNotices)
@@ -314,6 +314,6 @@ TEST_F (CreditsPanelTest, SkinSwitchRecoloursLinkAndNotices)
         juce::Graphics g (image);
         panel.notices.paintEntireComponent (g, true);
     }
-    EXPECT_GT (pixelsNear (image, { 0, 0, 300, 40 }, Theme::skinPalette.text, 30), 10);
-    EXPECT_EQ (pixelsNear (image, { 0, 0, 300, 40 }, Theme::paletteFor (Theme::Skin::Graphite).text, 30), 0);
+    EXPECT_GT (countNear (image, { 0, 0, 300, 40 }, Theme::skinPalette.text, 30), 10);
+    EXPECT_EQ (countNear (image, { 0, 0, 300, 40 }, Theme::paletteFor (Theme::Skin::Graphite).text, 30), 0);
 }

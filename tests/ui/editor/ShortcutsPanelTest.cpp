@@ -1,11 +1,11 @@
 #include "ui/editor/ShortcutsPanel.h"
 
-#include "editor/PanelTestSupport.h"
-#include "ui/theme/Theme.h"
+#include "ui/style/Theme.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
-using namespace PanelTestSupport;
+using namespace UiTest;
 
 namespace
 {
@@ -80,13 +80,13 @@ TEST_F (ShortcutsPanelTest, TinyCanvasPaintsOnlyTheDimming)
         EXPECT_TRUE (child->getBounds().isEmpty());
 
     // Black at alpha 0x8C over white: 255 * (1 - 140 / 255) = 115.
-    const auto image = snapshot (panel, juce::Colours::white);
-    EXPECT_EQ (pixelsNear (image, image.getBounds(), juce::Colour (0xFF737373), 1), 40 * 40);
+    const auto image = paintOf (panel, juce::Colours::white);
+    EXPECT_EQ (countNear (image, image.getBounds(), juce::Colour (0xFF737373), 1), 40 * 40);
 }
 
 TEST_F (ShortcutsPanelTest, PaintsDimmingCardAndTitle)
 {
-    const auto image = snapshot (panel, juce::Colours::white);
+    const auto image = paintOf (panel, juce::Colours::white);
     const auto& palette = Theme::skinPalette;
 
     EXPECT_TRUE (near (image.getPixelAt (5, 5), juce::Colour (0xFF737373), 1));
@@ -97,11 +97,11 @@ TEST_F (ShortcutsPanelTest, PaintsDimmingCardAndTitle)
 
     // The title, in the text colour, in its strip left of the centre.
     const juce::Rectangle<int> title (46, 52, 608, 24);
-    EXPECT_GT (pixelsNear (image, title.withWidth (200), palette.text, 30), 20);
-    EXPECT_EQ (pixelsNear (image, title.withTrimmedLeft (300), palette.text, 30), 0);
+    EXPECT_GT (countNear (image, title.withWidth (200), palette.text, 30), 20);
+    EXPECT_EQ (countNear (image, title.withTrimmedLeft (300), palette.text, 30), 0);
 
     // Key texts in the accent colour at the left of the list.
-    EXPECT_GT (pixelsNear (image, { 46, 136, 80, 20 }, palette.accent, 30), 10);
+    EXPECT_GT (countNear (image, { 46, 136, 80, 20 }, palette.accent, 30), 10);
 }
 
 TEST_F (ShortcutsPanelTest, EscapeWithoutModifiersCloses)

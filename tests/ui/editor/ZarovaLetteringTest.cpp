@@ -1,10 +1,12 @@
 #include "ui/editor/ZarovaLettering.h"
 
-#include "theme/GlyphCanvas.h"
-#include "ui/theme/Theme.h"
+#include "ui/style/Theme.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <vector>
+
+using namespace UiTest;
 
 namespace
 {

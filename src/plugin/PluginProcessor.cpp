@@ -1,0 +1,236 @@
+#include "PluginProcessor.h"
+
+#include "SkinLink.h"
+#include "model/DiceGenerator.h"
+#include "model/ShapeSnapshot.h"
+#include "model/TovrelState.h"
+#include "model/WaveShape.h"
+#include "params/ParamChoices.h"
+#include "params/ParamChoices.h"
+#include "params/LoopSampleCount.h"
+#include "params/ParamIDs.h"
+#include "params/ParamIDs.h"
+#include "platform/HostDetect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Only the starting drawings of a new instance are truly random. Each thread keeps its own
+// generator, seeded randomly when it first asks, so two instances made one after the other differ.
+juce::Random& threadRandom()
+{
+    thread_local juce::Random random;
+    return random;
+}
+} // namespace
+
+int TovrelLfoProcessor::startingGestureLength (const EngineSettings& settings)
+{
+    return LoopSampleCount::of (settings, HostPosition::fallbackTempo, HostPosition::fallbackBeatsPerBar);
+}
+
+TovrelLfoProcessor::TovrelLfoProcessor()
+    : juce::AudioProcessor (BusesProperties())
+    , hostedByLiveOrMax (HostDetect::isLiveOrMax())
+    , parameters (*this, nullptr, "PlemetLFO", Params::createParameterLayout())
+    , reader (parameters)
+    , controller (liveCursor, [this] { publishSnapshot(); })
+    , bank (parameters, controller)
+{
+    for (int e = 0; e < ControlEngine::numEngines; ++e)
+    {
+        if (auto* mode = parameters.getParameter (ParamIDs::lane (e, "mode")))
+        {
+            const auto type = (e % 2 == 0) ? TovrelMode::lfo : TovrelMode::tovrel;
+            mode->setValueNotifyingHost (mode->convertTo0to1 (static_cast<float> (type)));
+        }
+    }
+
+    auto store = Params::tovrelModeStore (parameters);
+    controller.setModeStore (std::move (store.getter), std::move (store.setter));
+    slotEditParam = parameters.getParameter (ParamIDs::slotEdit);
+    skinReportParam = parameters.getParameter (ParamIDs::skinReport);
+
+    if (HostDetect::isLiveOrMax())
+        SkinLink::applySaved();
+
+    const auto n = startingGestureLength (reader.read());
+    auto state = TovrelState::makeDefault();
+
+    for (auto& drawing : state.drawings)
+    {
+        drawing.gesture = DiceGenerator::rollStartingCurve (threadRandom().nextInt64(), n);
+        drawing.wave = WaveShape::makeStartingWave (threadRandom().nextInt64());
+    }
+
+    controller.restoreState (std::move (state));
+    bank.markActivePageShown();
+
+    // Installed only now, so that building the instance reports no change to the host.
+    bank.onChange = [this] { notifyHostOfStateChange(); };
+    controller.setHostDirtyCallback ([this] { notifyHostOfStateChange(); });
+
+    startTimer (100);
+}
+
+TovrelLfoProcessor::~TovrelLfoProcessor()
+{
+    // No timer callback may run while the members go.
+    stopTimer();
+}
+
+const juce::String TovrelLfoProcessor::getName() const { return "tovreLFO"; }
+
+void TovrelLfoProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    midiRoom = engine.prepare (sampleRate, maximumBlockSize);
+    growMidiBuffer.store (true);
+}
+
+void TovrelLfoProcessor::releaseResources() {}
+
+void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    audio.clear();
+
+    // Once after each prepareToPlay, so the lanes' events never make the host's buffer grow later.
+    // The framework enlarges the storage only when it is smaller than asked.
+    if (growMidiBuffer.exchange (false))
+        midi.ensureSize (static_cast<size_t> (midiRoom) + 18720);
+
+    // The device's system-exclusive replies leave the input before anything else reads it.
+    mapTargets.consume (midi);
+
+    if (const auto* taken = snapshots.takePending())
+        engine.currentSnapshot = taken;
+
+    if (engine.currentSnapshot == nullptr)
+        return;
+
+    auto settings = reader.read();
+    settings.audibleMask = controller.getAudibleMask();
+
+    // Inside Live each lane has its fixed pair: the value on 102 + lane, the polarity on 106 + lane.
+    if (hostedByLiveOrMax)
+    {
+        for (int i = 0; i < ControlEngine::numLanes; ++i)
+        {
+            auto& lane = settings.lanes[static_cast<std::size_t> (i)];
+            lane.cc = 102 + i;
+            lane.splitCc = -1;
+            lane.polarityCc = 106 + i;
+        }
+    }
+
+    engine.processBlock (*engine.currentSnapshot, settings, HostPosition::fromPlayHead (getPlayHead()),
+                         liveCursor, midi, audio.getNumSamples());
+}
+
+void TovrelLfoProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    audio.clear();
+    mapTargets.consume (midi);
+    engine.processBypassed (midi);
+}
+
+double TovrelLfoProcessor::getTailLengthSeconds() const { return 0.0; }
+bool TovrelLfoProcessor::acceptsMidi() const { return true; }
+bool TovrelLfoProcessor::producesMidi() const { return true; }
+bool TovrelLfoProcessor::isMidiEffect() const { return true; }
+bool TovrelLfoProcessor::hasEditor() const { return true; }
+int TovrelLfoProcessor::getNumPrograms() { return 1; }
+int TovrelLfoProcessor::getCurrentProgram() { return 0; }
+void TovrelLfoProcessor::setCurrentProgram (int) {}
+const juce::String TovrelLfoProcessor::getProgramName (int) { return "Default"; }
+void TovrelLfoProcessor::changeProgramName (int, const juce::String&) {}
+
+void TovrelLfoProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (hostedByLiveOrMax)
+        HostState::saveCompact (hostSession(), compactCache, destData);
+    else
+        HostState::saveBinaryXml (hostSession(), destData);
+}
+
+void TovrelLfoProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    HostState::restore (hostSession(), data, sizeInBytes);
+}
+
+bool TovrelLfoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.inputBuses.isEmpty() && layouts.outputBuses.isEmpty();
+}
+
+void TovrelLfoProcessor::timerCallback()
+{
+    snapshots.collectGarbage();
+
+    if (slotEditParam != nullptr)
+        slotEdits.pump (*slotEditParam);
+
+    reportSkin();
+}
+
+EditorServices::LiveValues TovrelLfoProcessor::readLiveValues() const noexcept
+{
+    LiveValues live;
+
+    for (size_t k = 0; k < engine.lanes.size(); ++k)
+    {
+        live.lanePositions[k] = engine.lanes[k].lanePosition.load (std::memory_order_relaxed);
+        live.laneOutputValid[k] = engine.lanes[k].displayValid.load (std::memory_order_relaxed);
+    }
+
+    live.displayPosition = engine.displayClock.publishedPosition.load (std::memory_order_relaxed);
+    live.tempoBpm = engine.tempoBpm.load (std::memory_order_relaxed);
+    live.beatsPerBar = engine.beatsPerBar.load (std::memory_order_relaxed);
+    return live;
+}
+
+MapSlot TovrelLfoProcessor::getMapSlot (int lane, int slot) const
+{
+    return mapTargets.getSlotReports().read (lane, slot);
+}
+
+bool TovrelLfoProcessor::readMapTarget (int lane, MapTargetNames::Report& report) const
+{
+    return mapTargets.read (lane, report);
+}
+
+void TovrelLfoProcessor::requestSlotEdit (const SlotEdit& edit)
+{
+    slotEdits.request (edit);
+
+    if (slotEditParam != nullptr)
+        slotEdits.pump (*slotEditParam);
+}
+
+void TovrelLfoProcessor::reportSkin()
+{
+    if (skinReportParam == nullptr || ! HostDetect::isLiveOrMax())
+        return;
+
+    const auto target = SkinLink::lightSkinActive() ? 1.0f : 0.0f;
+
+    if (! juce::exactlyEqual (skinReportParam->getValue(), target))
+        skinReportParam->setValueNotifyingHost (target);
+}
+
+void TovrelLfoProcessor::notifyHostOfStateChange()
+{
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+}
+
+void TovrelLfoProcessor::publishSnapshot()
+{
+    snapshots.publish (ShapeSnapshot::fromState (controller.getDrawingState(), controller.getActiveIndex()));
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TovrelLfoProcessor();
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "GestureBendTool.h"
+#include "GestureCornerTool.h"
+#include "GestureEraseTool.h"
+#include "GestureLineEndTool.h"
+#include "GestureSelectTool.h"
+#include "model/GestureShapePreset.h"
+#include "model/LiveCursor.h"
+#include "model/MirrorAxis.h"
+#include "ui/canvas/GestureGridSetting.h"
+#include "ui/canvas/LoopHandles.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class EditorServices;
+
+// The XY drawing surface of a Tovrel engine. It routes every mouse event to one tool: the pen
+// (Draw records a stroke at 1 kHz while the lanes follow the live cursor, Cursor only moves the
+// cursor, Alt-Draw draws a straight line), the shape stamp, the select tool and the hover tools
+// that reshape lines already drawn (bend, line ends, corners, eraser). Every edit goes through the
+// controller. Owned by the engine card; message thread (the live cursor it writes is read by the
+// audio thread and the recorder's timer).
+class GesturePad final : public juce::Component
+                       , public juce::Timer
+{
+public:
+    enum class Tool : int
+    {
+        draw = 0,
+        cursor = 1,
+        shape = 2,
+        select = 3,
+        erase = 4
+    };
+
+    explicit GesturePad (EditorServices& services);
+    ~GesturePad() override;
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void modifierKeysChanged (const juce::ModifierKeys& mods) override;
+    void resized() override;
+    void timerCallback() override;
+
+    // The card's tool buttons, menus and keys. Does not call onEffectiveToolChanged.
+    void setTool (Tool tool);
+
+    // After an outside edit of the selected samples (Dice or Morph on a selection).
+    void syncKeepingSelection();
+
+    // 27 px on the left, 15 px below, 7.5 px above and on the right; never negative.
+    juce::Rectangle<float> padArea() const;
+
+    // Screen (y down) to unit (y up), not clamped; an empty plot divides by 1.
+    juce::Point<float> screenToValue (juce::Point<float> p) const;
+    juce::Point<float> valueToScreen (juce::Point<float> unit) const;
+
+    // p clamped into the plot and, with the gesture grid's snap on, onto its lines (not with noGrid).
+    juce::Point<float> snappedOnPad (juce::Point<float> p, bool noGrid) const;
+
+    void updateMouseCursor();
+    void updateOffers();
+    bool copySelection();
+    bool pasteSelection();
+
+    // The pen (Draw and Cursor) and the straight line, called from the mouse routing.
+    void beginPenDrag (juce::Point<float> p);
+    void moveLiveCursorTo (juce::Point<float> p);
+    void addLiveInk (juce::Point<float> p);
+    void finishPenDrag();
+    void beginStraightLine (juce::Point<float> p, bool noGrid);
+
+    void finishErasing();
+
+    // The samples one loop lasts at 1 kHz, from the timing, the loop length or rate, and the tempo
+    // and bar length the audio thread last used; 1..60000.
+    int loopSampleCount() const;
+
+    Tool getChosenTool() const noexcept { return chosenTool; }
+    Tool getEffectiveTool() const noexcept { return effectiveTool; }
+    bool isRecording() const noexcept { return recording; }
+
+    std::function<void()> onEffectiveToolChanged; // hover, modifier keys or a paste changed it
+    std::function<void()> onTick;                 // after every timer tick
+
+    // What the card's menus set directly: the select mode, the eraser's size, the stamp's outline
+    // and seed.
+    GestureSelectTool selectTool;
+    GestureBendTool bendTool;
+    GestureLineEndTool lineEndTool;
+    GestureCornerTool cornerTool;
+    GestureEraseTool eraseTool;
+    GestureShapePreset shapePreset = GestureShapePreset::square;
+    juce::Random random;
+    std::int64_t shapeSeed = 0;
+
+private:
+    GestureGridSetting selectGrid (const juce::ModifierKeys& mods) const;
+    void applyEffectiveTool (const juce::ModifierKeys& mods);
+    void setEffectiveTool (Tool tool);
+    void finishStraightLine();
+    void stampShape();
+    bool contains (juce::Point<float> p) const;
+    std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const;
+    double loopFractionAt (juce::Point<float> pointer, double current) const;
+
+    EditorServices& processor;
+    LiveCursor& cursor;
+    bool cornersOffered = false;
+    bool pressGrabbedCorner = false;
+    LoopHandles loopHandles;
+    bool altHeld = false, commandHeld = false;
+    bool pressGrabbedLineEnd = false;
+    bool strokeLayerDirty = true;
+    juce::Point<float> hoverPoint;
+    bool hovering = false;
+    Tool chosenTool = Tool::draw, effectiveTool = Tool::draw;
+    bool pressed = false;
+    int selectionClick = 0; // 1: the press hit the selection under another tool; 2: it missed it
+    bool penDragging = false, recording = false;
+    MirrorAxis mirrorAxis = MirrorAxis::off;
+    std::vector<juce::Point<float>> liveInk; // snapped screen points of the stroke being recorded
+    std::vector<double> liveInkTimes;        // ms, one per liveInk point
+    bool shapeDragging = false;
+    juce::Point<float> shapeStart, shapeEnd;
+    bool shiftHeld = false;
+    bool lineDragging = false;
+    juce::Point<float> lineStart, lineEnd;
+    bool timingBeads = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GesturePad)
+};

@@ -1,0 +1,116 @@
+#include "model/GestureMirror.h"
+#include "model/WaveMirror.h"
+#include "ui/support/ProcessorFixture.h"
+#include "ui/canvas/DiceStyles.h"
+#include "ui/canvas/GestureGrid.h"
+#include "ui/canvas/ShowAllEngines.h"
+#include "ui/canvas/WaveSnap.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace UiTest;
+
+const juce::String dash { juce::CharPointer_UTF8 ("\xe2\x80\x93") };
+const juce::String times { juce::CharPointer_UTF8 ("\xc3\x97") };
+
+class CardViewSettings : public ProcessorFixture
+{
+};
+
+TEST_F (CardViewSettings, AFreshInstanceReadsTheDefaultsWithoutCreatingProperties)
+{
+    const auto& tree = stateTree();
+    const auto before = tree.getNumProperties();
+
+    EXPECT_FALSE (ShowAllEngines::read (tree));
+    EXPECT_TRUE (WaveSnap::read (tree));
+    EXPECT_FALSE (WaveMirror::read (tree));
+    EXPECT_EQ (GestureGrid::read (tree), (GestureGridSetting { false, 0, 0 }));
+    EXPECT_EQ (GestureGrid::buttonText (GestureGrid::read (tree)), "Off");
+    EXPECT_EQ (DiceStyles::read (tree), DiceStyle::mix);
+    EXPECT_EQ (GestureMirror::read (tree), MirrorAxis::off);
+
+    EXPECT_EQ (tree.getNumProperties(), before);
+    for (const auto* id : { "showAllEngines", "waveSnap", "gestureSnap", "gestureGridX", "gestureGridY", "diceStyle" })
+        EXPECT_FALSE (tree.hasProperty (id)) << id;
+}
+
+TEST (GestureGrid, KeepsOnlyTheOfferedDivisions)
+{
+    struct Row
+    {
+        const char* name;
+        juce::var x, y;
+        GestureGridSetting expected;
+        juce::String text;
+    };
+
+    const Row rows[] = {
+        { "five and eight", 5, 8, { true, 0, 8 }, dash + times + "8" },
+        { "four and eight", 4, 8, { true, 4, 8 }, "4" + times + "8" },
+        { "sixteen and none", 16, 0, { true, 16, 0 }, "16" + times + dash },
+        { "negative, one", -4, 1, { true, 0, 0 }, "Off" },
+        { "beyond the menu", 48, 64, { true, 0, 0 }, "Off" },
+        { "largest offered", 32, 2, { true, 32, 2 }, "32" + times + "2" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        juce::ValueTree tree ("state");
+        tree.setProperty (GestureGrid::snapID(), true, nullptr);
+        tree.setProperty (GestureGrid::gridXID(), row.x, nullptr);
+        tree.setProperty (GestureGrid::gridYID(), row.y, nullptr);
+
+        const auto grid = GestureGrid::read (tree);
+        EXPECT_EQ (grid, row.expected);
+        EXPECT_EQ (GestureGrid::buttonText (grid), row.text);
+    }
+
+    for (const auto n : GestureGrid::divisionChoices)
+    {
+        juce::ValueTree tree ("state");
+        tree.setProperty (GestureGrid::gridXID(), n, nullptr);
+        EXPECT_EQ (GestureGrid::read (tree).xDivisions, n) << "every offered count is kept";
+    }
+}
+
+TEST (DiceStyles, MatchesTheStoredNameExactly)
+{
+    const std::pair<juce::var, DiceStyle> rows[] = {
+        { "Stepped", DiceStyle::stepped }, { "Line", DiceStyle::line },     { "Mix", DiceStyle::mix },
+        { "Polygon", DiceStyle::polygon }, { "Curves", DiceStyle::curves }, { "curves", DiceStyle::mix },
+        { "", DiceStyle::mix },            { 4, DiceStyle::mix },
+    };
+
+    for (const auto& [stored, style] : rows)
+    {
+        juce::ValueTree tree ("state");
+        tree.setProperty (DiceStyles::propertyID(), stored, nullptr);
+        EXPECT_EQ (DiceStyles::read (tree), style) << stored.toString();
+    }
+}
+
+TEST_F (CardViewSettings, ComeBackWithTheHostStateAndDefaultWhenTheStateLacksThem)
+{
+    TovrelLfoProcessor plain; // its state holds none of the settings
+    juce::MemoryBlock withoutSettings;
+    plain.getStateInformation (withoutSettings);
+
+    stateTree().setProperty (ShowAllEngines::propertyID(), true, nullptr);
+    stateTree().setProperty (WaveSnap::propertyID(), false, nullptr);
+    juce::MemoryBlock withSettings;
+    proc().getStateInformation (withSettings);
+
+    TovrelLfoProcessor restored;
+    restored.setStateInformation (withSettings.getData(), static_cast<int> (withSettings.getSize()));
+    EXPECT_TRUE (ShowAllEngines::read (restored.getParameterTree().state));
+    EXPECT_FALSE (WaveSnap::read (restored.getParameterTree().state));
+
+    restored.setStateInformation (withoutSettings.getData(), static_cast<int> (withoutSettings.getSize()));
+    EXPECT_FALSE (ShowAllEngines::read (restored.getParameterTree().state));
+    EXPECT_TRUE (WaveSnap::read (restored.getParameterTree().state));
+}
+} // namespace
