@@ -65,18 +65,24 @@ const char* pick (const Array& array, std::uint8_t byte)
     return array[byte % (sizeof (array) / sizeof (array[0]))];
 }
 
-void collect (const juce::ValueTree& node, std::vector<juce::ValueTree>& out)
+// Every node, and roughly how many bytes of text their properties hold.
+void collect (const juce::ValueTree& node, std::vector<juce::ValueTree>& out, std::size_t& bytes)
 {
     out.push_back (node);
 
+    for (int i = 0; i < node.getNumProperties(); ++i)
+        bytes += node.getProperty (node.getPropertyName (i)).toString().getNumBytesAsUTF8();
+
     for (const auto& child : node)
-        collect (child, out);
+        collect (child, out, bytes);
 }
 
-// Repeated copies of a node grow the tree exponentially: past this many nodes (some ten times a
-// full state) a copy is skipped, and edits past the first maxEdits are ignored, so no input
-// costs the harness more than the plug-in's own work on a large state.
+// Repeated copies of a node grow the tree exponentially, and the plug-in keeps what a load
+// accepts, so the next input's edits start from it. Copies stop once the tree holds this many
+// nodes or bytes (some ten times a full state), and edits past the first maxEdits are ignored:
+// an input then costs time in proportion to a state a host could hand over, not to 2^edits.
 constexpr std::size_t maxEditedNodes = 4096;
+constexpr std::size_t maxEditedBytes = 65536;
 constexpr std::size_t maxEdits = 128;
 
 // Three bytes an edit: what to do, which node, and a value or a second node.
@@ -94,7 +100,8 @@ juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits,
     for (std::size_t i = 0; i + 3 <= std::min (size, 3 * maxEdits); i += 3)
     {
         std::vector<juce::ValueTree> nodes;
-        collect (root, nodes);
+        std::size_t bytes = 0;
+        collect (root, nodes, bytes);
         auto node = nodes[edits[i + 1] % nodes.size()];
         const auto arg = edits[i + 2];
 
@@ -116,7 +123,7 @@ juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits,
                     node.getParent().removeChild (node, nullptr);
                 break;
             case 4:
-                if (node != root && nodes.size() < maxEditedNodes)
+                if (node != root && nodes.size() < maxEditedNodes && bytes < maxEditedBytes)
                     node.getParent().appendChild (node.createCopy(), nullptr);
                 break;
             default:
