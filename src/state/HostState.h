@@ -51,9 +51,10 @@ StateTree::Contents readContents (const juce::ValueTree& root, const juce::Ident
 // Reading, migrating and reading the contents: nothing when the bytes are not accepted.
 std::optional<StateTree::Contents> decode (const void* data, size_t size, const juce::Identifier& parameterTreeType);
 
-// A deep copy of a stored parameter tree in which every known parameter's value is finite and in
-// its range (a non-finite one takes the default) and each engine type without a value takes the
-// default, so it does not keep the type it had before the load.
+// A copy of a stored parameter tree's properties and "PARAM" children (their properties only) in
+// which every known parameter's value is finite and in its range (a non-finite one takes the
+// default) and each engine type without a value takes the default, so it does not keep the type
+// it had before the load.
 juce::ValueTree repairParameters (const juce::ValueTree& stored, juce::AudioProcessorValueTreeState& parameters);
 
 // The stored active page (-1 when outside 0..7); else the first page holding the restored

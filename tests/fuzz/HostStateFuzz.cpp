@@ -65,16 +65,24 @@ const char* pick (const Array& array, std::uint8_t byte)
     return array[byte % (sizeof (array) / sizeof (array[0]))];
 }
 
-// Every node, and roughly how many bytes of text their properties hold.
-void collect (const juce::ValueTree& node, std::vector<juce::ValueTree>& out, std::size_t& bytes)
+void collect (const juce::ValueTree& node, std::vector<juce::ValueTree>& out)
 {
     out.push_back (node);
 
-    for (int i = 0; i < node.getNumProperties(); ++i)
-        bytes += node.getProperty (node.getPropertyName (i)).toString().getNumBytesAsUTF8();
-
     for (const auto& child : node)
-        collect (child, out, bytes);
+        collect (child, out);
+}
+
+// Roughly how many bytes of text the nodes' properties hold.
+std::size_t propertyBytes (const std::vector<juce::ValueTree>& nodes)
+{
+    std::size_t bytes = 0;
+
+    for (const auto& node : nodes)
+        for (int i = 0; i < node.getNumProperties(); ++i)
+            bytes += node.getProperty (node.getPropertyName (i)).toString().getNumBytesAsUTF8();
+
+    return bytes;
 }
 
 // Repeated copies of a node grow the tree exponentially, and the plug-in keeps what a load
@@ -100,8 +108,7 @@ juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits,
     for (std::size_t i = 0; i + 3 <= std::min (size, 3 * maxEdits); i += 3)
     {
         std::vector<juce::ValueTree> nodes;
-        std::size_t bytes = 0;
-        collect (root, nodes, bytes);
+        collect (root, nodes);
         auto node = nodes[edits[i + 1] % nodes.size()];
         const auto arg = edits[i + 2];
 
@@ -123,7 +130,7 @@ juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits,
                     node.getParent().removeChild (node, nullptr);
                 break;
             case 4:
-                if (node != root && nodes.size() < maxEditedNodes && bytes < maxEditedBytes)
+                if (node != root && nodes.size() < maxEditedNodes && propertyBytes (nodes) < maxEditedBytes)
                     node.getParent().appendChild (node.createCopy(), nullptr);
                 break;
             default:

@@ -539,6 +539,38 @@ TEST_F (HostStateTest, RepairsParameterValues)
     EXPECT_EQ (static_cast<int> (retired.getProperty (IDs::paramValue)), 3);
 }
 
+// A compact blob of about a thousand bytes can put a million wave points into the parameter tree:
+// every save wrote them again, and the compact save of that state no longer loaded, losing the
+// drawings with it.
+TEST_F (HostStateTest, TheParameterTreeKeepsOnlyItsParameters)
+{
+    saved->setPlain ("rate", 2.5f);
+
+    restoreEdited ([] (juce::ValueTree& root)
+    {
+        auto params = root.getChildWithName ("PlemetLFO");
+        params.setProperty ("kept", 7, nullptr);
+        juce::ValueTree wave ("Wave");
+        wave.appendChild (juce::ValueTree ("Point").setProperty ("t", 0.5, nullptr), nullptr);
+        params.appendChild (wave, nullptr);
+        paramChild (root, "rate").appendChild (juce::ValueTree ("Junk"), nullptr);
+    });
+
+    const auto state = loaded->parameters().copyState();
+    EXPECT_EQ (loaded->plain ("rate"), 2.5f);
+    EXPECT_EQ (static_cast<int> (state.getProperty ("kept")), 7);
+
+    for (const auto& child : state)
+    {
+        EXPECT_TRUE (child.hasType (IDs::param)) << child.getType().toString();
+        EXPECT_EQ (child.getNumChildren(), 0) << child.getProperty (IDs::paramId).toString();
+    }
+
+    HostStateInstance again;
+    EXPECT_TRUE (again.restore (loaded->saveCompact()));
+    EXPECT_TRUE (again.restore (loaded->saveBinaryXml()));
+}
+
 TEST_F (HostStateTest, AnyAcceptedLoadResetsTheDeviceLink)
 {
     makeLinkBusy (*saved); // the stored state carries the switches on
