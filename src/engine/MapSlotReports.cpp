@@ -1,15 +1,12 @@
 #include "MapSlotReports.h"
 
+#include "DeviceSysEx.h"
+
 #include <algorithm>
 
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
-
-bool isNameByte (std::uint8_t byte) noexcept
-{
-    return byte >= 0x20 && byte <= 0x7e;
-}
 } // namespace
 
 MapSlotReports::MapSlotReports()
@@ -20,14 +17,13 @@ MapSlotReports::MapSlotReports()
 
 void MapSlotReports::receive (const std::uint8_t* message, int size) noexcept
 {
-    if (message == nullptr || size < 4 || message[0] != 0xf0 || message[1] != 0x7d || message[2] != 0x74
-        || message[3] != 0x4d)
+    if (! DeviceSysEx::isOfKind (message, size, DeviceSysEx::slotReport))
         return;
 
-    if (message[size - 1] == 0xf7)
+    if (message[size - 1] == DeviceSysEx::end)
         --size;
 
-    constexpr int headerSize = 9;
+    constexpr int headerSize = DeviceSysEx::headerSize + 5; // lane, slot, flags, min and max reach
 
     if (size < headerSize || size > headerSize + maxNameLength)
         return;
@@ -42,7 +38,7 @@ void MapSlotReports::receive (const std::uint8_t* message, int size) noexcept
     if (nameLength > 0 && (flags & 1) == 0)
         return;
 
-    if (! std::all_of (message + headerSize, message + size, isNameByte))
+    if (! std::all_of (message + headerSize, message + size, DeviceSysEx::isNameByte))
         return;
 
     Record record;

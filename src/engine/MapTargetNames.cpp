@@ -1,15 +1,12 @@
 #include "MapTargetNames.h"
 
+#include "DeviceSysEx.h"
+
 #include <algorithm>
 
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
-
-bool isNameByte (std::uint8_t byte) noexcept
-{
-    return byte >= 0x20 && byte <= 0x7e;
-}
 } // namespace
 
 juce::String MapTargetNames::Report::nameText() const
@@ -27,13 +24,12 @@ MapTargetNames::MapTargetNames()
 
 bool MapTargetNames::isDeviceMessage (const std::uint8_t* data, int size) noexcept
 {
-    return data != nullptr && size >= 4 && data[0] == 0xf0 && data[1] == 0x7d && data[2] == 0x74
-        && (data[3] == 0x4c || data[3] == 0x4d);
+    return DeviceSysEx::isDeviceMessage (data, size);
 }
 
 void MapTargetNames::dispatch (const std::uint8_t* data, int size) noexcept
 {
-    if (data[3] == 0x4c)
+    if (data[3] == DeviceSysEx::targetReport)
         receive (data, size);
     else
         slotReports.receive (data, size);
@@ -79,14 +75,13 @@ void MapTargetNames::consume (juce::MidiBuffer& buffer) noexcept
 
 void MapTargetNames::receive (const std::uint8_t* message, int size) noexcept
 {
-    if (message == nullptr || size < 4 || message[0] != 0xf0 || message[1] != 0x7d || message[2] != 0x74
-        || message[3] != 0x4c)
+    if (! DeviceSysEx::isOfKind (message, size, DeviceSysEx::targetReport))
         return;
 
-    if (message[size - 1] == 0xf7)
+    if (message[size - 1] == DeviceSysEx::end)
         --size;
 
-    constexpr int headerSize = 6;
+    constexpr int headerSize = DeviceSysEx::headerSize + 2; // lane, count
 
     if (size < headerSize || size > headerSize + maxNameLength)
         return;
@@ -99,7 +94,7 @@ void MapTargetNames::receive (const std::uint8_t* message, int size) noexcept
 
     const auto* name = message + headerSize;
 
-    if (! std::all_of (name, name + nameLength, isNameByte))
+    if (! std::all_of (name, name + nameLength, DeviceSysEx::isNameByte))
         return;
 
     // The audio thread is the only writer, so its own relaxed loads see the stored record whole.

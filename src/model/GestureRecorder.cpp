@@ -129,6 +129,12 @@ int GestureRecorder::samplesRecorded() const
     return samplesWritten;
 }
 
+GestureData GestureRecorder::copyLiveStroke() const
+{
+    const juce::ScopedLock sl (lock);
+    return buffer;
+}
+
 void GestureRecorder::finishStroke()
 {
     strokeActive = false;

@@ -58,6 +58,10 @@ public:
     // Samples taken since the pen went down, the pen-down sample included. Any thread.
     int samplesRecorded() const;
 
+    // The gesture as recorded so far (the engine's gesture with the stroke appended), copied under
+    // the lock, which is let go at once; empty while no stroke is held. Message thread.
+    GestureData copyLiveStroke() const;
+
     // Called with the whole recorded gesture (the initial gesture followed by the new samples).
     std::function<void (GestureData)> onStrokeFinished;
 

@@ -660,22 +660,29 @@ Outline fineOutline (GestureShapePreset preset, std::int64_t seed)
     return sampled (parametric (preset));
 }
 
+Extent extentOf (const Outline& points)
+{
+    if (points.empty())
+        return {};
+
+    Extent box { points.front().x, points.front().x, points.front().y, points.front().y };
+    for (const auto& p : points)
+    {
+        box.minX = std::min (box.minX, p.x);
+        box.maxX = std::max (box.maxX, p.x);
+        box.minY = std::min (box.minY, p.y);
+        box.maxY = std::max (box.maxY, p.y);
+    }
+    return box;
+}
+
 Outline trace (GestureShapePreset preset, juce::Rectangle<float> target, int n, std::int64_t seed)
 {
     if (n <= 0)
         return {};
 
     auto points = fineOutline (preset, seed);
-
-    auto minX = points.front().x, maxX = minX;
-    auto minY = points.front().y, maxY = minY;
-    for (const auto& p : points)
-    {
-        minX = std::min (minX, p.x);
-        maxX = std::max (maxX, p.x);
-        minY = std::min (minY, p.y);
-        maxY = std::max (maxY, p.y);
-    }
+    const auto [minX, maxX, minY, maxY] = extentOf (points);
 
     // An axis without extent collapses onto the rectangle's minimum rather than dividing by 0.
     const auto sx = maxX - minX > 0.000001f ? target.getWidth() / (maxX - minX) : 0.0f;

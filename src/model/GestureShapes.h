@@ -44,6 +44,17 @@ bool isClosed (GestureShapePreset preset);
 // the catalogue gives the circle.
 Outline fineOutline (GestureShapePreset preset, std::int64_t seed);
 
+// The smallest box holding every point of an outline, by its edges; all 0 for no points. Both
+// the fit below and the shape glyphs place an outline by it.
+struct Extent
+{
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+
+    bool operator== (const Extent&) const = default;
+};
+
+Extent extentOf (const Outline& points);
+
 // The outline stretched to fill target on each axis (gesture units, clamped to 0..1) and
 // resampled to n points, at most GestureData::maxSamples; n <= 0 gives nothing.
 Outline trace (GestureShapePreset preset, juce::Rectangle<float> target, int n, std::int64_t seed);

@@ -25,11 +25,6 @@ void appendStroke (GestureData& gesture, const std::vector<juce::Point<float>>& 
         if (! gesture.append (clampUnit (points[i].x), clampUnit (points[i].y), i == 0))
             return;
 }
-
-int gridDivisions (int n) noexcept
-{
-    return n < 2 ? 0 : std::min (n, 64);
-}
 } // namespace
 
 TovrelController::TovrelController (LiveCursor& cursor, std::function<void()> changeCallback, GestureRecorder::Clock recorderClock)
@@ -542,7 +537,7 @@ void TovrelController::loadShapePreset (ShapePreset preset, std::int64_t seed, b
 
 void TovrelController::setWaveGridX (int divisions)
 {
-    const auto v = gridDivisions (divisions);
+    const auto v = TovrelDrawing::clampGrid (divisions);
 
     if (v != state.drawings[(size_t) activeIndex].gridX)
         applyTovrelEdit ("Grid X", [v] (TovrelDrawing& d) { d.gridX = v; });
@@ -550,7 +545,7 @@ void TovrelController::setWaveGridX (int divisions)
 
 void TovrelController::setWaveGridY (int divisions)
 {
-    const auto v = gridDivisions (divisions);
+    const auto v = TovrelDrawing::clampGrid (divisions);
 
     if (v != state.drawings[(size_t) activeIndex].gridY)
         applyTovrelEdit ("Grid Y", [v] (TovrelDrawing& d) { d.gridY = v; });

@@ -4,8 +4,8 @@ TovrelState TovrelState::makeDefault()
 {
     TovrelDrawing drawing;
     drawing.wave = WaveShape::makePreset (ShapePreset::sine, 1, 16);
-    drawing.gridX = 16;
-    drawing.gridY = 0;
+    drawing.gridX = TovrelDrawing::defaultGridX;
+    drawing.gridY = TovrelDrawing::defaultGridY;
 
     std::array<LaneSequence, numLanes> sequences;
     sequences.fill (LaneSequence::makeDefault());

@@ -1,6 +1,7 @@
 #include "LoopSampleCount.h"
 
 #include "ParamChoices.h"
+#include "model/GestureData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,6 @@ int of (const EngineSettings& settings, double tempoBpm, double beatsPerBar)
     }
 
     // A tempo near zero makes an infinite loop, which the cap takes care of.
-    return static_cast<int> (std::clamp (std::round (ms), 1.0, 60000.0));
+    return static_cast<int> (std::clamp (std::round (ms), 1.0, static_cast<double> (GestureData::maxSamples)));
 }
 } // namespace LoopSampleCount

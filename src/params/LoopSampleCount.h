@@ -8,6 +8,6 @@ namespace LoopSampleCount
 {
 // Synced: the loop length in quarter notes (bars times beatsPerBar, 4 when not above 0) at
 // tempoBpm (120 when not above 0); free: one cycle of the rate (1 s below 0.0001 Hz). Rounded
-// half away from zero into 1..60000.
+// half away from zero into 1..GestureData::maxSamples.
 int of (const EngineSettings& settings, double tempoBpm, double beatsPerBar);
 } // namespace LoopSampleCount

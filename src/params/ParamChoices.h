@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 
 // The constant tables behind the choice parameters: a parameter's item index picks the row. The
@@ -88,3 +90,16 @@ inline constexpr std::array<LaneDirectionChoice, 6> laneDirectionChoices { {
     { "Random", 4 },
     { "Seq", 5 },
 } };
+
+// The names of a table's rows in order: a choice parameter's item texts and the editors' lists.
+// Message thread (it builds strings).
+template <size_t size, typename Row>
+juce::StringArray choiceNames (const std::array<Row, size>& table)
+{
+    juce::StringArray names;
+
+    for (const auto& row : table)
+        names.add (row.name);
+
+    return names;
+}

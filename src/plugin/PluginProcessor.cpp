@@ -5,10 +5,7 @@
 #include "model/ShapeSnapshot.h"
 #include "model/TovrelState.h"
 #include "model/WaveShape.h"
-#include "params/ParamChoices.h"
-#include "params/ParamChoices.h"
 #include "params/LoopSampleCount.h"
-#include "params/ParamIDs.h"
 #include "params/ParamIDs.h"
 #include "platform/HostDetect.h"
 
@@ -17,6 +14,20 @@
 
 namespace
 {
+// The first block after prepareToPlay makes the host's buffer hold this much beyond the lanes' own
+// room, for the host's events that share the buffer with the lanes' CC: the device link keeps up
+// to MapTargetNames::keptEventBytes of them when it rebuilds the input, and the rest is margin.
+constexpr int hostEventRoom = 18720;
+static_assert (hostEventRoom >= MapTargetNames::keptEventBytes);
+
+// Inside Live each lane has its fixed pair of controllers: the value on 102 + lane, the polarity
+// on 106 + lane.
+constexpr int liveValueCc = 102;
+constexpr int livePolarityCc = 106;
+
+// Retired snapshots are freed, slot edits sent and the skin reported at this interval.
+constexpr int timerIntervalMs = 100;
+
 // Only the starting drawings of a new instance are truly random. Each thread keeps its own
 // generator, seeded randomly when it first asks, so two instances made one after the other differ.
 juce::Random& threadRandom()
@@ -72,7 +83,7 @@ TovrelLfoProcessor::TovrelLfoProcessor()
     bank.onChange = [this] { notifyHostOfStateChange(); };
     controller.setHostDirtyCallback ([this] { notifyHostOfStateChange(); });
 
-    startTimer (100);
+    startTimer (timerIntervalMs);
 }
 
 TovrelLfoProcessor::~TovrelLfoProcessor()
@@ -99,7 +110,7 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     // Once after each prepareToPlay, so the lanes' events never make the host's buffer grow later.
     // The framework enlarges the storage only when it is smaller than asked.
     if (growMidiBuffer.exchange (false))
-        midi.ensureSize (static_cast<size_t> (midiRoom) + 18720);
+        midi.ensureSize (static_cast<size_t> (midiRoom) + hostEventRoom);
 
     // The device's system-exclusive replies leave the input before anything else reads it.
     mapTargets.consume (midi);
@@ -110,18 +121,25 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     if (engine.currentSnapshot == nullptr)
         return;
 
-    auto settings = reader.read();
+    // The conversion of the parameters runs again only when one of them changed.
+    if (const auto raw = reader.readRaw(); ! (blockSettingsValid && raw.sameBits (blockRaw)))
+    {
+        blockRaw = raw;
+        blockSettings = Params::Reader::convert (raw);
+        blockSettingsValid = true;
+    }
+
+    auto settings = blockSettings;
     settings.audibleMask = controller.getAudibleMask();
 
-    // Inside Live each lane has its fixed pair: the value on 102 + lane, the polarity on 106 + lane.
     if (hostedByLiveOrMax)
     {
         for (int i = 0; i < ControlEngine::numLanes; ++i)
         {
             auto& lane = settings.lanes[static_cast<std::size_t> (i)];
-            lane.cc = 102 + i;
+            lane.cc = liveValueCc + i;
             lane.splitCc = -1;
-            lane.polarityCc = 106 + i;
+            lane.polarityCc = livePolarityCc + i;
         }
     }
 
@@ -183,6 +201,7 @@ EditorServices::LiveValues TovrelLfoProcessor::readLiveValues() const noexcept
     {
         live.lanePositions[k] = engine.lanes[k].lanePosition.load (std::memory_order_relaxed);
         live.laneOutputValid[k] = engine.lanes[k].displayValid.load (std::memory_order_relaxed);
+        live.laneOutputs[k] = engine.lanes[k].publishedOutput.load (std::memory_order_relaxed);
     }
 
     live.displayPosition = engine.displayClock.publishedPosition.load (std::memory_order_relaxed);

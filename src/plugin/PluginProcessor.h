@@ -7,7 +7,6 @@
 #include "model/SnapshotExchange.h"
 #include "model/TovrelController.h"
 #include "params/Params.h"
-#include "params/Params.h"
 #include "state/CompactSessionCache.h"
 #include "state/HostState.h"
 #include "state/PresetBank.h"
@@ -54,6 +53,7 @@ public:
     LiveCursor& getLiveCursor() noexcept override { return liveCursor; }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept override { return parameters; }
     const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept override { return parameters; }
+    PresetBank& getPresetBank() noexcept override { return bank; }
     EngineSettings readSettings() const noexcept override { return reader.read(); }
     LiveValues readLiveValues() const noexcept override;
     MapSlot getMapSlot (int lane, int slot) const override;
@@ -72,7 +72,7 @@ public:
     void publishSnapshot();
 
     // The samples of each engine's starting gesture: one loop in milliseconds, at 120 BPM in 4/4
-    // when synced, clamped to 1..60000.
+    // when synced, clamped to 1..GestureData::maxSamples.
     static int startingGestureLength (const EngineSettings& settings);
 
     // What the processor's own tests look at. Message thread.
@@ -108,6 +108,10 @@ private:
     ControlEngine engine;
     MapTargetNames mapTargets; // the device's replies, written by the audio thread
     int midiRoom = 0;
+    // The audio thread's last parameter values and what they convert to.
+    Params::Reader::RawValues blockRaw {};
+    EngineSettings blockSettings;
+    bool blockSettingsValid = false;
     std::atomic<bool> growMidiBuffer { false }; // set by prepareToPlay, taken by the next block
     SlotEditQueue slotEdits;
     juce::RangedAudioParameter* slotEditParam = nullptr;

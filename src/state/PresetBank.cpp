@@ -15,19 +15,10 @@ bool holdsDrawing (const std::array<TovrelDrawing, 4>& drawings)
 
     return false;
 }
-
-Preset blankPage()
-{
-    const auto blank = StateTree::blankPageState();
-    Preset p;
-    p.drawings = blank.drawings;
-    p.sequences = blank.sequences;
-    return p;
-}
 } // namespace
 
 PresetBank::PresetBank (juce::AudioProcessorValueTreeState& parametersToUse, TovrelController& controllerToUse)
-    : shown (blankPage()), parameters (parametersToUse), controller (controllerToUse)
+    : shown (StateTree::blankPage()), parameters (parametersToUse), controller (controllerToUse)
 {
 }
 

@@ -3,6 +3,7 @@
 #include "PageFold.h"
 #include "SafeJson.h"
 #include "StateTree.h"
+#include "StoredNumbers.h"
 #include "TovrelMigration.h"
 
 #include "params/ParamIDs.h"
@@ -22,6 +23,7 @@ namespace PresetJson
 namespace
 {
 constexpr int numLanes = TovrelState::numLanes;
+using StoredNumbers::roundedEven;
 
 //==============================================================================
 // Writers. Values are written so that the readers below take them back: the model keeps them in
@@ -40,7 +42,7 @@ double curveNumber (float value)
 
 int writableGrid (int grid)
 {
-    return grid >= 2 && grid <= 64 ? grid : 0;
+    return TovrelDrawing::isValidGrid (grid) ? grid : TovrelDrawing::gridOff;
 }
 
 juce::var newObject (juce::DynamicObject*& object)
@@ -178,12 +180,6 @@ juce::String numberText (double value)
 juce::String quoted (const juce::String& id)
 {
     return "\"" + id + "\"";
-}
-
-// Halves to even. Callers have range-checked the value.
-int roundedEven (double value)
-{
-    return static_cast<int> (std::clamp (std::nearbyint (value), -2147483648.0, 2147483647.0));
 }
 
 bool isJsonNumber (const juce::var& value)
@@ -338,10 +334,11 @@ int readGrid (const juce::DynamicObject& object, const char* key, const juce::St
         return fallback;
 
     const auto keyPath = path + "." + key;
-    const auto n = roundedEven (asNumber (object.getProperty (id), keyPath, 0.0, 64.0));
+    const auto n = roundedEven (asNumber (object.getProperty (id), keyPath, TovrelDrawing::gridOff, TovrelDrawing::maxGrid));
 
-    if (n == 1)
-        fail (keyPath + " must be 0 (Off) or 2 to 64");
+    if (! TovrelDrawing::isValidGrid (n))
+        fail (keyPath + " must be 0 (Off) or " + juce::String (TovrelDrawing::minGrid) + " to "
+              + juce::String (TovrelDrawing::maxGrid));
 
     return n;
 }
@@ -495,8 +492,8 @@ void readDrawings (const juce::DynamicObject& page, const juce::String& path, To
         const auto& object = asObject (entry, l);
         drawing.gesture = readGesture (member (object, "gesture"), l + ".gesture");
         drawing.wave = readWave (member (object, "wave"), l + ".wave");
-        drawing.gridX = readGrid (object, "gridX", l, 16);
-        drawing.gridY = readGrid (object, "gridY", l, 0);
+        drawing.gridX = readGrid (object, "gridX", l, TovrelDrawing::defaultGridX);
+        drawing.gridY = readGrid (object, "gridY", l, TovrelDrawing::defaultGridY);
     }
 }
 
@@ -563,8 +560,8 @@ std::optional<Preset> readSlot (const juce::var& slot, const juce::AudioProcesso
         TovrelDrawing shared;
         shared.gesture = readGesture (member (page, "gesture"), path + ".gesture");
         shared.wave = readWave (member (page, "wave"), path + ".wave");
-        shared.gridX = 16;
-        shared.gridY = 0;
+        shared.gridX = TovrelDrawing::defaultGridX;
+        shared.gridY = TovrelDrawing::defaultGridY;
         state = TovrelState::fromSharedDrawing (shared, state.sequences);
 
         for (int i = 0; i < numLanes; ++i)
@@ -619,15 +616,6 @@ int readVersion (const juce::DynamicObject& file)
               + juce::String (fileVersion) + ")");
 
     return static_cast<int> (v);
-}
-
-Preset blankPage()
-{
-    const auto blank = StateTree::blankPageState();
-    Preset page;
-    page.drawings = blank.drawings;
-    page.sequences = blank.sequences;
-    return page;
 }
 } // namespace
 
@@ -750,7 +738,7 @@ juce::Result fileFromJson (const juce::String& text, const juce::AudioProcessorV
     try
     {
         ImportedFile result;
-        result.page = blankPage();
+        result.page = StateTree::blankPage();
 
         const auto& file = asObject (top, "The file");
         const auto format = member (file, "format").toString();

@@ -2,6 +2,7 @@
 
 #include "IDs.h"
 #include "PageFold.h"
+#include "StoredNumbers.h"
 #include "TovrelMigration.h"
 
 #include "params/ParamIDs.h"
@@ -9,23 +10,80 @@
 
 #include "model/GestureData.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace StateTree
 {
+namespace
+{
+// Standard base64 with '=' padding, the framework's alphabet. Two characters at a time from a
+// table of every 12-bit value: full states hold tens of megabytes of it.
+juce::String toBase64 (const std::uint8_t* data, size_t size)
+{
+    static const auto pairs = []
+    {
+        static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::array<std::array<char, 2>, 4096> table {};
+
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = { alphabet[i >> 6], alphabet[i & 63] };
+
+        return table;
+    }();
+
+    // Written straight into the string's own storage, which preallocateBytes leaves unshared.
+    const auto length = (size + 2) / 3 * 4;
+    juce::String result;
+    result.preallocateBytes (length + 1);
+    auto* const text = result.getCharPointer().getAddress();
+    std::memset (text + length - 4, '=', 4);
+    text[length] = 0;
+    auto* out = text;
+    size_t i = 0;
+
+    for (; i + 3 <= size; i += 3, out += 4)
+    {
+        const auto bits = (static_cast<unsigned> (data[i]) << 16) | (static_cast<unsigned> (data[i + 1]) << 8) | data[i + 2];
+        std::memcpy (out, pairs[bits >> 12].data(), 2);
+        std::memcpy (out + 2, pairs[bits & 4095].data(), 2);
+    }
+
+    if (const auto rest = size - i; rest > 0)
+    {
+        const auto bits = (static_cast<unsigned> (data[i]) << 16) | (rest > 1 ? static_cast<unsigned> (data[i + 1]) << 8 : 0u);
+        std::memcpy (out, pairs[bits >> 12].data(), 2);
+
+        if (rest > 1)
+            out[2] = pairs[bits & 4095][0];
+    }
+
+    return result;
+}
+} // namespace
+
 juce::String encodeFloats (const std::vector<float>& values)
 {
     if (values.empty())
         return {};
 
-    juce::MemoryOutputStream bytes (values.size() * 4);
+    // Little-endian, as the coding wants: the values' own bytes where the machine is.
+    if (! juce::ByteOrder::isBigEndian())
+        return toBase64 (reinterpret_cast<const std::uint8_t*> (values.data()), values.size() * sizeof (float));
 
-    for (auto v : values)
-        bytes.writeFloat (v); // little-endian, as the coding wants
+    std::vector<std::uint8_t> bytes (values.size() * 4);
 
-    return juce::Base64::toBase64 (bytes.getData(), bytes.getDataSize());
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &values[i], sizeof (bits));
+        bits = juce::ByteOrder::swap (bits);
+        std::memcpy (bytes.data() + i * 4, &bits, sizeof (bits));
+    }
+
+    return toBase64 (bytes.data(), bytes.size());
 }
 
 juce::String encodeBytes (const void* data, size_t size)
@@ -33,7 +91,7 @@ juce::String encodeBytes (const void* data, size_t size)
     if (size == 0)
         return {};
 
-    return juce::Base64::toBase64 (data, size);
+    return toBase64 (static_cast<const std::uint8_t*> (data), size);
 }
 
 juce::MemoryBlock decodeBase64 (const juce::String& text)
@@ -197,18 +255,13 @@ float unitProperty (const juce::ValueTree& node, const juce::Identifier& id, flo
     return std::isfinite (f) ? std::clamp (f, 0.0f, 1.0f) : 0.0f;
 }
 
-int gridFrom (int value)
-{
-    return value < 2 ? 0 : std::min (value, 64);
-}
-
 TovrelDrawing drawingFromLane (const juce::ValueTree& laneNode)
 {
     TovrelDrawing d;
     d.gesture = gestureFromTree (laneNode.getChildWithName (IDs::gesture));
     d.wave = waveFromTree (laneNode.getChildWithName (IDs::wave));
-    d.gridX = gridFrom (intProperty (laneNode, IDs::gridX, 16));
-    d.gridY = gridFrom (intProperty (laneNode, IDs::gridY, 0));
+    d.gridX = TovrelDrawing::clampGrid (intProperty (laneNode, IDs::gridX, TovrelDrawing::defaultGridX));
+    d.gridY = TovrelDrawing::clampGrid (intProperty (laneNode, IDs::gridY, TovrelDrawing::defaultGridY));
     return d;
 }
 
@@ -350,8 +403,8 @@ TovrelState tovrelFromTree (const juce::ValueTree& node)
         TovrelDrawing shared;
         shared.gesture = gestureFromTree (node.getChildWithName (IDs::gesture));
         shared.wave = waveFromTree (node.getChildWithName (IDs::wave));
-        shared.gridX = 16;
-        shared.gridY = 0;
+        shared.gridX = TovrelDrawing::defaultGridX;
+        shared.gridY = TovrelDrawing::defaultGridY;
         return TovrelState::fromSharedDrawing (shared, sequences);
     }
 
@@ -361,8 +414,8 @@ TovrelState tovrelFromTree (const juce::ValueTree& node)
     for (auto& d : state.drawings)
     {
         d = {};
-        d.gridX = 16;
-        d.gridY = 0;
+        d.gridX = TovrelDrawing::defaultGridX;
+        d.gridY = TovrelDrawing::defaultGridY;
     }
 
     std::array<bool, 4> filled {};
@@ -532,15 +585,8 @@ namespace StateTree
 {
 namespace
 {
+using StoredNumbers::roundedEven;
 using TovrelMigration::legacyLoopLengthIndices;
-
-int roundedEven (double value)
-{
-    if (! std::isfinite (value))
-        return 0;
-
-    return static_cast<int> (std::clamp (std::nearbyint (value), -2147483648.0, 2147483647.0));
-}
 
 float storedFloat (const juce::var& value)
 {
@@ -835,6 +881,15 @@ void cleanUp (juce::ValueTree& root, const juce::Identifier& type)
 }
 } // namespace
 
+Preset blankPage()
+{
+    const auto blank = blankPageState();
+    Preset page;
+    page.drawings = blank.drawings;
+    page.sequences = blank.sequences;
+    return page;
+}
+
 TovrelState blankPageState()
 {
     TovrelState state;
@@ -842,8 +897,8 @@ TovrelState blankPageState()
     for (auto& d : state.drawings)
     {
         d = {};
-        d.gridX = 16;
-        d.gridY = 0;
+        d.gridX = TovrelDrawing::defaultGridX;
+        d.gridY = TovrelDrawing::defaultGridY;
     }
 
     state.sequences.fill (LaneSequence::makeDefault());

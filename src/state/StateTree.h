@@ -59,6 +59,9 @@ void migrateContextToTovrels (juce::ValueTree& node, ParamMap& params);
 // The drawings an empty page shows: no samples and no breakpoints, gridX 16, default sequences.
 TovrelState blankPageState();
 
+// An empty page: blankPageState's drawings and sequences and no parameters.
+Preset blankPage();
+
 // Brings a tree of any earlier version (or a bare parameter tree) to the current version, then
 // removes retired parameters and fills what every page now holds. Edits the given nodes.
 juce::ValueTree migrate (juce::ValueTree tree, const juce::Identifier& parameterTreeType);

@@ -1,5 +1,7 @@
 #include "TovrelMigration.h"
 
+#include "StoredNumbers.h"
+
 #include "params/ParamIDs.h"
 
 #include <cmath>
@@ -8,16 +10,7 @@ namespace TovrelMigration
 {
 namespace
 {
-// Halves to even, as the stored values were always read.
-int rounded (float value)
-{
-    const auto d = static_cast<double> (value);
-
-    if (! std::isfinite (d))
-        return 0;
-
-    return static_cast<int> (std::clamp (std::nearbyint (d), -2147483648.0, 2147483647.0));
-}
+int rounded (float value) { return StoredNumbers::roundedEven (static_cast<double> (value)); }
 
 std::optional<float> find (const ParamMap& map, const juce::String& id)
 {

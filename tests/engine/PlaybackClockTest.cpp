@@ -83,7 +83,7 @@ TEST (PlaybackClock, FreeAtOneHzRestartsThenWrapsAfterOneSecond)
     const auto wrapTick = clock.tick (settings, 0.001, timing);
     EXPECT_TRUE (wrapTick.wrapped);
     EXPECT_FALSE (wrapTick.restarted);
-    EXPECT_EQ (clock.cycle, 1);
+    EXPECT_EQ (clock.running.cycle, 1);
     EXPECT_NEAR (wrapTick.absolute, 1.0, 1.0e-9);
     EXPECT_NEAR (clock.publishedPosition.load(), 0.25f, 1.0e-6f);
 }
@@ -112,7 +112,7 @@ TEST (PlaybackClock, FreeRunningRateSetsCyclesPerSecond)
         EXPECT_EQ (wraps, static_cast<int> (std::floor (row.rateHz * 4.25 + 1.0e-6)));
         const auto expected = row.rateHz * 4.25 - std::floor (row.rateHz * 4.25 + 1.0e-6);
         EXPECT_NEAR (clock.phaseOut, expected, 1.0e-6);
-        EXPECT_NEAR (clock.elapsedBeats, 4250 * 0.002, 1.0e-9);
+        EXPECT_NEAR (clock.running.elapsedBeats, 4250 * 0.002, 1.0e-9);
     }
 }
 
@@ -147,7 +147,7 @@ TEST (PlaybackClock, FreeDelayTrailsByTheDelayAndWrapsBackIntoCycleZero)
     for (int i = 0; i < 500; ++i)
         clock.tick (settings, 0.001, atBeat (0.0));
 
-    EXPECT_NEAR (clock.phase - clock.phaseOut, 0.25, 1.0e-9);
+    EXPECT_NEAR (clock.running.phase - clock.phaseOut, 0.25, 1.0e-9);
 }
 
 TEST (PlaybackClock, FreeHoldStandsStillAndResetStartsAgain)
@@ -159,7 +159,7 @@ TEST (PlaybackClock, FreeHoldStandsStillAndResetStartsAgain)
         clock.tick (settings, 0.002, atBeat (0.0));
 
     const auto before = clock.phaseOut;
-    clock.held = true;
+    clock.running.held = true;
 
     for (int i = 0; i < 100; ++i)
     {
@@ -168,18 +168,18 @@ TEST (PlaybackClock, FreeHoldStandsStillAndResetStartsAgain)
         ASSERT_FALSE (step.restarted);
     }
 
-    clock.held = false;
+    clock.running.held = false;
     EXPECT_NEAR (clock.tick (settings, 0.002, atBeat (0.0)).value, before + 0.002, tol);
 
     // What a retrigger writes between ticks.
-    clock.resetRequested = true;
-    clock.reanchorRequested = true;
+    clock.running.resetRequested = true;
+    clock.running.reanchorRequested = true;
     clock.restartPending = true;
     const auto restart = clock.tick (settings, 0.002, atBeat (0.0));
     EXPECT_TRUE (restart.restarted);
     EXPECT_DOUBLE_EQ (restart.value, 0.0);
-    EXPECT_EQ (clock.cycle, 0);
-    EXPECT_FALSE (clock.reanchorRequested);
+    EXPECT_EQ (clock.running.cycle, 0);
+    EXPECT_FALSE (clock.running.reanchorRequested);
 }
 
 TEST (PlaybackClock, SyncPlacesTheHostBeatInTheLoop)
@@ -329,7 +329,7 @@ TEST (PlaybackClock, SyncHeldForTwoBeatsResumesTwoBeatsBehind)
     }
 
     const auto standing = held.phaseOut;
-    held.held = true;
+    held.running.held = true;
 
     for (; k <= 1500; ++k) // two beats held
     {
@@ -339,7 +339,7 @@ TEST (PlaybackClock, SyncHeldForTwoBeatsResumesTwoBeatsBehind)
         free.tick (settings, 0.001, atBeat (k * bpt));
     }
 
-    held.held = false;
+    held.running.held = false;
 
     for (; k <= 2000; ++k)
     {
@@ -360,14 +360,14 @@ TEST (PlaybackClock, SyncReanchorMakesTheCurrentBeatCycleZero)
     for (int k = 0; k <= 1500; ++k)
         clock.tick (settings, 0.001, atBeat (k * 0.002));
 
-    clock.resetRequested = true;
-    clock.reanchorRequested = true;
+    clock.running.resetRequested = true;
+    clock.running.reanchorRequested = true;
     clock.restartPending = true;
     const auto step = clock.tick (settings, 0.001, atBeat (3.002));
     EXPECT_TRUE (step.restarted);
-    EXPECT_DOUBLE_EQ (clock.anchorBeat, 3.002);
+    EXPECT_DOUBLE_EQ (clock.running.anchorBeat, 3.002);
     EXPECT_DOUBLE_EQ (step.value, 0.0);
-    EXPECT_FALSE (clock.resetRequested);
+    EXPECT_FALSE (clock.running.resetRequested);
     EXPECT_NEAR (clock.tick (settings, 0.001, atBeat (5.002)).value, 0.5, 1.0e-9);
 }
 
@@ -466,7 +466,7 @@ TEST (PlaybackClock, ResetKeepsThePublishedPositionAndRestartsNextTick)
 
     clock.reset();
     EXPECT_FLOAT_EQ (clock.publishedPosition.load(), published);
-    EXPECT_TRUE (clock.resetRequested);
+    EXPECT_TRUE (clock.running.resetRequested);
     EXPECT_TRUE (clock.restartPending);
     EXPECT_EQ (clock.cycleIndex, 0);
 

@@ -178,6 +178,24 @@ TEST_F (GestureRecorderTest, RefusedStrokesRecordNothing)
     EXPECT_EQ (handedOver->size(), 2 + 4);
 }
 
+TEST_F (GestureRecorderTest, TheLiveStrokeIsTheGestureSoFar)
+{
+    cursor.setPosition (0.6f, 0.4f);
+    ASSERT_TRUE (recorder.beginStroke (gestureOf (3)));
+    setNow (1004.0);
+    recorder.hiResTimerCallback();
+
+    const auto live = recorder.copyLiveStroke();
+    ASSERT_EQ (live.size(), 3 + 5);
+    EXPECT_EQ (live.x.front(), 0.1f);
+    EXPECT_EQ (live.x.back(), 0.6f);
+    EXPECT_NE (live.strokeStarts[3], 0);
+
+    recorder.endStroke();
+    EXPECT_TRUE (recorder.copyLiveStroke().empty());
+    EXPECT_EQ (handedOver->size(), live.size()) << "the copy took nothing away";
+}
+
 TEST_F (GestureRecorderTest, ClearDiscardsTheStrokeAndEndStrokeWhenIdleDoesNothing)
 {
     recorder.endStroke();

@@ -106,6 +106,14 @@ TEST (GestureShapes, OnlyTheListedOutlinesAreOpen)
         EXPECT_EQ (GestureShapes::isClosed (idOf (id)), open.count (id) == 0) << id;
 }
 
+TEST (GestureShapes, ExtentIsTheSmallestBoxOfThePoints)
+{
+    EXPECT_EQ (GestureShapes::extentOf ({}), GestureShapes::Extent {}) << "no points, no box";
+    EXPECT_EQ (GestureShapes::extentOf ({ { 0.5f, -2.0f } }), (GestureShapes::Extent { 0.5f, 0.5f, -2.0f, -2.0f }));
+    EXPECT_EQ (GestureShapes::extentOf ({ { 1.0f, 3.0f }, { -4.0f, 0.25f }, { 2.5f, -1.0f }, { 0.0f, 0.0f } }),
+               (GestureShapes::Extent { -4.0f, 2.5f, -1.0f, 3.0f }));
+}
+
 TEST (GestureShapes, EveryOutlineTracesIntoItsRectangle)
 {
     const std::vector<juce::Rectangle<float>> targets { { 0.0f, 0.0f, 1.0f, 1.0f }, { 0.3f, 0.1f, 0.2f, 0.6f }, { 0.9f, 0.9f, 0.006f, 0.006f } };

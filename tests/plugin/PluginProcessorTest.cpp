@@ -4,6 +4,7 @@
 #include "platform/HostDetect.h"
 #include "support/AllocationCounter.h"
 #include "support/LockCounter.h"
+#include "ui/editor/PluginEditor.h"
 #include "ui/style/Theme.h"
 
 #include <gtest/gtest.h>
@@ -114,12 +115,13 @@ TEST_F (ProcessorFixture, AnswersTheHostAsAMidiEffect)
     EXPECT_FALSE (p.isBusesLayoutSupported (monoIn));
 }
 
-TEST_F (ProcessorFixture, EditorListsTheParametersForNow)
+TEST_F (ProcessorFixture, OpensThePlugInsOwnEditor)
 {
     TovrelLfoProcessor p;
+    EXPECT_TRUE (p.hasEditor());
     const std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
     ASSERT_NE (editor, nullptr);
-    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_NE (dynamic_cast<PluginEditor*> (editor.get()), nullptr);
     EXPECT_EQ (&editor->processor, &p);
 }
 

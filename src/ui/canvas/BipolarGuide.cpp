@@ -12,18 +12,6 @@ constexpr int sourceX = 0;
 constexpr int sourceY = 1;
 constexpr int sourceXY = 2;
 
-juce::Colour laneColour (int lane)
-{
-    const auto& p = Theme::skinPalette;
-    switch (std::clamp (lane, 0, 3))
-    {
-        case 1: return p.engine2;
-        case 2: return p.engine3;
-        case 3: return p.engine4;
-        default: return p.engine1;
-    }
-}
-
 void dashedLine (juce::Graphics& g, juce::Line<float> line)
 {
     const float dashes[] = { 4.0f, 3.0f };
@@ -87,5 +75,5 @@ void BipolarGuide::paint (juce::Graphics& g, juce::Rectangle<float> r) const
                          ? juce::Rectangle<float> (r.getRight() - 10.0f - width, r.getY() + r.getHeight() / 2.0f - 7.0f,
                                                    width, 14.0f)
                          : juce::Rectangle<float> (r.getCentreX() - width / 2.0f, r.getY() + 2.0f, width, 14.0f);
-    ScopeSurface::paintReadout (g, text, box, laneColour (lane));
+    ScopeSurface::paintReadout (g, text, box, Theme::engineColour (lane));
 }

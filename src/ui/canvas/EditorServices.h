@@ -6,6 +6,7 @@
 #include "model/LiveCursor.h"
 #include "model/TovrelController.h"
 #include "params/EngineSettings.h"
+#include "state/PresetBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,6 +29,7 @@ public:
     {
         std::array<float, EngineSettings::numLanes> lanePositions {}; // share 0..1 of the drawing each lane sampled
         std::array<bool, EngineSettings::numLanes> laneOutputValid {}; // the lane has produced a value since it started
+        std::array<float, EngineSettings::numLanes> laneOutputs {}; // the last CC value each lane sent, / 127
         float displayPosition = 0.0f; // the active engine's display clock, share 0..1 of its cycle
         double tempoBpm = 120.0;      // the tempo and bar length the last block used
         double beatsPerBar = 4.0;
@@ -47,6 +49,9 @@ public:
 
     virtual juce::AudioProcessorValueTreeState& getParameterTree() noexcept = 0;
     virtual const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept = 0;
+
+    // The eight pages; its onChange tells the host that the saved state changed.
+    virtual PresetBank& getPresetBank() noexcept = 0;
 
     // The parameters as the engines read them, every field but audibleMask (the controller has
     // that). Any thread.

@@ -26,18 +26,6 @@ TovrelMode otherModeThan (TovrelMode mode)
 {
     return mode == TovrelMode::lfo ? TovrelMode::tovrel : TovrelMode::lfo;
 }
-
-juce::Colour engineColour (int index)
-{
-    const auto& p = Theme::skinPalette;
-    switch (index)
-    {
-        case 1: return p.engine2;
-        case 2: return p.engine3;
-        case 3: return p.engine4;
-        default: return p.engine1;
-    }
-}
 } // namespace
 
 Published Published::read (const EditorServices& services)
@@ -58,7 +46,7 @@ Published Published::read (const EditorServices& services)
 
 juce::Colour colourOf (const Playhead& playhead)
 {
-    return engineColour (playhead.lanes.empty() ? playhead.engine : playhead.lanes.front());
+    return Theme::engineColour (playhead.lanes.empty() ? playhead.engine : playhead.lanes.front());
 }
 
 int activeEngineLane (const Published& published)
@@ -197,7 +185,7 @@ void paintLabel (juce::Graphics& g, juce::Point<float> point, const Playhead& pl
     {
         const auto text = juce::String (lane + 1);
         const auto textWidth = juce::GlyphArrangement::getStringWidth (font, text);
-        g.setColour (engineColour (lane));
+        g.setColour (Theme::engineColour (lane));
         g.drawText (text, juce::Rectangle<float> (x, top, textWidth, 13.0f), juce::Justification::centred, false);
         x += textWidth + 3.0f;
     }

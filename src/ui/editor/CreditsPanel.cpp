@@ -3,12 +3,10 @@
 #include "OverlayCard.h"
 
 #include "NoticesData.h"
-#include "ZarovaLettering.h"
-#include "platform/HostDetect.h"
+#include "platform/BundleManuals.h"
 #include "platform/SystemOpen.h"
+#include "ui/glyphs/ZarovaLettering.h"
 #include "ui/style/Theme.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -195,11 +193,11 @@ void CreditsPanel::refreshManuals()
 {
     manualButtons.clear (true);
 
-    const auto folder = bundleManualsFolder();
+    const auto folder = BundleManuals::bundleFolder();
     if (folder == juce::File())
         return;
 
-    for (const auto& manual : findManuals (folder.getChildFile (hostManualsFolderName())))
+    for (const auto& manual : BundleManuals::find (folder.getChildFile (BundleManuals::hostFolderName())))
     {
         auto* button = manualButtons.add (std::make_unique<juce::TextButton> (manual.getFileNameWithoutExtension()));
         button->setButtonText (manual.getFileNameWithoutExtension());
@@ -212,50 +210,6 @@ void CreditsPanel::refreshManuals()
         };
         addAndMakeVisible (button);
     }
-}
-
-juce::String CreditsPanel::hostManualsFolderName() { return HostDetect::isLiveOrMax() ? "max-for-live" : "midi-cc"; }
-
-juce::File CreditsPanel::bundleManualsFolder() { return manualsFolderAbove (SystemOpen::executableFile()); }
-
-juce::File CreditsPanel::manualsFolderAbove (const juce::File& executable)
-{
-    if (executable == juce::File())
-        return {};
-
-    auto folder = executable.getParentDirectory();
-    for (int level = 0; level < 3; ++level)
-    {
-        const auto parent = folder.getParentDirectory();
-        if (parent == folder)
-            return {};
-        if (folder.getFileName() == "Contents")
-            return folder.getChildFile ("Resources").getChildFile ("Manuals");
-        folder = parent;
-    }
-
-    return {};
-}
-
-juce::Array<juce::File> CreditsPanel::findManuals (const juce::File& folder)
-{
-    if (folder == juce::File() || ! folder.isDirectory())
-        return {};
-
-    auto manuals = folder.findChildFiles (juce::File::findFiles, false, "*.pdf");
-    std::sort (manuals.begin(), manuals.end(),
-               [] (const juce::File& a, const juce::File& b) { return a.getFileName().compareNatural (b.getFileName(), false) < 0; });
-    return manuals;
-}
-
-juce::File CreditsPanel::manualForThisDevice()
-{
-    const auto folder = bundleManualsFolder();
-    if (folder == juce::File())
-        return {};
-
-    const auto manuals = findManuals (folder.getChildFile (hostManualsFolderName()));
-    return manuals.isEmpty() ? juce::File() : manuals.getFirst();
 }
 
 void CreditsPanel::close()

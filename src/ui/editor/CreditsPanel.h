@@ -8,8 +8,8 @@
 // one button per PDF manual carried in the plug-in bundle for this host, and the licence notices,
 // in a card centred over the dimmed editor. The editor owns one, adds it hidden and calls open();
 // it closes itself on Esc, its Close button and a click outside the card, then calls onClose.
-// The header's logo menu asks manualForThisDevice() for the one manual it opens. Message thread;
-// the manual lookups read the disk synchronously.
+// The manuals are BundleManuals', which the header's logo menu asks too. Message thread; the
+// manual lookups read the disk synchronously.
 class CreditsPanel final : public juce::Component
 {
 public:
@@ -47,18 +47,6 @@ public:
 
     // The centred card, in panel pixels.
     juce::Rectangle<int> cardBounds() const;
-
-    // The bundle's Contents/Resources/Manuals (whether or not it exists), or an empty file when
-    // the plug-in's binary is not inside a folder named Contents within three levels.
-    static juce::File bundleManualsFolder();
-    static juce::File manualsFolderAbove (const juce::File& executable);
-    // The folder's own PDF files in natural name order; empty when it is not a folder.
-    static juce::Array<juce::File> findManuals (const juce::File& folder);
-    // The first manual for this host, or an empty file.
-    static juce::File manualForThisDevice();
-
-    // "max-for-live" inside Live or Max, else "midi-cc".
-    static juce::String hostManualsFolderName();
 
     // Opens its address through the system seam rather than the framework's own launch.
     class SupportLink final : public juce::HyperlinkButton

@@ -42,15 +42,7 @@ juce::Path gestureOutline (GestureShapePreset preset, juce::Rectangle<float> are
     if (points.empty())
         return {};
 
-    auto minX = points.front().x, maxX = minX;
-    auto minY = points.front().y, maxY = minY;
-    for (const auto& p : points)
-    {
-        minX = std::min (minX, p.x);
-        maxX = std::max (maxX, p.x);
-        minY = std::min (minY, p.y);
-        maxY = std::max (maxY, p.y);
-    }
+    const auto [minX, maxX, minY, maxY] = GestureShapes::extentOf (points);
 
     // The larger extent spans -1..1 and the other keeps its proportion.
     const juce::Point<float> middle ((minX + maxX) / 2.0f, (minY + maxY) / 2.0f);

@@ -2,6 +2,7 @@
 
 #include "FontData.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Theme
@@ -82,7 +83,19 @@ Palette paletteFor (Skin skin)
 }
 
 Palette skinPalette;
+
 int activeSkin = 0;
+
+juce::Colour engineColour (int engine)
+{
+    switch (std::clamp (engine, 0, 3))
+    {
+        case 1: return skinPalette.engine2;
+        case 2: return skinPalette.engine3;
+        case 3: return skinPalette.engine4;
+        default: return skinPalette.engine1;
+    }
+}
 } // namespace Theme
 
 namespace Theme

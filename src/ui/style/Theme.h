@@ -92,6 +92,10 @@ Palette paletteFor (Skin skin);
 extern Palette skinPalette;
 extern int activeSkin;
 
+// The active palette's colour of engine 0..3, which the lane of the same number shares; other
+// indices are clamped.
+juce::Colour engineColour (int engine);
+
 // The maker's lettering colours, the same in both skins.
 inline const juce::Colour zarovaMint { 0xFF8FD8C2 };
 inline const juce::Colour zarovaLilac { 0xFFB99BE0 };

@@ -10,7 +10,7 @@
 // choice box whose click opens the owner's list, can show a clickable chip at its left, and can
 // mark a special value, a dim value or a warning. It holds its value and range and reports user
 // changes through the callbacks; owners bind it to parameters. Owned by the cards; message thread.
-class ValueDragBox final : public juce::Component
+class ValueDragBox : public juce::Component
     , public juce::SettableTooltipClient
 {
 public:

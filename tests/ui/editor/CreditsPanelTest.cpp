@@ -1,8 +1,10 @@
 #include "ui/editor/CreditsPanel.h"
 
+#include "platform/BundleManuals.h"
 #include "platform/HostDetect.h"
 #include "platform/SystemOpen.h"
 #include "ui/style/Theme.h"
+#include "ui/support/ScopedPluginBundle.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,48 +13,21 @@ using namespace UiTest;
 
 namespace
 {
-// A plug-in bundle in a temporary folder, the panel's binary placed inside it, the host answer
-// forced and the system's opener replaced by a record of what was opened.
+// The panel over a bundle of its own, whose manuals each test adds.
 class CreditsPanelTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         Theme::skinPalette = Theme::paletteFor (Theme::Skin::Graphite);
-        HostDetect::forceForTests (false);
-        SystemOpen::replaceOpenerForTests ([this] (const juce::String& target)
-                                           {
-                                               opened.add (target);
-                                               return true;
-                                           });
-        root = juce::File::createTempFile ("bundle");
-        contents = root.getChildFile ("tovreLFO.vst3").getChildFile ("Contents");
-        const auto binary = contents.getChildFile ("x86_64-linux").getChildFile ("tovreLFO.so");
-        ASSERT_TRUE (binary.create());
-        SystemOpen::forceExecutableForTests (binary);
-
         panel.setBounds (0, 0, 600, 720);
         panel.onClose = [this] { ++closes; };
     }
 
-    void TearDown() override
-    {
-        SystemOpen::forceExecutableForTests (std::nullopt);
-        SystemOpen::replaceOpenerForTests (nullptr);
-        HostDetect::forceForTests (std::nullopt);
-        Theme::skinPalette = Theme::paletteFor (Theme::Skin::Graphite);
-        root.deleteRecursively();
-    }
+    void TearDown() override { Theme::skinPalette = Theme::paletteFor (Theme::Skin::Graphite); }
 
-    juce::File manualsFolder (const char* host) const { return contents.getChildFile ("Resources/Manuals").getChildFile (host); }
-
-    juce::File addManual (const char* host, const char* name) const
-    {
-        EXPECT_TRUE (manualsFolder (host).createDirectory());
-        const auto file = manualsFolder (host).getChildFile (name);
-        EXPECT_TRUE (file.replaceWithText ("%PDF-1.4"));
-        return file;
-    }
+    juce::File manualsFolder (const char* host) const { return bundle.manualsFolder (host); }
+    juce::File addManual (const char* host, const char* name) const { return bundle.addManual (host, name); }
 
     juce::StringArray buttonTexts() const
     {
@@ -62,9 +37,11 @@ protected:
         return texts;
     }
 
+    ScopedPluginBundle bundle;
+    const juce::File& root = bundle.root;
+    const juce::File& contents = bundle.contents;
+    juce::StringArray& opened = bundle.opened;
     CreditsPanel panel;
-    juce::File root, contents;
-    juce::StringArray opened;
     int closes = 0;
 };
 } // namespace
@@ -109,7 +86,7 @@ TEST_F (CreditsPanelTest, ListsThisHostsManualsInNaturalOrder)
     panel.open();
     EXPECT_EQ (buttonTexts(), juce::StringArray ("Manual 2", "Manual 10"));
     EXPECT_EQ (panel.manualButtons[0]->getTooltip(), "Open Manual 2.pdf");
-    EXPECT_EQ (CreditsPanel::manualForThisDevice(), manualsFolder ("midi-cc").getChildFile ("Manual 2.pdf"));
+    EXPECT_EQ (BundleManuals::forThisDevice(), manualsFolder ("midi-cc").getChildFile ("Manual 2.pdf"));
 
     click (*panel.manualButtons[1]);
     EXPECT_EQ (opened, juce::StringArray (manualsFolder ("midi-cc").getChildFile ("Manual 10.pdf").getFullPathName()));
@@ -118,7 +95,7 @@ TEST_F (CreditsPanelTest, ListsThisHostsManualsInNaturalOrder)
     HostDetect::forceForTests (true);
     panel.open();
     EXPECT_TRUE (panel.manualButtons.isEmpty());
-    EXPECT_EQ (CreditsPanel::manualForThisDevice(), juce::File());
+    EXPECT_EQ (BundleManuals::forThisDevice(), juce::File());
     EXPECT_TRUE (panel.layoutRows().manualsHeading.isEmpty());
 }
 
@@ -151,7 +128,7 @@ TEST_F (CreditsPanelTest, MissingManualsLeaveNoButtons)
         EXPECT_TRUE (panel.manualButtons.isEmpty());
         EXPECT_TRUE (panel.layoutRows().manualsHeading.isEmpty());
         EXPECT_EQ (panel.layoutRows().notices.getHeight(), 446);
-        EXPECT_EQ (CreditsPanel::manualForThisDevice(), juce::File());
+        EXPECT_EQ (BundleManuals::forThisDevice(), juce::File());
     }
 }
 
@@ -169,31 +146,6 @@ TEST_F (CreditsPanelTest, ManualRemovedAfterOpeningDoesNothing)
     addManual ("midi-cc", "Other.pdf");
     panel.open();
     EXPECT_EQ (buttonTexts(), juce::StringArray ("Other"));
-}
-
-TEST (CreditsPanelBundle, FindsContentsWithinThreeLevels)
-{
-    const juce::File base ("/tmp/where/Plugin.vst3");
-    struct Row
-    {
-        const char* name;
-        juce::File executable;
-        juce::File expected;
-    };
-    const Row rows[] = {
-        { "macOS bundle", base.getChildFile ("Contents/MacOS/Plugin"), base.getChildFile ("Contents/Resources/Manuals") },
-        { "two below", base.getChildFile ("Contents/a/b/Plugin"), base.getChildFile ("Contents/Resources/Manuals") },
-        { "three below", base.getChildFile ("Contents/a/b/c/Plugin"), juce::File() },
-        { "lower-case name", base.getChildFile ("contents/MacOS/Plugin"), juce::File() },
-        { "at the root", juce::File ("/Plugin"), juce::File() },
-        { "empty", juce::File(), juce::File() },
-    };
-
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE (row.name);
-        EXPECT_EQ (CreditsPanel::manualsFolderAbove (row.executable), row.expected);
-    }
 }
 
 TEST_F (CreditsPanelTest, ManualButtonsFillTheRowThenGetNoWidth)

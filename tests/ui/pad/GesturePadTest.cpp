@@ -313,6 +313,21 @@ TEST_F (GesturePadTest, ADoubleClickWithDrawOrCursorClearsTheGesture)
     }
 }
 
+TEST_F (GesturePadTest, AClickOffTheSelectionOnlyDropsItAndItsDoubleClickClearsNothing)
+{
+    penDrag (at (0.2f, 0.2f), at (0.5f, 0.5f), 20);
+    const auto drawn = activeGesture();
+    const auto undoBefore = controller().undoCount();
+    pad->selectTool.selected = { 3, 4, 5 };
+
+    Mouse (*pad).doubleClick (at (0.9f, 0.9f));
+
+    EXPECT_TRUE (pad->selectTool.selected.empty());
+    EXPECT_EQ (activeGesture(), drawn) << "neither a stroke nor a Clear";
+    EXPECT_EQ (controller().undoCount(), undoBefore);
+    EXPECT_FALSE (liveCursor().penDown.load());
+}
+
 TEST_F (GesturePadTest, ATinyPadDividesByOne)
 {
     pad->setBounds (0, 0, 20, 10);

@@ -18,6 +18,7 @@ public:
     {
         auto store = Params::tovrelModeStore (host.parameters);
         controller.setModeStore (std::move (store.getter), std::move (store.setter));
+        bank.markActivePageShown(); // as the processor does once its state is set up
     }
 
     TovrelController& getController() noexcept override { return controller; }
@@ -25,6 +26,7 @@ public:
     LiveCursor& getLiveCursor() noexcept override { return cursor; }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept override { return host.parameters; }
     const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept override { return host.parameters; }
+    PresetBank& getPresetBank() noexcept override { return bank; }
     EngineSettings readSettings() const noexcept override { return reader.read(); }
     LiveValues readLiveValues() const noexcept override { return live; }
 
@@ -56,6 +58,7 @@ public:
     LiveCursor cursor;
     TovrelController controller { cursor, [] {} };
     Params::Reader reader { host.parameters };
+    PresetBank bank { host.parameters, controller }; // onChange empty: tests set their own
 
     LiveValues live;
     std::array<std::array<MapSlot, 8>, 4> mapSlots {};

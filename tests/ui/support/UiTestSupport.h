@@ -3,8 +3,10 @@
 // The one pixel-test support of the editor's tests: skins and clocks installed for one test,
 // painting into images, one set of colour helpers (blending, closeness, ink), positions on the
 // icon grid, a canvas for glyphs, and synthetic input delivered straight to components (no
-// display, no message loop). Everything is in namespace UiTest; a test says
+// display, no message loop), message boxes caught and a desktop window without a display.
+// Everything is in namespace UiTest; a test says
 // `using namespace UiTest;` once.
+#include "platform/MessageBoxes.h"
 #include "platform/PopupMenus.h"
 #include "platform/SystemMotion.h"
 #include "ui/laf/PellixLookAndFeel.h"
@@ -22,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace juce::detail
@@ -545,4 +548,106 @@ inline juce::KeyPress escapeWith (juce::ModifierKeys mods)
 {
     return juce::KeyPress (juce::KeyPress::escapeKey, mods, 0);
 }
+
+//==============================================================================
+// Message boxes and the screen
+
+// Catches the message boxes shown while it lives; the test reads them and presses their buttons.
+class MessageBoxSink final
+{
+public:
+    struct Box
+    {
+        juce::MessageBoxIconType icon;
+        juce::String title, message;
+        juce::StringArray buttons;
+        MessageBoxes::ResultCallback onResult;
+    };
+
+    MessageBoxSink()
+    {
+        MessageBoxes::setPresenterForTests ([this] (const juce::MessageBoxOptions& options, MessageBoxes::ResultCallback onResult)
+                                            {
+                                                juce::StringArray buttons;
+                                                for (int i = 0; i < options.getNumButtons(); ++i)
+                                                    buttons.add (options.getButtonText (i));
+                                                boxes.push_back ({ options.getIconType(), options.getTitle(), options.getMessage(), buttons, std::move (onResult) });
+                                            });
+    }
+
+    ~MessageBoxSink() { MessageBoxes::setPresenterForTests ({}); }
+
+    // Presses button `index` of the newest box (0 is the first button given) and closes it.
+    void press (int index)
+    {
+        ASSERT_FALSE (boxes.empty()) << "no box to answer";
+        auto callback = std::exchange (boxes.back().onResult, {});
+        if (callback)
+            callback (index);
+    }
+
+    std::vector<Box> boxes;
+
+    MessageBoxSink (const MessageBoxSink&) = delete;
+    MessageBoxSink& operator= (const MessageBoxSink&) = delete;
+};
+
+// A window of the desktop that needs no display: what it holds counts as showing on screen, and
+// its top-left corner sits at `origin` on the desktop.
+class ScreenWindow final : public juce::Component
+{
+public:
+    explicit ScreenWindow (juce::Component& content, juce::Point<int> origin = { 100, 50 })
+    {
+        setBounds (origin.x, origin.y, juce::jmax (1, content.getRight()), juce::jmax (1, content.getBottom()));
+        addAndMakeVisible (content);
+        setVisible (true);
+        addToDesktop (0);
+    }
+
+    ~ScreenWindow() override
+    {
+        removeFromDesktop();
+        removeAllChildren();
+    }
+
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags); }
+
+private:
+    // Everything a window needs to answer, and nothing drawn.
+    class Peer final : public juce::ComponentPeer
+    {
+    public:
+        Peer (juce::Component& c, int flags) : juce::ComponentPeer (c, flags), bounds (c.getBounds()) {}
+        void* getNativeHandle() const override { return nullptr; }
+        void setVisible (bool) override {}
+        void setTitle (const juce::String&) override {}
+        void setBounds (const juce::Rectangle<int>& r, bool) override { bounds = r; }
+        juce::Rectangle<int> getBounds() const override { return bounds; }
+        juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+        juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+        void setMinimised (bool) override {}
+        bool isMinimised() const override { return false; }
+        bool isShowing() const override { return true; }
+        void setFullScreen (bool) override {}
+        bool isFullScreen() const override { return false; }
+        void setIcon (const juce::Image&) override {}
+        bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
+        OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+        juce::BorderSize<int> getFrameSize() const override { return {}; }
+        bool setAlwaysOnTop (bool) override { return false; }
+        void toFront (bool) override {}
+        void toBehind (juce::ComponentPeer*) override {}
+        bool isFocused() const override { return false; }
+        void grabFocus() override {}
+        void repaint (const juce::Rectangle<int>&) override {}
+        void performAnyPendingRepaintsNow() override {}
+        void setAlpha (float) override {}
+        juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
+        void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+
+    private:
+        juce::Rectangle<int> bounds;
+    };
+};
 } // namespace UiTest

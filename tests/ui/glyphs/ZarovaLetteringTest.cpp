@@ -1,4 +1,4 @@
-#include "ui/editor/ZarovaLettering.h"
+#include "ui/glyphs/ZarovaLettering.h"
 
 #include "ui/style/Theme.h"
 #include "ui/support/UiTestSupport.h"

@@ -1,0 +1,96 @@
+#include "CanvasReadout.h"
+
+#include "ui/style/Theme.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr float fontPoints = 9.5f;
+
+juce::String padLeft (const juce::String& text, int width)
+{
+    return juce::String::repeatedString (" ", std::max (0, width - text.length())) + text;
+}
+
+juce::String padRight (const juce::String& text, int width)
+{
+    return text + juce::String::repeatedString (" ", std::max (0, width - text.length()));
+}
+
+juce::String positionOf (const CanvasReadout::Reading& r)
+{
+    if (r.degrees >= 0)
+        return juce::String (r.degrees) + juce::String (juce::CharPointer_UTF8 ("\xc2\xb0"));
+
+    auto text = juce::String (r.bar) + "." + juce::String (r.beat);
+    if (r.sixteenth >= 1)
+        text << "." << juce::String (r.sixteenth);
+    return text;
+}
+} // namespace
+
+CanvasReadout::Reading CanvasReadout::Reading::fresh (int kind, int engine)
+{
+    Reading r;
+    r.kind = kind;
+    r.colour = Theme::engineColour (std::clamp (engine, 0, 3));
+    return r;
+}
+
+CanvasReadout::CanvasReadout()
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+CanvasReadout::~CanvasReadout() = default;
+
+std::array<CanvasReadout::Run, 4> CanvasReadout::runsOf (const Reading& r)
+{
+    const auto number = [&r] (int n) { return r.valid ? juce::String (n) : juce::String ("-"); };
+
+    if (r.kind == 1)
+        return { { { "Pos ", false },
+                   { padRight (r.valid ? positionOf (r) : juce::String ("-"), 6), true },
+                   { "  Value ", false },
+                   { padLeft (number (r.value), 4), true } } };
+
+    return { { { "X ", false }, { padLeft (number (r.x), 4), true }, { "  Y ", false }, { padLeft (number (r.y), 4), true } } };
+}
+
+bool CanvasReadout::show (const Reading& newReading)
+{
+    if (newReading == reading)
+        return false;
+
+    reading = newReading;
+    repaint();
+    return true;
+}
+
+void CanvasReadout::paint (juce::Graphics& g)
+{
+    const auto runs = runsOf (reading);
+    const auto labelFont = Theme::monoAtPoint (fontPoints, false);
+    const auto valueFont = Theme::monoAtPoint (fontPoints, true);
+
+    std::array<float, 4> widths {};
+    float total = 0.0f;
+    for (size_t k = 0; k < runs.size(); ++k)
+    {
+        widths[k] = juce::GlyphArrangement::getStringWidth (runs[k].isValue ? valueFont : labelFont, runs[k].text);
+        total += widths[k];
+    }
+
+    const auto dim = Theme::skinPalette.textDim;
+    auto x = static_cast<float> (getWidth()) - total - 1.0f;
+    for (size_t k = 0; k < runs.size(); ++k)
+    {
+        const auto& run = runs[k];
+        g.setFont (run.isValue ? valueFont : labelFont);
+        g.setColour (run.isValue && reading.valid ? reading.colour : dim);
+        g.drawText (run.text, juce::Rectangle<float> (x, 0.0f, widths[k] + 1.0f, static_cast<float> (getHeight())),
+                    juce::Justification::centredLeft, false);
+        x += widths[k];
+    }
+}

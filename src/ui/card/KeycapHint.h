@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+// The one-line strip under the engine card's canvas that shows the active tool's hint or, for a
+// while, a note the editor posts. For now it keeps the line and draws its texts plainly. Owned by
+// the engine card; message thread.
+class KeycapHint final : public juce::Component
+{
+public:
+    // One piece of the line: key caps, then words.
+    struct Segment
+    {
+        juce::StringArray keys;
+        juce::String text;
+        bool secondary = false; // drawn in the quieter text colour
+
+        bool operator== (const Segment&) const = default;
+    };
+
+    KeycapHint();
+    ~KeycapHint() override;
+
+    void setLine (std::vector<Segment> newLine);
+    const std::vector<Segment>& getLine() const noexcept { return line; }
+
+    void paint (juce::Graphics& g) override;
+
+private:
+    std::vector<Segment> line;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeycapHint)
+};

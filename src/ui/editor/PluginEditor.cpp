@@ -1,0 +1,414 @@
+#include "PluginEditor.h"
+
+#include "model/TovrelController.h"
+#include "state/UserSettings.h"
+#include "ui/canvas/EditorServices.h"
+#include "ui/style/Layout.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/FamilyTint.h"
+
+#include <cmath>
+
+namespace
+{
+// Card stack, in canvas units.
+constexpr int sideMargin = 15;
+constexpr int topMargin = 10;
+constexpr int headerHeight = 44;
+constexpr int gap = 8;
+constexpr int foldedHeight = 26;
+constexpr int openCanvasHeight = 820;
+constexpr int minEngineCardHeight = 100;
+constexpr int playOpenHeight = 95;
+constexpr int lanesOpenHeight = 170;
+constexpr float glowAlpha = 0.45f;
+constexpr float glowDepth = 0.45f;
+
+bool isJsonPath (const juce::String& path) { return path.endsWithIgnoreCase (".json"); }
+} // namespace
+
+PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorServices& editorServices)
+    : juce::AudioProcessorEditor (processorToEdit)
+    , services (editorServices)
+    , skinAtOpen (SkinSwitch::applySaved())
+    , header (editorServices)
+    , engineCard (editorServices)
+    , playCard (editorServices)
+    , lanesCard (editorServices)
+    , tour (canvas, editorServices.getController())
+    , focusRing (*this)
+    , hostViewFit (*this)
+{
+    hostViewFit.startTimer (HostViewFit::intervalMs);
+
+    setLookAndFeel (&lookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel (&sharedLookAndFeel.get());
+    ++openEditors;
+
+    addAndMakeVisible (canvas);
+    canvas.addAndMakeVisible (header);
+    canvas.addAndMakeVisible (engineCard);
+    canvas.addAndMakeVisible (playCard);
+    canvas.addAndMakeVisible (lanesCard);
+    canvas.setSize (canvasWidth, openCanvasHeight);
+
+    header.onModeChanged = [this] (TovrelMode mode)
+    {
+        refreshEngineCard (mode);
+        rememberPolledState();
+    };
+
+    refreshEngineCard (activeMode());
+    rememberPolledState();
+
+    engineCard.onEngineChanged = [this] (int) { refreshAfterStateChange(); };
+    startTimer (pollIntervalMs);
+
+    engineCard.onFoldChanged = [this] { foldChanged(); };
+    playCard.onFoldChanged = [this] { foldChanged(); };
+    lanesCard.onFoldChanged = [this] { foldChanged(); };
+
+    setWantsKeyboardFocus (true);
+
+    canvas.addChildComponent (shortcutsPanel);
+    canvas.addChildComponent (creditsPanel);
+    canvas.addChildComponent (tour);
+    canvas.addChildComponent (focusRing);
+
+    shortcutsPanel.onClose = [this]
+    {
+        header.keyboardButton.alternate = false;
+        header.keyboardButton.repaint();
+        grabKeyboardFocus();
+    };
+
+    header.onToggleShortcuts = [this]
+    {
+        if (shortcutsPanel.isVisible())
+        {
+            shortcutsPanel.setVisible (false);
+
+            if (shortcutsPanel.onClose)
+                shortcutsPanel.onClose();
+
+            return;
+        }
+
+        header.keyboardButton.alternate = true;
+        header.keyboardButton.repaint();
+        shortcutsPanel.setVisible (true);
+        shortcutsPanel.toFront (false);
+        shortcutsPanel.grabKeyboardFocus();
+    };
+
+    header.onNotice = [this] (const juce::String& text)
+    {
+        engineCard.noteText = text;
+        engineCard.noteRevision = services.getController().getRevision();
+        engineCard.hintLine.setLine (TovrelCard::noteLine (text));
+        engineCard.startTimer (250);
+    };
+
+    creditsPanel.onClose = [this] { grabKeyboardFocus(); };
+    header.onShowCredits = [this] { creditsPanel.open(); };
+    header.onStartTour = [this] { tour.openTour(); };
+
+    header.onToggleTooltips = [this]
+    {
+        const bool on = tooltipWindow == nullptr;
+        UserSettings::writeBool (UserSettings::tooltipsShownKey, on);
+        showTooltips (on);
+    };
+
+    showTooltips (UserSettings::readBool (UserSettings::tooltipsShownKey, UserSettings::tooltipsShownDefault));
+
+    const int savedWidth = openingWidth (stateTree().getProperty (editorWidthProperty, canvasWidth));
+
+    setResizable (true, true);
+
+    // All three are read before any is applied: applying one stores all three folds as the cards
+    // show them, which would overwrite the saved folds of the cards not yet applied.
+    const auto tree = stateTree();
+    const bool engineFolded = tree.getProperty (tovrelFoldedProperty, false);
+    const bool playFolded = tree.getProperty (playFoldedProperty, false);
+    const bool lanesFolded = tree.getProperty (lanesFoldedProperty, false);
+    applySavedFold (engineCard.fold.disclosure, engineFolded);
+    applySavedFold (playCard.fold.disclosure, playFolded);
+    applySavedFold (lanesCard.fold.disclosure, lanesFolded);
+
+    fitWindowToCanvas (savedWidth);
+
+    layOutCards();
+    constructed = true;
+
+    sendLookAndFeelChange();
+    tintCards();
+
+    SkinSwitch::addListener (this);
+    offerTourOnFirstRun();
+}
+
+PluginEditor::~PluginEditor()
+{
+    SkinSwitch::removeListener (this);
+    stopTimer();
+
+    setLookAndFeel (nullptr);
+
+    // Only editors hold the shared instance, so the last one takes it along: the desktop must
+    // stop using it first.
+    if (--openEditors == 0 && &juce::LookAndFeel::getDefaultLookAndFeel() == &sharedLookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    tooltipWindow.reset();
+}
+
+juce::ValueTree PluginEditor::stateTree() const
+{
+    // Looked up each time: a host state load replaces the tree.
+    return services.getParameterTree().state;
+}
+
+int PluginEditor::openingWidth (const juce::var& stored)
+{
+    // As a double first: converting a huge or infinite number to int is undefined.
+    const double width = static_cast<double> (stored);
+
+    if (std::isnan (width))
+        return minWidth;
+
+    return static_cast<int> (juce::jlimit (static_cast<double> (minWidth), static_cast<double> (maxWidth), width));
+}
+
+TovrelMode PluginEditor::activeMode() const
+{
+    auto& controller = services.getController();
+    return controller.getState().mode;
+}
+
+void PluginEditor::applySavedFold (juce::Button& disclosure, bool folded)
+{
+    disclosure.setToggleState (! folded, juce::sendNotification);
+
+    // The click above started a fold animation: a card opens at its saved state at once.
+    if (auto* button = dynamic_cast<CardDisclosureButton*> (&disclosure))
+    {
+        const float shown = disclosure.getToggleState() ? 1.0f : 0.0f;
+        button->getOpenTween().start (shown, shown, 0);
+    }
+}
+
+int PluginEditor::canvasHeight() const
+{
+    if (isOpen (engineCard.fold))
+        return openCanvasHeight;
+
+    const int play = isOpen (playCard.fold) ? playOpenHeight : foldedHeight;
+    const int lanes = isOpen (lanesCard.fold) ? lanesOpenHeight : foldedHeight;
+    return topMargin + headerHeight + gap + foldedHeight + gap + play + gap + lanes + topMargin;
+}
+
+void PluginEditor::fitWindowToCanvas (int width)
+{
+    canvas.setSize (canvasWidth, canvasHeight());
+
+    const double aspect = static_cast<double> (canvasWidth) / static_cast<double> (canvas.getHeight());
+
+    // The limits come first because the first call installs the constrainer that keeps the ratio.
+    setResizeLimits (minWidth, juce::roundToInt (minWidth / aspect), maxWidth, juce::roundToInt (maxWidth / aspect));
+
+    if (auto* limits = getConstrainer())
+        limits->setFixedAspectRatio (juce::jmax (aspect, 0.0));
+
+    setSize (width, juce::roundToInt (width / aspect));
+}
+
+void PluginEditor::resized()
+{
+    // A zero scale is no transform at all to the framework: keep the last one until the window
+    // has a width again.
+    if (getWidth() > 0)
+    {
+        canvasScale = static_cast<float> (getWidth()) / static_cast<float> (canvasWidth);
+        canvas.setTransform (juce::AffineTransform::scale (canvasScale));
+    }
+
+    layOutCards();
+
+    if (constructed)
+        stateTree().setProperty (editorWidthProperty, getWidth(), nullptr);
+}
+
+void PluginEditor::layOutCards()
+{
+    const int w = canvas.getWidth();
+    const int h = canvas.getHeight();
+    const int x = sideMargin;
+    const int width = juce::jmax (w - 2 * sideMargin, 0);
+
+    int r = juce::jmax (h - 2 * topMargin, 0);
+
+    const int headerH = juce::jmin (r, headerHeight);
+    header.setBounds (x, topMargin, width, headerH);
+    r -= headerH;
+    const int g1 = juce::jmin (r, gap);
+    r -= g1;
+
+    const int p = isOpen (playCard.fold) ? playOpenHeight : foldedHeight;
+    const int l = isOpen (lanesCard.fold) ? lanesOpenHeight : foldedHeight;
+
+    int e = isOpen (engineCard.fold) ? juce::jmax (r - p - l, minEngineCardHeight + 2 * gap) - 2 * gap : foldedHeight;
+    e = juce::jmin (e, r);
+    const int engineY = topMargin + headerH + g1;
+    engineCard.setBounds (x, engineY, width, e);
+    r -= e;
+
+    const int g2 = juce::jmin (r, gap);
+    r -= g2;
+    const int playH = juce::jmin (p, r);
+    playCard.setBounds (x, engineCard.getBottom() + g2, width, playH);
+    r -= playH;
+
+    const int g3 = juce::jmin (r, gap);
+    r -= g3;
+    lanesCard.setBounds (x, playCard.getBottom() + g3, width, juce::jmin (l, r));
+
+    for (auto* overlay : { static_cast<juce::Component*> (&shortcutsPanel), static_cast<juce::Component*> (&creditsPanel),
+                           static_cast<juce::Component*> (&tour) })
+        overlay->setBounds (0, 0, w, h);
+}
+
+void PluginEditor::foldChanged()
+{
+    auto tree = stateTree();
+    tree.setProperty (tovrelFoldedProperty, ! isOpen (engineCard.fold), nullptr);
+    tree.setProperty (playFoldedProperty, ! isOpen (playCard.fold), nullptr);
+    tree.setProperty (lanesFoldedProperty, ! isOpen (lanesCard.fold), nullptr);
+
+    if (! constructed)
+        return;
+
+    fitWindowToCanvas (getWidth());
+    layOutCards();
+}
+
+void PluginEditor::timerCallback()
+{
+    auto& controller = services.getController();
+    const int active = controller.getState().index;
+    const int mode = static_cast<int> (controller.getTovrelMode (active));
+    const int restores = controller.getRestoreCount();
+
+    if (active != lastActive || mode != lastMode || restores != lastRestoreCount)
+        refreshAfterStateChange();
+}
+
+void PluginEditor::refreshEngineCard (TovrelMode mode)
+{
+    engineCard.mode = mode;
+    engineCard.updateToolRowVisibility();
+    engineCard.syncFromController();
+    engineCard.resized();
+    engineCard.repaint();
+}
+
+void PluginEditor::rememberPolledState()
+{
+    auto& controller = services.getController();
+    lastActive = controller.getState().index;
+    lastMode = static_cast<int> (controller.getTovrelMode (lastActive));
+    lastRestoreCount = controller.getRestoreCount();
+}
+
+void PluginEditor::refreshAfterStateChange()
+{
+    header.refreshUndoRedo();
+    header.refreshSlots();
+    header.refreshPresetName();
+    header.refreshSaveWarning();
+    refreshEngineCard (activeMode());
+    rememberPolledState();
+}
+
+void PluginEditor::paint (juce::Graphics& g)
+{
+    const auto& palette = Theme::skinPalette;
+    g.fillAll (palette.background);
+
+    const auto c = palette.highlight;
+    const auto top = c.withAlpha (static_cast<juce::uint8> (juce::jmin (255, juce::roundToInt (c.getAlpha() * glowAlpha))));
+    g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, c.withAlpha (static_cast<juce::uint8> (0)), 0.0f,
+                                             glowDepth * static_cast<float> (getHeight()), false));
+    g.fillRect (0, 0, getWidth(), getHeight());
+}
+
+void PluginEditor::tintCards()
+{
+    for (auto* card : { static_cast<juce::Component*> (&engineCard), static_cast<juce::Component*> (&playCard),
+                        static_cast<juce::Component*> (&lanesCard) })
+    {
+        Layout::tintRotaries (*card, Theme::skinPalette.accent);
+        FamilyTint::applyToCard (*card);
+    }
+
+    Layout::applyReadoutFormats (*this);
+}
+
+void PluginEditor::skinChanged()
+{
+    sharedLookAndFeel->applyThemeColours();
+    lookAndFeel.applyThemeColours();
+    sendLookAndFeelChange();
+    SkinSwitch::retint (*this);
+    tintCards();
+
+    if (tooltipWindow != nullptr)
+        tooltipWindow->sendLookAndFeelChange();
+
+    repaint();
+}
+
+bool PluginEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return files.size() == 1 && isJsonPath (files[0]);
+}
+
+void PluginEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (isInterestedInFileDrag (files))
+        header.confirmThenImport (juce::File (files[0]));
+}
+
+void PluginEditor::showTooltips (bool on)
+{
+    if (! on)
+    {
+        tooltipWindow.reset();
+    }
+    else if (tooltipWindow == nullptr)
+    {
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+        tooltipWindow->setInterceptsMouseClicks (false, false);
+    }
+
+    header.questionButton.alternate = on;
+    header.questionButton.repaint();
+}
+
+void PluginEditor::offerTourOnFirstRun()
+{
+    if (juce::PluginHostType::getPluginLoadedAs() != juce::AudioProcessor::wrapperType_VST3)
+        return;
+
+    if (UserSettings::readBool (UserSettings::tourOfferedKey, UserSettings::tourOfferedDefault))
+        return;
+
+    // Written before the call is even posted: an editor closed before it runs is not offered again.
+    UserSettings::writeBool (UserSettings::tourOfferedKey, true);
+
+    juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<PluginEditor> (this)]
+                                     {
+                                         if (editor != nullptr)
+                                             editor->tour.openTour();
+                                     });
+}

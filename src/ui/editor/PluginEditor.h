@@ -1,0 +1,122 @@
+#pragma once
+
+#include "CreditsPanel.h"
+#include "GuidedTour.h"
+#include "HostViewFit.h"
+#include "ShortcutsPanel.h"
+#include "model/TovrelMode.h"
+#include "ui/card/TovrelCard.h"
+#include "ui/header/HeaderBar.h"
+#include "ui/laf/PellixLookAndFeel.h"
+#include "ui/lanes/LanesCard.h"
+#include "ui/lanes/PlayCard.h"
+#include "ui/style/SkinSwitch.h"
+#include "ui/widgets/KeyboardFocusRing.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class EditorServices;
+
+// The window the host opens for the plug-in. It draws a canvas of 900 logical units wide, with
+// the header bar and the engine, play and lanes cards stacked on it and the shortcuts, credits,
+// tour and focus-ring overlays above, scaled to the window's width; the window keeps the canvas's
+// aspect ratio between 630 and 1800 wide. It wires the header, cards and overlays together, keeps
+// its width and the cards' folds on the processor's state tree, polls the controller every 66 ms
+// for changes made elsewhere, recolours everything on a skin switch, takes one dropped preset file
+// and offers the tour once per user. Created by the processor's createEditor and destroyed by the
+// host; several can be open at once, one per plug-in instance. Message thread.
+class PluginEditor final : public juce::AudioProcessorEditor
+    , public juce::FileDragAndDropTarget
+    , public juce::Timer
+    , public SkinSwitch::Listener
+{
+public:
+    // Saved with the plug-in's state: the window width (int, default 900) and the folds.
+    static inline const juce::Identifier editorWidthProperty { "editorWidth" };
+    static inline const juce::Identifier tovrelFoldedProperty { "tovrelCardFolded" };
+    static inline const juce::Identifier playFoldedProperty { "playCardFolded" };
+    static inline const juce::Identifier lanesFoldedProperty { "lanesCardFolded" };
+
+    static constexpr int canvasWidth = 900;
+    static constexpr int minWidth = 630;
+    static constexpr int maxWidth = 1800;
+    static constexpr int pollIntervalMs = 66;
+    static constexpr int tooltipDelayMs = 700;
+
+    PluginEditor (juce::AudioProcessor& processorToEdit, EditorServices& services);
+    ~PluginEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    void timerCallback() override;
+    void skinChanged() override;
+
+    // 820 with the engine card open, else what the play and lanes cards need.
+    int canvasHeight() const;
+    // Places the header, the cards and the overlays inside the canvas, in canvas units.
+    void layOutCards();
+    // After any card folded or unfolded: stores the folds, keeps the width, fits the height.
+    void foldChanged();
+    // Creates or deletes the tooltip window; the question button is lit while tooltips are on.
+    void showTooltips (bool on);
+    // Opens the tour once per user, as the VST3 plug-in only.
+    void offerTourOnFirstRun();
+
+    // What a stored width opens as: clamped to 630..1800, a non-number as 630.
+    static int openingWidth (const juce::var& stored);
+
+    juce::Component& getCanvas() noexcept { return canvas; }
+    juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    float getCanvasScale() const noexcept { return canvasScale; }
+
+private:
+    void refreshEngineCard (TovrelMode mode);
+    void rememberPolledState();
+    void refreshAfterStateChange();
+    TovrelMode activeMode() const;
+    // Canvas height, aspect ratio and limits from the folds, then the window at `width`.
+    void fitWindowToCanvas (int width);
+    void tintCards();
+    // Opens or folds a card as saved, at once, through the card's own fold handling.
+    void applySavedFold (juce::Button& disclosure, bool folded);
+    juce::ValueTree stateTree() const;
+    static bool isOpen (const FoldableCard& fold) noexcept { return fold.isOpen(); }
+
+    // Editors open in this process; message thread.
+    static inline int openEditors = 0;
+
+    EditorServices& services;
+    // Runs SkinSwitch::applySaved before any member below reads the palette.
+    [[maybe_unused]] const int skinAtOpen;
+    juce::SharedResourcePointer<PellixLookAndFeel> sharedLookAndFeel;
+    PellixLookAndFeel lookAndFeel;
+    juce::Component canvas;
+    float canvasScale = 1.0f;
+
+public:
+    // Read by the editor's key handling (lastSpaceMs) and by tests (the state below).
+    juce::uint32 lastSpaceMs = 0;
+    bool constructed = false;
+    int lastActive = -1;
+    int lastMode = 0;
+    int lastRestoreCount = 0;
+
+    HeaderBar header;
+    TovrelCard engineCard;
+    PlayCard playCard;
+    LanesCard lanesCard;
+    ShortcutsPanel shortcutsPanel;
+    CreditsPanel creditsPanel;
+    GuidedTour tour;
+    KeyboardFocusRing focusRing;
+    HostViewFit hostViewFit;
+
+private:
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
+};

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "HeaderLayout.h"
+#include "LiveSaveWarning.h"
+
+#include "model/TovrelDrawing.h"
+#include "model/TovrelMode.h"
+#include "ui/style/Motion.h"
+#include "ui/widgets/IconActionButton.h"
+#include "ui/widgets/MenuToolButton.h"
+#include "ui/widgets/SlotButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class EditorServices;
+class PresetBank;
+class TovrelController;
+
+// The strip across the top of the editor: logo and wordmark (the skin menu), undo and redo, copy
+// and paste of the active engine's drawing, the shortcuts and tooltips switches, the presets group,
+// save and preset files, and the eight page slots with their store, copy, revert and empty
+// actions. It keeps no musical state: the controller, the page bank and the pasteboard are the
+// truth, and a 100 ms timer brings what it shows up to date, repainting only what changed.
+// Owned by the editor, which sets its callbacks, calls its refreshes and offers it keys and dropped
+// files. Message thread.
+class HeaderBar final : public juce::Component
+    , public juce::Timer
+{
+public:
+    // The invisible button over the logo plate and the wordmark, which the header paints. It opens
+    // the skin menu on press, with any mouse button.
+    class BrandButton final : public juce::Component
+        , public juce::SettableTooltipClient
+    {
+    public:
+        BrandButton();
+        ~BrandButton() override;
+
+        std::function<void()> onClick;
+
+        bool isHovered() const noexcept { return hovered; }
+
+        void mouseEnter (const juce::MouseEvent& e) override;
+        void mouseExit (const juce::MouseEvent& e) override;
+        void mouseDown (const juce::MouseEvent& e) override;
+
+    private:
+        void repaintParentArea();
+
+        bool hovered = false;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrandButton)
+    };
+
+    // What was last loaded into one engine from the presets menu.
+    struct LoadedPreset
+    {
+        juce::String key, name, category;
+        TovrelDrawing drawing;
+        TovrelMode mode = TovrelMode::tovrel;
+    };
+
+    // The logo menu's item ids.
+    enum SkinMenuItem
+    {
+        graphiteItem = 1,
+        studioItem = 2,
+        creditsItem = 1001,
+        manualItem = 1002,
+        tutorialItem = 1003
+    };
+
+    explicit HeaderBar (EditorServices& services);
+    ~HeaderBar() override;
+
+    //==============================================================================
+    // Set by the editor; each is skipped while empty.
+    std::function<void (TovrelMode)> onModeChanged;
+    std::function<void()> onToggleTooltips;
+    std::function<void()> onToggleShortcuts;
+    std::function<void()> onShowCredits;
+    std::function<void()> onStartTour;
+    std::function<void (const juce::String&)> onNotice;
+
+    //==============================================================================
+    // Brought up to date by the timer, by the editor and after the header's own actions.
+    void refreshUndoRedo();
+    void refreshSlots();
+    void refreshPresetName();
+    void refreshSaveWarning();
+
+    // The paste button follows the drawing marker on the pasteboard.
+    void refreshPasteButton();
+
+    //==============================================================================
+    // The drawing clipboard: the active engine's whole drawing as a shape document.
+    void copyShape();
+    void pasteShape(); // one undo step "Paste Shape"; silent when the text is no shape
+
+    //==============================================================================
+    // Pages
+
+    // A plain click goes to the page; Shift stores the current page there, Shift+Alt empties it.
+    void slotClicked (int page, juce::ModifierKeys mods);
+    void showPageMenu (int page);
+    void pageMenuChosen (int page, int itemId);
+
+    void confirmThenStore (int page);
+    void confirmThenCopyPage (int from, int to);
+    void confirmThenRevert();
+    void confirmThenEmpty (int page);
+
+    // Asks with a warning, [actionWord, "Cancel"]; the first button runs `action` while the header
+    // still exists.
+    void confirm (const juce::String& title, const juce::String& message, const juce::String& actionWord,
+                  std::function<void (HeaderBar&)> action);
+
+    // The refreshes, then onModeChanged with the active engine's type: the tail of every page action.
+    void afterPageAction();
+
+    // C marks the page under the pointer for copying, V copies the marked page onto it. Bare keys
+    // only; true when the key was used.
+    bool handlePageClipboardKey (const juce::KeyPress& key);
+
+    // A page holds content: the active one when worth keeping, another when stored.
+    bool pageHoldsContent (int page) const;
+    int getCopiedPage() const noexcept { return copiedPage; }
+
+    //==============================================================================
+    // Presets and files: placed here, acting once their menus exist.
+    bool handlePresetStepKey (const juce::KeyPress& key);
+    void confirmThenImport (const juce::File& file);
+
+    //==============================================================================
+    // The logo menu.
+    void showSkinMenu();
+    // Skin and manual choices work without a header; credits and tutorial need it.
+    static void skinMenuChosen (juce::Component::SafePointer<HeaderBar> header, int itemId);
+
+    //==============================================================================
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    void applySkinColours();
+
+    // The width the wordmark needs in the embedded display face.
+    static int wordmarkWidth();
+
+    //==============================================================================
+    // In construction order.
+
+    EditorServices& services;
+    int markerSlot = -1;
+    Motion::Tween markerTween { *this };
+    juce::Rectangle<int> separator1, separator2, separator3, presetsWell, wordmarkArea;
+    BrandButton logoButton;
+    juce::Rectangle<float> logoPlate;
+    IconActionButton undoButton, redoButton;
+    juce::String undoText, redoText;
+    MenuToolButton presetsButton;
+    IconActionButton backButton, nextButton, randomButton;
+    juce::Random random;
+    std::array<std::optional<LoadedPreset>, 4> loadedPresets;
+    IconActionButton saveButton, filesButton;
+    std::optional<LiveSaveWarning::Copy> saveWarning; // while the Live set is too big to save in full
+    IconActionButton questionButton, keyboardButton, copyButton, pasteButton;
+    std::array<std::unique_ptr<SlotButton>, HeaderLayout::slotCount> slotButtons;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    int copiedPage = -1;
+
+private:
+    TovrelController& controller() const;
+    PresetBank& bank() const;
+    void paintWordmark (juce::Graphics& g) const;
+    void paintMarker (juce::Graphics& g) const;
+    void refreshAll(); // the four refreshes, in their order
+    TovrelMode activeMode() const;
+    void storeAndFlash (int page);
+    void copyAndFlash (int from, int to);
+    void emptyPage (int page);
+    void revertActivePage();
+    void notifyHost();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderBar)
+};
