@@ -256,7 +256,9 @@ void LoopRangeSlider::modifierKeysChanged (const juce::ModifierKeys& mods)
 
 void LoopRangeSlider::visibilityChanged()
 {
-    if (isShowing())
+    // Kept running while the slider is visible, not only while it is on screen: a window that
+    // opens later tells its children nothing, and the playhead must move once it does.
+    if (isVisible())
         startTimer (16);
     else
         stopTimer();
@@ -276,12 +278,8 @@ bool LoopRangeSlider::liveStrokeShown() const
 
 void LoopRangeSlider::timerCallback()
 {
-    if (! isShowing())
-    {
-        stopTimer();
-        return;
-    }
-    poll();
+    if (isShowing())
+        poll();
 }
 
 void LoopRangeSlider::poll()
