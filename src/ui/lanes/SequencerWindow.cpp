@@ -374,40 +374,37 @@ void SequencerWindow::setUpShapes()
     addAndMakeVisible (presetsButton);
 }
 
-void SequencerWindow::setUpDice()
+void SequencerWindow::setUpRoller (DiceDragButton& button, std::int64_t& seed, LaneSequence& base, Roll roll,
+                                   const juce::String& undoLabel)
 {
-    diceButton.clickAmount = 1.0f;
-    diceButton.menuItemText = "Undo last roll";
-    diceButton.setTooltip ("Drag up to roll random steps (further = more random, on the Snap grid). Click for a full roll.");
-    diceButton.onPress = [this]
+    button.clickAmount = 1.0f;
+    button.onPress = [this, &seed, &base]
     {
-        diceSeed = juce::Random::getSystemRandom().nextInt64();
-        diceBase = laneSequence();
+        seed = juce::Random::getSystemRandom().nextInt64();
+        base = laneSequence();
         beginEdit();
     };
-    diceButton.onAmount = [this] (float a) { preview (SequenceDice::roll (diceBase, diceSeed, a)); };
-    diceButton.onRelease = [this] { commitEdit ("Roll Sequence"); };
-    diceButton.onMenuItem = [this] { services.getController().swapWithHistory (true); };
-    addAndMakeVisible (diceButton);
+    button.onAmount = [this, &seed, &base, roll] (float a) { preview (roll (base, seed, a)); };
+    button.onRelease = [this, undoLabel] { commitEdit (undoLabel); };
+    // Undoes the newest step: the roll itself unless another edit came after it.
+    button.onMenuItem = [this] { services.getController().swapWithHistory (true); };
+    addAndMakeVisible (button);
+}
+
+void SequencerWindow::setUpDice()
+{
+    diceButton.menuItemText = "Undo last roll";
+    diceButton.setTooltip ("Drag up to roll random steps (further = more random, on the Snap grid). Click for a full roll.");
+    setUpRoller (diceButton, diceSeed, diceBase, SequenceDice::roll, "Roll Sequence");
 }
 
 void SequencerWindow::setUpShuffle()
 {
-    shuffleButton.clickAmount = 1.0f;
     shuffleButton.facePainter = ToolGlyphs::drawShuffle;
     shuffleButton.menuItemText = "Undo last shuffle";
     shuffleButton.setTooltip ("Drag up to shuffle the steps' order (further = more steps change places). Click for a "
                               "full shuffle; right-click to undo it.");
-    shuffleButton.onPress = [this]
-    {
-        shuffleSeed = juce::Random::getSystemRandom().nextInt64();
-        shuffleBase = laneSequence();
-        beginEdit();
-    };
-    shuffleButton.onAmount = [this] (float a) { preview (SequenceDice::shuffle (shuffleBase, shuffleSeed, a)); };
-    shuffleButton.onRelease = [this] { commitEdit ("Shuffle Sequence"); };
-    shuffleButton.onMenuItem = [this] { services.getController().swapWithHistory (true); };
-    addAndMakeVisible (shuffleButton);
+    setUpRoller (shuffleButton, shuffleSeed, shuffleBase, SequenceDice::shuffle, "Shuffle Sequence");
 }
 
 void SequencerWindow::showShapesMenu()

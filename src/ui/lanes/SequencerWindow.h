@@ -102,6 +102,10 @@ private:
     void setUpShapes();
     void setUpDice();
     void setUpShuffle();
+    // A dice-like button: a seed and the sequence at the press, a roll of them per amount.
+    using Roll = LaneSequence (*) (const LaneSequence&, std::int64_t, float);
+    void setUpRoller (DiceDragButton& button, std::int64_t& seed, LaneSequence& base, Roll roll,
+                      const juce::String& undoLabel);
 
     // The live edit of a drag: begin, previews heard at once, one undo step at the end.
     void beginEdit();
