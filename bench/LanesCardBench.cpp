@@ -32,6 +32,10 @@ public:
         return processor.readMapTarget (lane, report);
     }
     void requestSlotEdit (const SlotEdit& edit) override { processor.requestSlotEdit (edit); }
+    bool isSlotEditPending (int lane, int slot, SlotEditField field) const override
+    {
+        return processor.isSlotEditPending (lane, slot, field);
+    }
 
     LiveValues readLiveValues() const noexcept override
     {

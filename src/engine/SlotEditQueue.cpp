@@ -1,5 +1,7 @@
 #include "SlotEditQueue.h"
 
+#include <algorithm>
+
 SlotEditQueue::SlotEditQueue()
 {
     pending.reserve (static_cast<size_t> (capacity));
@@ -45,6 +47,13 @@ void SlotEditQueue::clear() noexcept
 {
     pending.clear();
     sent = false;
+}
+
+bool SlotEditQueue::isPending (int lane, int slot, SlotEditField field) const noexcept
+{
+    const SlotEdit target { lane, slot, field, 0 };
+    const auto same = [&target] (const SlotEdit& e) { return e.sameTarget (target); };
+    return std::any_of (pending.begin(), pending.end(), same) || (sent && same (inFlight));
 }
 
 std::optional<bool> SlotEditQueue::armOnTheWay (int lane, int slot) const noexcept

@@ -38,6 +38,9 @@ public:
     // device's report.
     std::optional<bool> armOnTheWay (int lane, int slot) const noexcept;
 
+    // An edit of that lane, slot and field waits here or is out with the device, not yet taken.
+    bool isPending (int lane, int slot, SlotEditField field) const noexcept;
+
 private:
     std::vector<SlotEdit> pending;
     SlotEdit inFlight;

@@ -221,6 +221,11 @@ bool TovrelLfoProcessor::readMapTarget (int lane, MapTargetNames::Report& report
     return mapTargets.read (lane, report);
 }
 
+bool TovrelLfoProcessor::isSlotEditPending (int lane, int slot, SlotEditField field) const
+{
+    return slotEdits.isPending (lane, slot, field);
+}
+
 void TovrelLfoProcessor::requestSlotEdit (const SlotEdit& edit)
 {
     slotEdits.request (edit);

@@ -59,6 +59,7 @@ public:
     MapSlot getMapSlot (int lane, int slot) const override;
     bool readMapTarget (int lane, MapTargetNames::Report& report) const override;
     void requestSlotEdit (const SlotEdit& edit) override;
+    bool isSlotEditPending (int lane, int slot, SlotEditField field) const override;
 
     // Tells the Live mapping device which skin the editor shows, only when it changed.
     void reportSkin();

@@ -191,3 +191,29 @@ TEST_F (SlotEditQueueTest, AnArmOnItsWayOverridesTheReportedState)
     EXPECT_EQ (queue.armOnTheWay (0, 1), std::nullopt);
     EXPECT_EQ (queue.armOnTheWay (0, 2), std::optional<bool> (false));
 }
+
+TEST_F (SlotEditQueueTest, PendingCoversTheQueueAndTheEditInFlightUntilTaken)
+{
+    EXPECT_FALSE (queue.isPending (1, 2, minReach));
+
+    request ({ 1, 2, minReach, 10 }); // out at once
+    request ({ 1, 2, maxReach, 90 }); // waits
+    EXPECT_TRUE (queue.isPending (1, 2, minReach));
+    EXPECT_TRUE (queue.isPending (1, 2, maxReach));
+    EXPECT_FALSE (queue.isPending (1, 3, minReach));
+    EXPECT_FALSE (queue.isPending (0, 2, minReach));
+    EXPECT_FALSE (queue.isPending (1, 2, arm));
+
+    acknowledge();
+    queue.pump (*parameter); // min taken, max goes out
+    EXPECT_FALSE (queue.isPending (1, 2, minReach));
+    EXPECT_TRUE (queue.isPending (1, 2, maxReach));
+
+    acknowledge();
+    queue.pump (*parameter);
+    EXPECT_FALSE (queue.isPending (1, 2, maxReach));
+
+    request ({ 1, 2, unmap, 0 });
+    queue.clear();
+    EXPECT_FALSE (queue.isPending (1, 2, unmap));
+}

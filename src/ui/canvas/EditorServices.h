@@ -72,6 +72,10 @@ public:
     // it at once when the device is idle.
     virtual void requestSlotEdit (const SlotEdit& edit) = 0;
 
+    // True while an edit of that lane, slot and field waits in the queue or is out with the device
+    // and not yet taken, so a control keeps the user's value instead of the older report.
+    virtual bool isSlotEditPending (int lane, int slot, SlotEditField field) const = 0;
+
 private:
     JUCE_DECLARE_NON_COPYABLE (EditorServices)
 };

@@ -4,6 +4,7 @@
 #include "params/Params.h"
 #include "ui/canvas/EditorServices.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -47,6 +48,12 @@ public:
 
     void requestSlotEdit (const SlotEdit& edit) override { slotEdits.push_back (edit); }
 
+    bool isSlotEditPending (int lane, int slot, SlotEditField field) const override
+    {
+        const SlotEdit target { lane, slot, field, 0 };
+        return std::any_of (pendingEdits.begin(), pendingEdits.end(), [&] (const SlotEdit& e) { return e.sameTarget (target); });
+    }
+
     // Sets a parameter by its plain value, as a host or a control would.
     void setPlain (const juce::String& id, float plain)
     {
@@ -64,6 +71,7 @@ public:
     std::array<std::array<MapSlot, 8>, 4> mapSlots {};
     std::array<std::optional<MapTargetNames::Report>, 4> mapTargets {};
     std::vector<SlotEdit> slotEdits;
+    std::vector<SlotEdit> pendingEdits; // what isSlotEditPending reports as still on its way
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FakeEditorServices)
