@@ -1,10 +1,12 @@
 #include "ControlEngine.h"
 
 #include "ShapeSampler.h"
+#include "model/ExactMath.h"
 #include "params/ParamChoices.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -18,7 +20,7 @@ std::size_t index (int i, int count) noexcept
 
 double frac (double x) noexcept
 {
-    return x - std::floor (x);
+    return x - ExactMath::floor (x);
 }
 
 // floor as a grid line number, defined for every input.
@@ -27,7 +29,7 @@ std::int64_t gridLine (double x) noexcept
     if (std::isnan (x))
         return 0;
 
-    return static_cast<std::int64_t> (std::floor (std::clamp (x, -maxGrid, maxGrid)));
+    return static_cast<std::int64_t> (ExactMath::floor (std::clamp (x, -maxGrid, maxGrid)));
 }
 
 double loopLengthBeats (const EngineSettings& settings, double beatsPerBar) noexcept
@@ -48,6 +50,7 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
 {
     sampleRate = (newSampleRate >= minSampleRate && newSampleRate <= maxSampleRate) ? newSampleRate : fallbackSampleRate;
     samplesPerMs = sampleRate / 1000.0;
+    wholeSampleRate = juce::exactlyEqual (sampleRate, std::floor (sampleRate)) ? static_cast<std::int64_t> (sampleRate) : 0;
 
     blockStartSample = 0;
     tickCount = 0;
@@ -76,6 +79,8 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
 
     cursorRing.fill ({});
     ringWrite = 0;
+    waveHints.fill ({});
+    plansValid = false;
 
     // Each CC takes 9 bytes of the buffer (position, size, three data bytes) and a lane adds at
     // most four in a tick: 144 bytes per tick for the four lanes, for every millisecond a block
@@ -88,8 +93,8 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
 
 std::int64_t ControlEngine::tickPosition (std::int64_t tick) const noexcept
 {
-    if (juce::exactlyEqual (sampleRate, std::floor (sampleRate)))
-        return tick * static_cast<std::int64_t> (sampleRate) / 1000;
+    if (wholeSampleRate > 0)
+        return tick * wholeSampleRate / 1000;
 
     return static_cast<std::int64_t> (std::floor (static_cast<double> (tick) * samplesPerMs + 0.000001));
 }
@@ -144,6 +149,58 @@ void ControlEngine::followEngine (PlaybackClock& follower, int& followed, int en
     followed = engine;
 }
 
+void ControlEngine::updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept
+{
+    // Everything a clock derives from the block's settings and tempo, made again only when one
+    // of the values it is made from changed (compared bit for bit).
+    std::array<double, planInputs> key {};
+    auto k = key.begin();
+    const auto& clock = settings.clock;
+
+    for (const auto v : { clock.synced ? 1.0 : 0.0, clock.rateHz, clock.swing, clock.swingUnitBeats, lengthBeats, cyclesPerTick, beatsPerTick })
+        *k++ = v;
+
+    for (const auto& window : settings.loopWindows)
+    {
+        *k++ = window.start;
+        *k++ = window.end;
+    }
+
+    for (const auto& lane : settings.lanes)
+    {
+        *k++ = static_cast<double> (lane.engine);
+        *k++ = static_cast<double> (lane.delayMs);
+    }
+
+    jassert (k == key.end());
+
+    if (plansValid && std::memcmp (key.data(), planKey.data(), sizeof (key)) == 0)
+        return;
+
+    planKey = key;
+    plansValid = true;
+
+    auto planFor = [&] (int engine, double delayTicks)
+    {
+        auto c = settings.clock;
+        const auto& window = settings.loopWindows[index (engine, numEngines)];
+        c.lengthBeats = lengthBeats;
+        c.loopStart = window.start;
+        c.loopEnd = window.end;
+        c.delayTicks = delayTicks;
+        return PlaybackClock::plan (c, cyclesPerTick, beatsPerTick);
+    };
+
+    for (int e = 0; e < numEngines; ++e)
+        enginePlans[static_cast<std::size_t> (e)] = planFor (e, 0.0);
+
+    for (std::size_t l = 0; l < lanes.size(); ++l)
+    {
+        const auto& lane = settings.lanes[l];
+        lanePlans[l] = planFor (lane.engine, static_cast<double> (std::clamp (lane.delayMs, 0, maxDelayTicks)));
+    }
+}
+
 void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
                                   const LiveCursor& cursor, juce::MidiBuffer& midi, int numSamples) noexcept
 {
@@ -190,74 +247,88 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     const auto end = blockStartSample + n;
     const auto active = static_cast<int> (index (snapshot.activeEngine, numEngines));
     const auto source = settings.retriggerSource;
+    const auto beatsPerTick = samplesPerMs * beatsPerSample;
 
-    for (;;)
+    updatePlans (settings, lengthBeats, cyclesPerTick, beatsPerTick);
+
+    // Without hold, retrigger only clears hold (which nothing sets again within the block) and
+    // applies restarts, so after the block's first tick it has work only when a restart is due;
+    // the clocks follow their engines only when the block's settings changed which one.
+    const auto holdFollowsInput = settings.retriggerHold != 0 && source != 2;
+    // The engines' and the display's places are read only after the block: while the transport
+    // plays, their ticks before the last only move the running fields on.
+    const auto placeAtLastTick = playing;
+    auto p = tickPosition (tickCount);
+
+    for (auto first = true; p < end; first = false)
     {
-        const auto p = tickPosition (tickCount);
-
-        if (p >= end)
-            break;
-
+        const auto next = tickPosition (tickCount + 1);
+        const auto last = next >= end;
         const auto offset = static_cast<int> (p - blockStartSample);
 
         TickTiming timing;
         timing.playing = playing;
         timing.hostBeat = b0 + static_cast<double> (offset) * beatsPerSample;
         timing.jumped = jumpPending;
-        timing.beatsPerTick = samplesPerMs * beatsPerSample;
+        timing.beatsPerTick = beatsPerTick;
         jumpPending = false;
 
         retrigger.applyEventsUpTo (offset);
 
-        std::array<bool, numEngines> restart {};
-        std::array<bool, numEngines> held {};
-
-        for (int e = 0; e < numEngines; ++e)
+        if (first || holdFollowsInput || retrigger.pendingRestarts != 0)
         {
-            const auto ue = static_cast<std::size_t> (e);
-            restart[ue] = bitSet (retrigger.pendingRestarts, e);
+            std::array<bool, numEngines> restart {};
+            std::array<bool, numEngines> held {};
 
-            if (source == RetriggerInput::midiNoteSource)
+            for (int e = 0; e < numEngines; ++e)
             {
-                const auto note = settings.triggerNotes[ue];
-                held[ue] = note < 0 ? retrigger.isAnyKeyDown() : retrigger.isNoteDown (note);
+                const auto ue = static_cast<std::size_t> (e);
+                restart[ue] = bitSet (retrigger.pendingRestarts, e);
+
+                if (source == RetriggerInput::midiNoteSource)
+                {
+                    const auto note = settings.triggerNotes[ue];
+                    held[ue] = note < 0 ? retrigger.isAnyKeyDown() : retrigger.isNoteDown (note);
+                }
+                else if (source == 1)
+                {
+                    held[ue] = settings.retriggerButton;
+                }
             }
-            else if (source == 1)
-            {
-                held[ue] = settings.retriggerButton;
-            }
+
+            retrigger.pendingRestarts = 0;
+
+            for (int e = 0; e < numEngines; ++e)
+                applyRetrigger (engineClocks[static_cast<std::size_t> (e)], e, settings, restart, held);
+
+            applyRetrigger (displayClock, active, settings, restart, held);
+
+            for (std::size_t l = 0; l < lanes.size(); ++l)
+                applyRetrigger (laneClocks[l], settings.lanes[l].engine, settings, restart, held);
         }
 
-        retrigger.pendingRestarts = 0;
-
-        for (int e = 0; e < numEngines; ++e)
-            applyRetrigger (engineClocks[static_cast<std::size_t> (e)], e, settings, restart, held);
-
-        applyRetrigger (displayClock, active, settings, restart, held);
-
-        for (std::size_t l = 0; l < lanes.size(); ++l)
-            applyRetrigger (laneClocks[l], settings.lanes[l].engine, settings, restart, held);
-
-        followEngine (displayClock, displayFollowed, active);
-
-        for (std::size_t l = 0; l < lanes.size(); ++l)
-            followEngine (laneClocks[l], laneFollowed[l], static_cast<int> (index (settings.lanes[l].engine, numEngines)));
-
-        auto clockFor = [&] (int engine, double delayTicks)
+        if (first)
         {
-            auto c = settings.clock;
-            const auto& window = settings.loopWindows[index (engine, numEngines)];
-            c.lengthBeats = lengthBeats;
-            c.loopStart = window.start;
-            c.loopEnd = window.end;
-            c.delayTicks = delayTicks;
-            return c;
-        };
+            followEngine (displayClock, displayFollowed, active);
 
-        for (int e = 0; e < numEngines; ++e)
-            engineClocks[static_cast<std::size_t> (e)].tick (clockFor (e, 0.0), cyclesPerTick, timing);
+            for (std::size_t l = 0; l < lanes.size(); ++l)
+                followEngine (laneClocks[l], laneFollowed[l], static_cast<int> (index (settings.lanes[l].engine, numEngines)));
+        }
 
-        displayClock.tick (clockFor (active, 0.0), cyclesPerTick, timing);
+        if (placeAtLastTick && ! last)
+        {
+            for (std::size_t e = 0; e < engineClocks.size(); ++e)
+                engineClocks[e].advance (enginePlans[e], timing);
+
+            displayClock.advance (enginePlans[static_cast<std::size_t> (active)], timing);
+        }
+        else
+        {
+            for (std::size_t e = 0; e < engineClocks.size(); ++e)
+                engineClocks[e].tick (enginePlans[e], timing);
+
+            displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing);
+        }
 
         auto& entry = cursorRing[static_cast<std::size_t> (ringWrite)];
         entry.x = cursor.getX();
@@ -266,14 +337,13 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
-            const auto& lane = settings.lanes[l];
-            const auto delay = static_cast<double> (std::clamp (lane.delayMs, 0, maxDelayTicks));
-            const auto step = laneClocks[l].tick (clockFor (lane.engine, delay), cyclesPerTick, timing);
+            const auto step = laneClocks[l].tick (lanePlans[l], timing);
             runLane (l, snapshot, settings, step, midi, offset);
         }
 
         ringWrite = (ringWrite + 1) % ringSize;
         ++tickCount;
+        p = next;
     }
 
     blockStartSample = end;
@@ -325,7 +395,7 @@ void ControlEngine::runLane (std::size_t laneIndex, const ShapeSnapshot& snapsho
 
     const auto e = index (lane.engine, numEngines);
     const auto lfo = settings.engineModes[e] == 1;
-    auto fresh = ShapeSampler::sample (snapshot.curves[e], lfo, direction.position);
+    auto fresh = ShapeSampler::sample (snapshot.curves[e], lfo, direction.position, waveHints[l]);
 
     // A lane reading the engine being drawn follows the pen, its delay behind, even before the
     // gesture holds anything.

@@ -7,6 +7,7 @@
 #include "RetriggerInput.h"
 #include "model/LiveCursor.h"
 #include "model/ShapeSnapshot.h"
+#include "model/WaveShape.h"
 #include "params/EngineSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -71,6 +72,7 @@ public:
     // Timing.
     double sampleRate = fallbackSampleRate;
     double samplesPerMs = fallbackSampleRate / 1000.0;
+    std::int64_t wholeSampleRate = 44100; // the rate as an integer when it is one, else 0
     std::int64_t blockStartSample = 0;
     std::int64_t tickCount = 0;
     int laneMidiRoom = std::numeric_limits<int>::max(); // nothing refused before the first prepare
@@ -98,11 +100,22 @@ public:
     std::array<CursorSample, ringSize> cursorRing {};
     int ringWrite = 0;
 
+    // Where each lane last found its place in a wave, so the next tick rarely searches.
+    std::array<WaveShape::EvaluationHint, numLanes> waveHints {};
+
     // Published for the editor: what the last block used.
     std::atomic<double> tempoBpm { HostPosition::fallbackTempo };
     std::atomic<double> beatsPerBar { HostPosition::fallbackBeatsPerBar };
 
 private:
+    // The clocks' plans and the block values they were made from, kept while those stay the same.
+    static constexpr std::size_t planInputs = 7 + 2 * numEngines + 2 * numLanes;
+    std::array<double, planInputs> planKey {};
+    bool plansValid = false;
+    std::array<PlaybackClock::Plan, numEngines> enginePlans;
+    std::array<PlaybackClock::Plan, numLanes> lanePlans;
+
+    void updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept;
     void applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,
                          const std::array<bool, numEngines>& restart, const std::array<bool, numEngines>& held) noexcept;
     void followEngine (PlaybackClock& follower, int& followed, int engine) noexcept;

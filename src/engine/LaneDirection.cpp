@@ -1,5 +1,6 @@
 #include "LaneDirection.h"
 
+#include "model/ExactMath.h"
 #include "params/ParamChoices.h"
 
 #include <algorithm>
@@ -19,12 +20,12 @@ std::int64_t floorToCount (double x) noexcept
     if (std::isnan (x))
         return 0;
 
-    return static_cast<std::int64_t> (std::floor (std::clamp (x, -maxCount, maxCount)));
+    return static_cast<std::int64_t> (ExactMath::floor (std::clamp (x, -maxCount, maxCount)));
 }
 
 double frac (double x) noexcept
 {
-    return x - std::floor (x);
+    return x - ExactMath::floor (x);
 }
 
 double finiteOr (double x, double fallback) noexcept
@@ -35,7 +36,7 @@ double finiteOr (double x, double fallback) noexcept
 // x less its nearest integer (halves away from zero), so it lies in -0.5..0.5.
 double wrapHalf (double x) noexcept
 {
-    return x - std::round (x);
+    return x - ExactMath::round (x);
 }
 
 double place (double loopStart, double loopEnd, double share) noexcept
@@ -85,7 +86,7 @@ void LaneDirection::reset() noexcept
     currentStep = -1;
 }
 
-LaneDirection::Result LaneDirection::advance (const Input& rawInput, const LaneSequence& sequence) noexcept
+LaneDirection::Result LaneDirection::advanceOther (const Input& rawInput, const LaneSequence& sequence) noexcept
 {
     // The clock never hands over NaN; anything else here would poison the walk for good.
     auto input = rawInput;
@@ -226,7 +227,7 @@ LaneDirection::Result LaneDirection::walk (const Input& input) noexcept
             walkRandom = xorshift (walkRandom);
             run = randomRun (uniform (walkRandom));
             walkRandom = xorshift (walkRandom);
-            walkPosition = std::floor (walkPosition) + std::floor (16.0 * uniform (walkRandom)) * 0.0625;
+            walkPosition = ExactMath::floor (walkPosition) + ExactMath::floor (16.0 * uniform (walkRandom)) * 0.0625;
             result.wrapped = false;
         }
 
@@ -263,7 +264,7 @@ double LaneDirection::phaseAt (double position, const LaneSequence& sequence) no
     if (sequence.quantise > 0)
     {
         const auto q = static_cast<float> (sequence.quantise);
-        target = std::round (target * q) / q;
+        target = ExactMath::round (target * q) / q;
     }
 
     return offset + static_cast<double> (target);
@@ -377,7 +378,7 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
 
     // Keep the whole cycles the sequence has run, with the fraction of the glided target.
     const auto target = t + remaining;
-    const auto next = target + std::round ((sequencePosition + advance + remaining - g0) - target);
+    const auto next = target + ExactMath::round ((sequencePosition + advance + remaining - g0) - target);
     result.wrapped = floorToCount (next) != floorToCount (sequencePosition) && next > sequencePosition;
     sequencePosition = next;
     result.position = place (input.loopStart, input.loopEnd, frac (next));

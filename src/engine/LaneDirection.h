@@ -55,7 +55,21 @@ public:
     // Forgets the running walk and sequence; the seed and the walk's random state stay.
     void reset() noexcept;
 
-    Result advance (const Input& input, const LaneSequence& sequence) noexcept;
+    // Inline for the forward direction, which is most lanes' and needs nothing but the input.
+    Result advance (const Input& input, const LaneSequence& sequence) noexcept
+    {
+        if (input.direction != forward)
+            return advanceOther (input, sequence);
+
+        sequenceStarted = false;
+        currentStep = -1;
+        walkActive = false;
+
+        Result result;
+        result.position = input.forwardValue;
+        result.wrapped = input.forwardWrapped;
+        return result;
+    }
 
     // The place in the drawing for a lane position while sequencing; sets currentStep.
     double phaseAt (double position, const LaneSequence& sequence) noexcept;
@@ -84,6 +98,7 @@ public:
     double gridLastBeat = 0.0;
 
 private:
+    Result advanceOther (const Input& input, const LaneSequence& sequence) noexcept;
     Result walk (const Input& input) noexcept;
     Result playSequence (const Input& input, const LaneSequence& sequence) noexcept;
     void startWalk (const Input& input, Result& result) noexcept;

@@ -1,5 +1,7 @@
 #include "OutputLane.h"
 
+#include "model/ExactMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -19,14 +21,7 @@ int toCcValue (float y) noexcept
         return 0;
 
     const auto clamped = std::clamp (static_cast<double> (y), -1.0, 128.0);
-    auto r = std::floor (clamped + 0.5);
-
-    auto rounded = static_cast<int> (r);
-
-    if (juce::exactlyEqual (r - clamped, 0.5) && rounded % 2 != 0)
-        --rounded;
-
-    return std::clamp (rounded, 0, 127);
+    return std::clamp (static_cast<int> (ExactMath::nearbyint (clamped)), 0, 127);
 }
 
 void sendCc (juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset) noexcept
@@ -66,28 +61,11 @@ float normalise (float v, const ShapeCurves::Range& range) noexcept
 }
 } // namespace
 
-float OutputLane::Smoother::process (float target, float smoothMs) noexcept
+void OutputLane::Smoother::setTime (float smoothMs) noexcept
 {
-    if (! (smoothMs > 0.0f) || ! valid)
-    {
-        value = target;
-        valid = true;
-        return value;
-    }
-
-    if (! juce::exactlyEqual (smoothMs, msInUse))
-    {
-        msInUse = smoothMs;
-        // One tick per millisecond, so the glide covers 95 % (e^-3 left) of a step in smoothMs ticks.
-        coefficient = static_cast<float> (1.0 - std::exp (-3.0 / (static_cast<double> (smoothMs) * 1000.0 / 1000.0)));
-    }
-
-    value += (target - value) * coefficient;
-
-    if (std::abs (target - value) < 0.001f)
-        value = target;
-
-    return value;
+    msInUse = smoothMs;
+    // One tick per millisecond, so the glide covers 95 % (e^-3 left) of a step in smoothMs ticks.
+    coefficient = static_cast<float> (1.0 - std::exp (-3.0 / (static_cast<double> (smoothMs) * 1000.0 / 1000.0)));
 }
 
 void OutputLane::Drift::newTarget() noexcept
@@ -96,12 +74,6 @@ void OutputLane::Drift::newTarget() noexcept
     const auto bits = static_cast<std::uint32_t> ((state >> 16) & 0xFFFFFFFFu);
     const auto u = std::min (static_cast<float> (static_cast<double> (bits) * 0x1.0p-32), largestDraw);
     target = 2.0f * u - 1.0f;
-}
-
-void OutputLane::Drift::glide (float amount) noexcept
-{
-    // 1 - e^-0.02: a time constant of 50 ticks. At drift 100 % the wander spans 0.2 of the range.
-    value += (target * amount * 0.2f - value) * 0.0198013f;
 }
 
 OutputLane::OutputLane (int lane) noexcept

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -25,7 +26,28 @@ public:
         float msInUse = -1.0f; // the smoothMs the coefficient was computed for
         bool valid = false;    // false: the next target is taken at once
 
-        float process (float target, float smoothMs) noexcept;
+        // Inline: every lane calls it at least once a tick.
+        float process (float target, float smoothMs) noexcept
+        {
+            if (! (smoothMs > 0.0f) || ! valid)
+            {
+                value = target;
+                valid = true;
+                return value;
+            }
+
+            if (! juce::exactlyEqual (smoothMs, msInUse))
+                setTime (smoothMs);
+
+            value += (target - value) * coefficient;
+
+            if (std::abs (target - value) < 0.001f)
+                value = target;
+
+            return value;
+        }
+
+        void setTime (float smoothMs) noexcept;
     };
 
     // The last CC sent on one of the lane's outputs; -1 everywhere for none.
@@ -47,7 +69,12 @@ public:
         float value = 0.0f;
 
         void newTarget() noexcept;
-        void glide (float amount) noexcept;
+
+        void glide (float amount) noexcept
+        {
+            // 1 - e^-0.02: a time constant of 50 ticks. At drift 100 % the wander spans 0.2 of the range.
+            value += (target * amount * 0.2f - value) * 0.0198013f;
+        }
     };
 
     // A sample held on a beat grid while the lane quantises.

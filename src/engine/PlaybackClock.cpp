@@ -1,5 +1,7 @@
 #include "PlaybackClock.h"
 
+#include "model/ExactMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +32,7 @@ std::int64_t cycleOf (double x) noexcept
     if (std::isnan (x))
         return 0;
 
-    return static_cast<std::int64_t> (std::floor (std::clamp (x, -maxCycles, maxCycles) + epsilon));
+    return static_cast<std::int64_t> (ExactMath::floor (std::clamp (x, -maxCycles, maxCycles) + epsilon));
 }
 
 // The position within the cycle that cycleOf (x) starts, never below 0.
@@ -39,20 +41,18 @@ double phaseWithin (double x, std::int64_t c) noexcept
     return std::max (std::clamp (finiteOr (x, 0.0), -maxCycles, maxCycles) - static_cast<double> (c), 0.0);
 }
 
-// swing is 0..0.99 here, so the stretched share s stays below 1.
-double applySwing (double beats, double swing, double unitBeats) noexcept
+// The first step of each pair is stretched to the share s of the pair, so the off-beat lands late.
+double applySwing (double beats, const PlaybackClock::Plan& plan) noexcept
 {
-    if (! (swing > epsilon) || ! (unitBeats > 0.0))
+    if (! plan.swings)
         return beats;
 
-    // The first step of each pair is stretched to the share s of the pair, so the off-beat lands late.
-    const auto s = 0.5 + 0.5 * swing;
-    const auto pair = 2.0 * unitBeats;
-    const auto x = beats / pair;
-    const auto f = std::floor (x);
+    const auto s = plan.swingShare;
+    const auto x = beats / plan.swingPair;
+    const auto f = ExactMath::floor (x);
     const auto fr = x - f;
-    const auto w = fr < s ? fr * 0.5 / s : 0.5 + (fr - s) * 0.5 / (1.0 - s);
-    return pair * (f + w);
+    const auto w = fr < s ? fr * 0.5 / s : 0.5 + (fr - s) * 0.5 / plan.swingRest;
+    return plan.swingPair * (f + w);
 }
 } // namespace
 
@@ -90,30 +90,40 @@ bool PlaybackClock::follow (const PlaybackClock& engineClock) noexcept
     return true;
 }
 
-PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPerTick, const TickTiming& timing) noexcept
+PlaybackClock::Plan PlaybackClock::plan (const ClockSettings& settings, double cyclesPerTick, double beatsPerTick) noexcept
 {
     // Host timing and settings can carry NaN, infinity or absurd sizes. A NaN takes the value a
     // missing one would have (the default setting, no movement); the rest is clamped, so the
     // clock's own state never turns NaN and every cycle number stays a defined conversion.
-    const auto rate = clampOr (cyclesPerTick, 0.0, maxCyclesPerTick, 0.0);
-    const auto beatsPerTick = clampOr (timing.beatsPerTick, -maxBeats, maxBeats, 0.0);
-    const auto delay = clampOr (settings.delayTicks, 0.0, maxDelayTicks, 0.0);
-    const auto lengthBeats = clampOr (settings.lengthBeats, minLengthBeats, maxBeats, 4.0);
+    Plan p;
+    p.synced = settings.synced;
+    p.rate = clampOr (cyclesPerTick, 0.0, maxCyclesPerTick, 0.0);
+    p.beatsPerTick = clampOr (beatsPerTick, -maxBeats, maxBeats, 0.0);
+    p.delay = clampOr (settings.delayTicks, 0.0, maxDelayTicks, 0.0);
+    p.rateDelay = p.rate * p.delay;
+    p.delayBeats = p.delay * p.beatsPerTick;
+    p.lengthBeats = clampOr (settings.lengthBeats, minLengthBeats, maxBeats, 4.0);
+    p.loopStart = finiteOr (settings.loopStart, 0.0);
+    p.loopEnd = finiteOr (settings.loopEnd, 1.0);
+
+    // swing is 0..0.99 here, so the stretched share stays below 1.
     const auto swing = clampOr (settings.swing, 0.0, 0.99, 0.0);
     const auto swingUnitBeats = clampOr (settings.swingUnitBeats, 0.0, maxBeats, 0.0);
-    const auto loopStart = finiteOr (settings.loopStart, 0.0);
-    const auto loopEnd = finiteOr (settings.loopEnd, 1.0);
-    // A host beat that is not a number is no position at all: a synced clock then stands still
-    // as if the transport had stopped, and restarts once a real position comes back.
-    const auto hostBeatKnown = ! std::isnan (timing.hostBeat);
-    const auto hostBeat = clampOr (timing.hostBeat, -maxBeats, maxBeats, 0.0);
+    p.swings = swing > epsilon && swingUnitBeats > 0.0;
+    p.swingShare = 0.5 + 0.5 * swing;
+    p.swingPair = 2.0 * swingUnitBeats;
+    p.swingRest = 1.0 - p.swingShare;
+    return p;
+}
 
-    const auto r = restartPending;
-    restartPending = false;
-    auto restart = r;
-    auto wrap = false;
+PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPerTick, const TickTiming& timing) noexcept
+{
+    return tick (plan (settings, cyclesPerTick, timing.beatsPerTick), timing);
+}
 
-    if (! settings.synced)
+inline PlaybackClock::Move PlaybackClock::move (const Plan& plan, const TickTiming& timing, double hostBeat, bool& continuous) noexcept
+{
+    if (! plan.synced)
     {
         running.reanchorRequested = false;
 
@@ -126,23 +136,72 @@ PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPe
         }
         else if (! running.held)
         {
-            running.elapsedBeats += beatsPerTick;
-            running.phase += rate;
+            running.elapsedBeats += plan.beatsPerTick;
+            running.phase += plan.rate;
 
             if (running.phase >= 0.999999999)
             {
-                running.phase = std::max (running.phase - std::floor (running.phase + epsilon), 0.0);
+                running.phase = std::max (running.phase - ExactMath::floor (running.phase + epsilon), 0.0);
                 ++running.cycle;
             }
         }
 
-        beatPosition = running.elapsedBeats - beatsPerTick * delay;
+        return Move::free;
+    }
+
+    // A host beat that is not a number is no position at all: a synced clock then stands still
+    // as if the transport had stopped, and restarts once a real position comes back.
+    if (! timing.playing || std::isnan (timing.hostBeat))
+    {
+        stopped = true;
+        return Move::stopped;
+    }
+
+    if (running.reanchorRequested)
+        running.anchorBeat = hostBeat;
+    else if (running.held && hasLastHostBeat)
+        running.anchorBeat += hostBeat - lastHostBeat; // the anchor moves with the host, so the place stays put
+
+    running.anchorBeat = std::clamp (finiteOr (running.anchorBeat, 0.0), -maxBeats, maxBeats);
+    running.resetRequested = false;
+    running.reanchorRequested = false;
+
+    continuous = hasLastHostBeat && ! stopped && ! timing.jumped;
+    lastHostBeat = hostBeat;
+    hasLastHostBeat = true;
+    stopped = false;
+    return Move::playing;
+}
+
+void PlaybackClock::advance (const Plan& plan, const TickTiming& timing) noexcept
+{
+    restartPending = false;
+    auto continuous = false;
+    move (plan, timing, clampOr (timing.hostBeat, -maxBeats, maxBeats, 0.0), continuous);
+}
+
+PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) noexcept
+{
+    const auto loopStart = plan.loopStart;
+    const auto loopEnd = plan.loopEnd;
+    const auto hostBeat = clampOr (timing.hostBeat, -maxBeats, maxBeats, 0.0);
+
+    const auto r = restartPending;
+    restartPending = false;
+    auto restart = r;
+    auto wrap = false;
+    auto continuous = false;
+    const auto moved = move (plan, timing, hostBeat, continuous);
+
+    if (moved == Move::free)
+    {
+        beatPosition = running.elapsedBeats - plan.delayBeats;
         phaseOut = running.phase;
         auto c = running.cycle;
 
-        if (rate * delay > 0.0)
+        if (plan.rateDelay > 0.0)
         {
-            const auto x = running.phase + static_cast<double> (running.cycle) - rate * delay;
+            const auto x = running.phase + static_cast<double> (running.cycle) - plan.rateDelay;
             c = cycleOf (x);
             phaseOut = phaseWithin (x, c);
         }
@@ -152,31 +211,13 @@ PlayheadStep PlaybackClock::tick (const ClockSettings& settings, double cyclesPe
         wrap = c == cycleIndex + 1;
         cycleIndex = c;
     }
-    else if (! timing.playing || ! hostBeatKnown)
+    else if (moved == Move::playing)
     {
-        stopped = true;
-    }
-    else
-    {
-        if (running.reanchorRequested)
-            running.anchorBeat = hostBeat;
-        else if (running.held && hasLastHostBeat)
-            running.anchorBeat += hostBeat - lastHostBeat; // the anchor moves with the host, so the place stays put
-
-        running.anchorBeat = std::clamp (finiteOr (running.anchorBeat, 0.0), -maxBeats, maxBeats);
-        running.resetRequested = false;
-        running.reanchorRequested = false;
-
-        const auto continuous = hasLastHostBeat && ! stopped && ! timing.jumped;
-        lastHostBeat = hostBeat;
-        hasLastHostBeat = true;
-        stopped = false;
-
-        auto beats = hostBeat - delay * beatsPerTick - running.anchorBeat;
-        beats = applySwing (beats, swing, swingUnitBeats);
+        auto beats = hostBeat - plan.delayBeats - running.anchorBeat;
+        beats = applySwing (beats, plan);
 
         beatPosition = beats;
-        const auto x = beats / lengthBeats;
+        const auto x = beats / plan.lengthBeats;
         const auto c = cycleOf (x);
         phaseOut = phaseWithin (x, c);
 

@@ -8,6 +8,7 @@ void RetriggerInput::reset() noexcept
     overflowTouched.reset();
     overflowDown.reset();
     overflowNoteOns.reset();
+    overflowed = false;
     lastButton = false;
     pendingRestarts = 0;
 }
@@ -51,6 +52,8 @@ void RetriggerInput::scanMidi (const juce::MidiBuffer& midi) noexcept
         }
 
         // Past the list, keep only each key's final state and which notes were struck.
+        overflowed = true;
+
         if (event.kind == allNotesOff)
         {
             for (int k = event.key; k < event.key + 128; ++k)
@@ -129,6 +132,10 @@ void RetriggerInput::applyRemainingEvents() noexcept
 
 void RetriggerInput::applyOverflow() noexcept
 {
+    if (! overflowed)
+        return;
+
+    overflowed = false;
     keysDown = (keysDown & ~overflowTouched) | overflowDown;
 
     for (int n = 0; n < 128; ++n)

@@ -80,6 +80,7 @@ private:
     std::bitset<keyCount> overflowTouched;
     std::bitset<keyCount> overflowDown;
     std::bitset<128> overflowNoteOns;
+    bool overflowed = false; // anything in the overflow sets
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RetriggerInput)
 };

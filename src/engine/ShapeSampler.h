@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/ShapeCurves.h"
+#include "model/WaveShape.h"
 
+#include <cstddef>
 #include <vector>
 
 // What a lane read from its engine's drawing at one tick, with the drawing's value ranges so that
@@ -28,9 +30,57 @@ struct ShapeSample
 namespace ShapeSampler
 {
 // Linear interpolation over evenly spaced values: 0 for none, the value for one, the ends beyond
-// 0..1 (NaN reads as 0).
-float interpolate (const std::vector<float>& values, double position) noexcept;
+// 0..1 (NaN reads as 0). Inline: every gesture lane calls it twice a tick.
+inline float interpolate (const std::vector<float>& values, double position) noexcept
+{
+    const auto n = values.size();
+
+    if (n == 0)
+        return 0.0f;
+
+    if (n == 1)
+        return values.front();
+
+    const auto clamped = position > 0.0 ? (position < 1.0 ? position : 1.0) : 0.0;
+    const auto p = clamped * static_cast<double> (n - 1);
+    const auto i = static_cast<std::size_t> (p);
+
+    if (i >= n - 1)
+        return values.back();
+
+    const auto a = values[i];
+    const auto b = values[i + 1];
+    return a + (b - a) * static_cast<float> (p - static_cast<double> (i));
+}
 
 // An LFO engine reads its wave, a Tovrel engine its gesture; the other half stays invalid.
 ShapeSample sample (const ShapeCurves& curves, bool lfo, double position) noexcept;
+
+// The same, with the reader's hint for the wave (see WaveShape::EvaluationHint). Inline: every
+// lane calls it once a tick.
+inline ShapeSample sample (const ShapeCurves& curves, bool lfo, double position, WaveShape::EvaluationHint& hint) noexcept
+{
+    ShapeSample s;
+    s.position = position;
+    s.xRange = curves.xRange;
+    s.yRange = curves.yRange;
+    s.xyRange = curves.xyRange;
+    s.waveRange = curves.waveRange;
+
+    if (lfo)
+    {
+        s.waveValid = ! curves.points.empty();
+
+        if (s.waveValid)
+            s.wave = WaveShape::evaluate (curves.points, position, hint);
+    }
+    else
+    {
+        s.gestureValid = ! curves.x.empty();
+        s.x = interpolate (curves.x, position);
+        s.y = interpolate (curves.y, position);
+    }
+
+    return s;
+}
 } // namespace ShapeSampler

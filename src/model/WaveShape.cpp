@@ -36,6 +36,12 @@ void WaveShape::setPoints (std::vector<Breakpoint> newPoints)
 
 float WaveShape::evaluate (const std::vector<Breakpoint>& points, double x) noexcept
 {
+    EvaluationHint none;
+    return evaluate (points, x, none);
+}
+
+float WaveShape::evaluate (const std::vector<Breakpoint>& points, double x, EvaluationHint& hint) noexcept
+{
     if (points.empty())
         return 0.5f;
 
@@ -50,10 +56,24 @@ float WaveShape::evaluate (const std::vector<Breakpoint>& points, double x) noex
     if (x >= static_cast<double> (points.back().t))
         return points.back().v;
 
-    const auto b = std::upper_bound (points.begin(), points.end(), x,
-                                     [] (double value, const Breakpoint& p) { return value < static_cast<double> (p.t); });
-    const auto& pb = *b;
-    const auto& pa = *(b - 1);
+    // The segment ends at the first point past x; the hint or the one after it usually is.
+    auto ends = [&] (std::size_t i)
+    {
+        return i > 0 && i < points.size() && static_cast<double> (points[i].t) > x && static_cast<double> (points[i - 1].t) <= x;
+    };
+
+    auto b = hint.segment;
+
+    if (! ends (b) && ! ends (++b))
+    {
+        b = static_cast<std::size_t> (std::upper_bound (points.begin(), points.end(), x,
+                                                        [] (double value, const Breakpoint& p) { return value < static_cast<double> (p.t); })
+                                      - points.begin());
+    }
+
+    hint.segment = b;
+    const auto& pb = points[b];
+    const auto& pa = points[b - 1];
 
     auto f = static_cast<float> ((x - static_cast<double> (pa.t))
                                  / (static_cast<double> (pb.t) - static_cast<double> (pa.t)));
@@ -62,7 +82,15 @@ float WaveShape::evaluate (const std::vector<Breakpoint>& points, double x) noex
     const auto c = std::clamp (pa.c, -1.0f, 1.0f);
 
     if (std::abs (c) >= 0.001f)
-        f = std::pow (f, std::exp2 (-2.0f * c));
+    {
+        if (! juce::exactlyEqual (c, hint.curve))
+        {
+            hint.curve = c;
+            hint.exponent = std::exp2 (-2.0f * c);
+        }
+
+        f = std::pow (f, hint.exponent);
+    }
 
     return pa.v + (pb.v - pa.v) * f;
 }

@@ -3,6 +3,7 @@
 #include "Breakpoint.h"
 #include "ShapePreset.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -26,6 +27,19 @@ public:
     // The same on points already kept as setPoints keeps them, such as a snapshot's copy, which
     // the audio thread evaluates without building a WaveShape.
     static float evaluate (const std::vector<Breakpoint>& points, double x) noexcept;
+
+    // What one reader's last evaluation found: the segment and its curve's exponent. A reader
+    // that moves on little from tick to tick then skips the search and the exponent. Only a
+    // guess: it is checked against the points each time, so any points may be evaluated with it.
+    struct EvaluationHint
+    {
+        std::size_t segment = 0; // index of the point ending the segment
+        float curve = 0.0f;
+        float exponent = 1.0f;   // 2^(-2 curve)
+    };
+
+    // The same value as evaluate (points, x).
+    static float evaluate (const std::vector<Breakpoint>& points, double x, EvaluationHint& hint) noexcept;
 
     const std::vector<Breakpoint>& points() const noexcept { return pts; }
     int size() const noexcept { return static_cast<int> (pts.size()); }

@@ -1,9 +1,11 @@
 #include "Params.h"
 
 #include "TriggerNotes.h"
+#include "model/ExactMath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace Params
@@ -286,13 +288,13 @@ float load (const std::atomic<float>* value) noexcept
 
 // The raw value taken to the nearest integer, ties to even (the default rounding mode), still as
 // a double so that no value can overflow a conversion.
-double nearest (const std::atomic<float>* value) noexcept
+double nearest (float value) noexcept
 {
-    return std::nearbyint (static_cast<double> (load (value)));
+    return ExactMath::nearbyint (static_cast<double> (value));
 }
 
 // nearest() clamped to lo..hi; NaN gives lo.
-int roundedInt (const std::atomic<float>* value, int lo, int hi) noexcept
+int roundedInt (float value, int lo, int hi) noexcept
 {
     const auto rounded = nearest (value);
     if (! (rounded >= lo))
@@ -304,14 +306,14 @@ int roundedInt (const std::atomic<float>* value, int lo, int hi) noexcept
 
 // The row of a choice table that the raw item index picks, the index clamped into the table.
 template <typename Row, size_t size>
-const Row& pick (const std::array<Row, size>& table, const std::atomic<float>* value) noexcept
+const Row& pick (const std::array<Row, size>& table, float value) noexcept
 {
     return table[static_cast<size_t> (roundedInt (value, 0, static_cast<int> (size) - 1))];
 }
 
-bool isOn (const std::atomic<float>* value) noexcept
+bool isOn (float value) noexcept
 {
-    return load (value) > 0.5f;
+    return value > 0.5f;
 }
 
 // A share in 0..1 from a percentage; negative values and NaN give 0.
@@ -366,43 +368,92 @@ Reader::Reader (juce::AudioProcessorValueTreeState& state)
     }
 }
 
+bool Reader::RawValues::sameBits (const RawValues& other) const noexcept
+{
+    static_assert (sizeof (RawValues) == sizeof (float) * (9 + 17 * EngineSettings::numLanes + 4 * EngineSettings::numEngines));
+    return std::memcmp (this, &other, sizeof (RawValues)) == 0;
+}
+
 EngineSettings Reader::read() const noexcept
+{
+    return convert (readRaw());
+}
+
+EngineSettings::Lane Reader::readLane (const LanePointers& lane) const noexcept
+{
+    return convertLane ({ load (lane.enable), load (lane.source), load (lane.channel), load (lane.cc), load (lane.min),
+                          load (lane.max), load (lane.amount), load (lane.delay), load (lane.polarity), load (lane.invert),
+                          load (lane.smooth), load (lane.clock), load (lane.phase), load (lane.quantise),
+                          load (lane.direction), load (lane.tovrel), load (lane.splitCc) });
+}
+
+Reader::RawValues Reader::readRaw() const noexcept
+{
+    RawValues raw {};
+    raw.timing = load (timing);
+    raw.rate = load (rate);
+    raw.loopLength = load (loopLength);
+    raw.swingAmount = load (swingAmount);
+    raw.swingGrid = load (swingGrid);
+    raw.retriggerSource = load (retriggerSource);
+    raw.retriggerMode = load (retriggerMode);
+    raw.retrigger = load (retrigger);
+    raw.drift = load (drift);
+
+    for (size_t i = 0; i < lanes.size(); ++i)
+    {
+        const auto& lane = lanes[i];
+        raw.lanes[i] = { load (lane.enable), load (lane.source), load (lane.channel), load (lane.cc), load (lane.min),
+                         load (lane.max), load (lane.amount), load (lane.delay), load (lane.polarity), load (lane.invert),
+                         load (lane.smooth), load (lane.clock), load (lane.phase), load (lane.quantise),
+                         load (lane.direction), load (lane.tovrel), load (lane.splitCc) };
+    }
+
+    for (size_t e = 0; e < engines.size(); ++e)
+    {
+        const auto& engine = engines[e];
+        raw.engines[e] = { load (engine.mode), load (engine.loopStart), load (engine.loopEnd), load (engine.trigNote) };
+    }
+
+    return raw;
+}
+
+EngineSettings Reader::convert (const RawValues& raw) noexcept
 {
     EngineSettings settings;
 
     auto& clock = settings.clock;
-    clock.synced = juce::exactlyEqual (nearest (timing), 1.0);
-    clock.rateHz = static_cast<double> (load (rate));
+    clock.synced = juce::exactlyEqual (nearest (raw.timing), 1.0);
+    clock.rateHz = static_cast<double> (raw.rate);
     // Block processing derives each clock's real length, window and delay.
     clock.lengthBeats = 4.0;
     clock.loopStart = 0.0;
     clock.loopEnd = 1.0;
     clock.delayTicks = 0.0;
-    clock.swing = unitShare (load (swingAmount)) * 0.99;
-    clock.swingUnitBeats = juce::exactlyEqual (nearest (swingGrid), 0.0) ? 0.5 : 0.25;
+    clock.swing = unitShare (raw.swingAmount) * 0.99;
+    clock.swingUnitBeats = juce::exactlyEqual (nearest (raw.swingGrid), 0.0) ? 0.5 : 0.25;
 
-    settings.loopLengthIndex = roundedInt (loopLength, 0, static_cast<int> (loopLengthChoices.size()) - 1);
-    settings.retriggerSource = roundedInt (retriggerSource, 0, 3);
-    settings.retriggerHold = nearest (retriggerMode) > 0.0 ? 1 : 0;
-    settings.retriggerButton = isOn (retrigger);
-    settings.drift = load (drift) * 0.01f;
+    settings.loopLengthIndex = roundedInt (raw.loopLength, 0, static_cast<int> (loopLengthChoices.size()) - 1);
+    settings.retriggerSource = roundedInt (raw.retriggerSource, 0, 3);
+    settings.retriggerHold = nearest (raw.retriggerMode) > 0.0 ? 1 : 0;
+    settings.retriggerButton = isOn (raw.retrigger);
+    settings.drift = raw.drift * 0.01f;
 
-    for (size_t i = 0; i < lanes.size(); ++i)
-        settings.lanes[i] = readLane (lanes[i]);
+    for (size_t i = 0; i < raw.lanes.size(); ++i)
+        settings.lanes[i] = convertLane (raw.lanes[i]);
 
-    for (size_t e = 0; e < engines.size(); ++e)
+    for (size_t e = 0; e < raw.engines.size(); ++e)
     {
-        const auto& engine = engines[e];
+        const auto& engine = raw.engines[e];
         settings.engineModes[e] = juce::exactlyEqual (nearest (engine.mode), 1.0) ? 1 : 0;
-        settings.loopWindows[e] = { static_cast<double> (load (engine.loopStart) * 0.01f),
-                                    static_cast<double> (load (engine.loopEnd) * 0.01f) };
+        settings.loopWindows[e] = { static_cast<double> (engine.loopStart * 0.01f), static_cast<double> (engine.loopEnd * 0.01f) };
         settings.triggerNotes[e] = roundedInt (engine.trigNote, -1, 127);
     }
 
     return settings;
 }
 
-EngineSettings::Lane Reader::readLane (const LanePointers& lane) const noexcept
+EngineSettings::Lane Reader::convertLane (const RawLane& lane) noexcept
 {
     EngineSettings::Lane result;
     result.enabled = isOn (lane.enable);
@@ -412,15 +463,15 @@ EngineSettings::Lane Reader::readLane (const LanePointers& lane) const noexcept
     result.cc = roundedInt (lane.cc, 0, 127);
     result.min = roundedInt (lane.min, 0, 127);
     result.max = roundedInt (lane.max, 0, 127);
-    result.amount = load (lane.amount) * 0.01f;
+    result.amount = lane.amount * 0.01f;
     result.delayMs = roundedInt (lane.delay, 0, 5000);
 
-    const auto smooth = load (lane.smooth);
+    const auto smooth = lane.smooth;
     result.smoothMs = smooth > 0.0f ? std::min (smooth, 500.0f) : 0.0f;
 
     result.bipolar = nearest (lane.polarity) > 0.0 ? 1 : 0;
     result.clockMultiplier = pick (laneClockChoices, lane.clock).multiplier;
-    result.phase = unitShare (load (lane.phase));
+    result.phase = unitShare (lane.phase);
     result.quantiseBeats = pick (laneQuantiseChoices, lane.quantise).beats;
     result.direction = pick (laneDirectionChoices, lane.direction).value;
     result.engine = roundedInt (lane.tovrel, 0, numEngines - 1);

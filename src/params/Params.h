@@ -86,9 +86,36 @@ public:
     // lacks (or a null pointer handed to readLane) reads as 0, clamped like any other value.
     explicit Reader (juce::AudioProcessorValueTreeState& state);
 
+    // The raw values read() converts, loaded once: a caller that keeps the last ones converts
+    // again only when a value changed. Plain floats without padding, compared bit for bit.
+    struct RawLane
+    {
+        float enable, source, channel, cc, min, max, amount, delay, polarity, invert, smooth, clock, phase,
+            quantise, direction, tovrel, splitCc;
+    };
+
+    struct RawEngine
+    {
+        float mode, loopStart, loopEnd, trigNote;
+    };
+
+    struct RawValues
+    {
+        float timing, rate, loopLength, swingAmount, swingGrid, retriggerSource, retriggerMode, retrigger, drift;
+        std::array<RawLane, EngineSettings::numLanes> lanes;
+        std::array<RawEngine, EngineSettings::numEngines> engines;
+
+        bool sameBits (const RawValues& other) const noexcept;
+    };
+
     // Fills every field but audibleMask. No allocation, no lookup by ID; any thread.
     EngineSettings read() const noexcept;
     EngineSettings::Lane readLane (const LanePointers& lane) const noexcept;
+
+    // read() in two steps: the loads, then the conversion, which depends on nothing else.
+    RawValues readRaw() const noexcept;
+    static EngineSettings convert (const RawValues& raw) noexcept;
+    static EngineSettings::Lane convertLane (const RawLane& lane) noexcept;
 
 private:
     const std::atomic<float>* timing = nullptr;

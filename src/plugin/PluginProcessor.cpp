@@ -121,7 +121,15 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     if (engine.currentSnapshot == nullptr)
         return;
 
-    auto settings = reader.read();
+    // The conversion of the parameters runs again only when one of them changed.
+    if (const auto raw = reader.readRaw(); ! (blockSettingsValid && raw.sameBits (blockRaw)))
+    {
+        blockRaw = raw;
+        blockSettings = Params::Reader::convert (raw);
+        blockSettingsValid = true;
+    }
+
+    auto settings = blockSettings;
     settings.audibleMask = controller.getAudibleMask();
 
     if (hostedByLiveOrMax)

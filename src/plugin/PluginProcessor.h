@@ -108,6 +108,10 @@ private:
     ControlEngine engine;
     MapTargetNames mapTargets; // the device's replies, written by the audio thread
     int midiRoom = 0;
+    // The audio thread's last parameter values and what they convert to.
+    Params::Reader::RawValues blockRaw {};
+    EngineSettings blockSettings;
+    bool blockSettingsValid = false;
     std::atomic<bool> growMidiBuffer { false }; // set by prepareToPlay, taken by the next block
     SlotEditQueue slotEdits;
     juce::RangedAudioParameter* slotEditParam = nullptr;

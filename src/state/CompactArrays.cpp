@@ -1,6 +1,8 @@
 #include "CompactArrays.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace CompactArrays
 {
@@ -30,10 +32,35 @@ std::int64_t predict (const std::vector<std::int64_t>& q, size_t k, std::int64_t
     return 2 * q[k - 1] - q[k - 2];
 }
 
-void writeStream (juce::MemoryOutputStream& out, const std::vector<std::int64_t>& q, std::int64_t p0)
+// The writers' form of predict(): p0 for the first value, the first value for the second, then the
+// straight line through the last two.
+class PredictedWriter
 {
-    for (size_t k = 0; k < q.size(); ++k)
-        writeVarint (out, zigzag (q[k] - predict (q, k, p0)));
+public:
+    PredictedWriter (Bytes& destination, std::int64_t p0) noexcept : out (destination), first (p0) {}
+
+    void add (std::int64_t q)
+    {
+        const auto prediction = count == 0 ? first : (count == 1 ? last : 2 * last - beforeLast);
+        writeVarint (out, zigzag (q - prediction));
+        beforeLast = last;
+        last = q;
+        ++count;
+    }
+
+private:
+    Bytes& out;
+    std::int64_t first;
+    std::int64_t last = 0, beforeLast = 0;
+    size_t count = 0;
+};
+
+template <typename Write>
+void appendTo (juce::MemoryOutputStream& out, Write&& write)
+{
+    Bytes bytes;
+    write (bytes);
+    out.write (bytes.data(), bytes.size());
 }
 } // namespace
 
@@ -45,7 +72,8 @@ std::int64_t quantiseUnit (float v) noexcept
     if (v < 0.0f)
         return 0;
 
-    return roundHalfAway (static_cast<double> (std::min (v, 1.0f)) * 65536.0);
+    // v * 65536 + 0.5 is exact in a double and not negative, so truncation is the floor.
+    return static_cast<std::int64_t> (static_cast<double> (std::min (v, 1.0f)) * 65536.0 + 0.5);
 }
 
 std::int64_t quantiseCurve (float c) noexcept
@@ -64,20 +92,32 @@ float dequantise (std::int64_t q) noexcept
     return static_cast<float> (static_cast<double> (q) * (1.0 / 65536.0));
 }
 
-void writeVarint (juce::MemoryOutputStream& out, std::uint64_t value)
+void writeVarint (Bytes& out, std::uint64_t value)
 {
     while (value >= 0x80)
     {
-        out.writeByte (static_cast<char> ((value & 0x7f) | 0x80));
+        out.push_back (static_cast<std::uint8_t> ((value & 0x7f) | 0x80));
         value >>= 7;
     }
 
-    out.writeByte (static_cast<char> (value));
+    out.push_back (static_cast<std::uint8_t> (value));
 }
 
-void writeUnitFloats (juce::MemoryOutputStream& out, const std::vector<float>& values, int stride)
+void writeUnitFloats (Bytes& out, const std::vector<float>& values, int stride)
 {
     const auto n = values.size();
+    const auto s = static_cast<size_t> (std::max (1, stride));
+    std::vector<float> kept;
+
+    if (n > 0)
+        for (size_t k = 0, m = (n + s - 2) / s + 1; k < m; ++k)
+            kept.push_back (values[std::min (k * s, n - 1)]);
+
+    writeThinnedFloats (out, n, stride, kept);
+}
+
+void writeThinnedFloats (Bytes& out, size_t n, int stride, const std::vector<float>& kept)
+{
     writeVarint (out, n);
 
     if (n == 0)
@@ -87,52 +127,87 @@ void writeUnitFloats (juce::MemoryOutputStream& out, const std::vector<float>& v
     writeVarint (out, s);
 
     const auto m = (n + s - 2) / s + 1;
-    std::vector<std::int64_t> q;
-    q.reserve (m);
+    jassert (kept.size() == m);
+    out.reserve (out.size() + 3 * m);
+    PredictedWriter stream (out, unitPrediction);
 
-    for (size_t k = 0; k < m; ++k)
-        q.push_back (quantiseUnit (values[std::min (k * s, n - 1)]));
-
-    writeStream (out, q, unitPrediction);
+    for (size_t k = 0; k < m && k < kept.size(); ++k)
+        stream.add (quantiseUnit (kept[k]));
 }
 
-void writeStrokeStarts (juce::MemoryOutputStream& out, const std::vector<std::uint8_t>& flags)
+void writeStrokeStarts (Bytes& out, const std::vector<std::uint8_t>& flags)
 {
     writeVarint (out, flags.size());
+    writeVarint (out, static_cast<std::uint64_t> (flags.size() - static_cast<size_t> (std::count (flags.begin(), flags.end(), 0))));
 
-    std::vector<size_t> set;
-    for (size_t i = 0; i < flags.size(); ++i)
-        if (flags[i] != 0)
-            set.push_back (i);
-
-    writeVarint (out, set.size());
-
+    // Strokes start rarely: runs of eight clear flags are passed over as one word.
+    const auto n = flags.size();
     size_t previous = 0;
-    for (size_t k = 0; k < set.size(); ++k)
+    bool first = true;
+
+    for (size_t i = 0; i < n;)
     {
-        writeVarint (out, k == 0 ? set[k] : set[k] - previous);
-        previous = set[k];
+        if (i + 8 <= n)
+        {
+            std::uint64_t word = 0;
+            std::memcpy (&word, flags.data() + i, sizeof (word));
+
+            if (word == 0)
+            {
+                i += 8;
+                continue;
+            }
+        }
+
+        if (flags[i] != 0)
+        {
+            writeVarint (out, first ? i : i - previous);
+            previous = i;
+            first = false;
+        }
+
+        ++i;
     }
 }
 
-void writeWave (juce::MemoryOutputStream& out, const std::vector<WavePoint>& points)
+void writeWave (Bytes& out, const std::vector<WavePoint>& points)
 {
     writeVarint (out, points.size());
 
     if (points.empty())
         return;
 
-    std::vector<std::int64_t> t, v, c;
+    PredictedWriter t (out, 0);
     for (const auto& p : points)
-    {
-        t.push_back (quantiseUnit (p.t));
-        v.push_back (quantiseUnit (p.v));
-        c.push_back (quantiseCurve (p.c));
-    }
+        t.add (quantiseUnit (p.t));
 
-    writeStream (out, t, 0);
-    writeStream (out, v, 0);
-    writeStream (out, c, 0);
+    PredictedWriter v (out, 0);
+    for (const auto& p : points)
+        v.add (quantiseUnit (p.v));
+
+    PredictedWriter c (out, 0);
+    for (const auto& p : points)
+        c.add (quantiseCurve (p.c));
+}
+
+void writeVarint (juce::MemoryOutputStream& out, std::uint64_t value)
+{
+    appendTo (out, [&] (Bytes& b) { writeVarint (b, value); });
+}
+
+void writeUnitFloats (juce::MemoryOutputStream& out, const std::vector<float>& values, int stride)
+{
+    appendTo (out, [&] (Bytes& b) { writeUnitFloats (b, values, stride); });
+}
+
+void writeStrokeStarts (juce::MemoryOutputStream& out, const std::vector<std::uint8_t>& flags)
+{
+    appendTo (out, [&] (Bytes& b) { writeStrokeStarts (b, flags); });
+}
+
+void writeWave (juce::MemoryOutputStream& out, const std::vector<WavePoint>& points)
+{
+    appendTo (out, [&] (Bytes& b) { writeWave (b, points); });
 }
 
 std::uint64_t Reader::readVarint() noexcept
@@ -234,22 +309,36 @@ std::vector<float> Reader::readUnitFloats()
     const auto stride = static_cast<size_t> (s);
     const auto count = static_cast<size_t> (n);
 
-    for (size_t i = 0; i < count; ++i)
+    // Kept values at multiples of the stride, straight lines between them (the last one ends at
+    // the final value, however short its run).
+    for (size_t a = 0, base = 0; base < count; ++a, base += stride)
     {
-        const auto a = i / stride;
-        const auto r = i % stride;
+        values[base] = dequantise (q[a]);
 
-        if (r == 0)
-        {
-            values[i] = dequantise (q[a]);
-            continue;
-        }
+        if (base + 1 >= count)
+            break;
 
-        const auto b = std::min ((a + 1) * stride, count - 1);
-        const auto fraction = static_cast<double> (r) / static_cast<double> (b - a * stride);
+        const auto b = std::min (base + stride, count - 1);
+        const auto span = static_cast<double> (b - base);
         const auto qa = static_cast<double> (q[a]);
-        const auto value = qa + (static_cast<double> (q[a + 1]) - qa) * fraction;
-        values[i] = static_cast<float> (value * (1.0 / 65536.0));
+        const auto rise = static_cast<double> (q[a + 1]) - qa;
+        const auto end = std::min (base + stride, count);
+        const auto steps = b - base;
+
+        // The writer's strides are powers of two, by which dividing is multiplying by the exact
+        // inverse; any other run keeps the division.
+        if ((steps & (steps - 1)) == 0)
+        {
+            const auto inverse = 1.0 / span;
+
+            for (auto i = base + 1; i < end; ++i)
+                values[i] = static_cast<float> ((qa + rise * (static_cast<double> (i - base) * inverse)) * (1.0 / 65536.0));
+        }
+        else
+        {
+            for (auto i = base + 1; i < end; ++i)
+                values[i] = static_cast<float> ((qa + rise * (static_cast<double> (i - base) / span)) * (1.0 / 65536.0));
+        }
     }
 
     return values;

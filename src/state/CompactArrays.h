@@ -23,6 +23,17 @@ struct WavePoint
 inline constexpr std::uint64_t maxArrayValues = 4194304;
 inline constexpr std::uint64_t maxWavePoints = 65536;
 
+// The writers append to a plain byte vector: a full state is millions of varints, and a stream
+// would take each byte through a virtual call. The stream forms append the same bytes.
+using Bytes = std::vector<std::uint8_t>;
+
+void writeVarint (Bytes& out, std::uint64_t value);
+void writeUnitFloats (Bytes& out, const std::vector<float>& values, int stride);
+// The same from only the values the stride keeps: kept[k] is values[min (k * stride, n - 1)].
+void writeThinnedFloats (Bytes& out, size_t n, int stride, const std::vector<float>& kept);
+void writeStrokeStarts (Bytes& out, const std::vector<std::uint8_t>& flags);
+void writeWave (Bytes& out, const std::vector<WavePoint>& points);
+
 void writeVarint (juce::MemoryOutputStream& out, std::uint64_t value);
 void writeUnitFloats (juce::MemoryOutputStream& out, const std::vector<float>& values, int stride);
 void writeStrokeStarts (juce::MemoryOutputStream& out, const std::vector<std::uint8_t>& flags);

@@ -4,6 +4,8 @@
 #include "StateTree.h"
 #include "SafeXml.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -42,23 +44,6 @@ constexpr Tier tiers[] = {
     { 2, 16 }, { 3, 16 }, { 4, 16 },
 };
 constexpr int numTiers = static_cast<int> (std::size (tiers));
-
-struct Drawing
-{
-    bool isWave = false;
-    std::uint32_t present = 0;
-    std::vector<float> x, y;
-    std::vector<std::uint8_t> strokeStarts;
-    std::vector<CompactArrays::WavePoint> points;
-};
-
-struct Extracted
-{
-    juce::String text;
-    std::vector<Drawing> drawings;
-    int pagesDropped = 0;
-    bool stateDropped = false;
-};
 
 bool tagIs (const juce::XmlElement& e, const juce::String& name)
 {
@@ -120,61 +105,226 @@ int prune (std::unique_ptr<juce::XmlElement>& copy, int level)
     return pagesDropped;
 }
 
-// Strict decoding for extraction: whole groups only, '=' never first or second in a group.
-std::optional<std::vector<std::uint8_t>> decodeForPacking (const juce::String& text)
+// Strict decoding for extraction: whole groups only, '=' never first or second in a group. The
+// bytes land in `result` as they are, read as bytes or as little-endian floats; false, with
+// `result` unspecified, for text that is not such base64 or decodes past the array cap.
+template <typename Value>
+bool decodeForPacking (const juce::String& text, std::vector<Value>& result)
 {
+    static_assert (sizeof (Value) == 1 || sizeof (Value) == 4);
     const auto* utf8 = text.toRawUTF8();
     const auto length = std::strlen (utf8);
 
     if (length % 4 != 0 || length / 4 * 3 > CompactArrays::maxArrayValues + 2)
-        return std::nullopt;
+        return false;
 
+    const auto maxBytes = length / 4 * 3;
+    result.resize ((maxBytes + sizeof (Value) - 1) / sizeof (Value));
+    auto* const start = reinterpret_cast<std::uint8_t*> (result.data());
+    auto* out = start;
+    const auto* in = reinterpret_cast<const unsigned char*> (utf8);
+    const auto* const end = in + length;
     const auto& values = base64Values();
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve (length / 4 * 3);
 
-    for (size_t g = 0; g < length; g += 4)
+    for (; in != end; in += 4)
     {
-        int v[4];
+        const int v0 = values[in[0]], v1 = values[in[1]], v2 = values[in[2]], v3 = values[in[3]];
+        const auto all = v0 | v1 | v2 | v3;
 
-        for (size_t i = 0; i < 4; ++i)
-            if ((v[i] = values[static_cast<unsigned char> (utf8[g + i])]) < 0)
-                return std::nullopt;
+        if (all < 0) // a character outside the alphabet
+            return false;
 
-        if (v[0] == 64 || v[1] == 64)
-            return std::nullopt;
+        if ((all & 64) == 0) // no '=' in the group
+        {
+            const auto bits = (static_cast<unsigned> (v0) << 18) | (static_cast<unsigned> (v1) << 12)
+                              | (static_cast<unsigned> (v2) << 6) | static_cast<unsigned> (v3);
+            out[0] = static_cast<std::uint8_t> (bits >> 16);
+            out[1] = static_cast<std::uint8_t> (bits >> 8);
+            out[2] = static_cast<std::uint8_t> (bits);
+            out += 3;
+            continue;
+        }
 
-        bytes.push_back (static_cast<std::uint8_t> ((v[0] << 2) | (v[1] >> 4)));
+        if (v0 == 64 || v1 == 64)
+            return false;
 
-        if (v[2] == 64)
+        *out++ = static_cast<std::uint8_t> ((v0 << 2) | (v1 >> 4));
+
+        if (v2 == 64)
             continue;
 
-        bytes.push_back (static_cast<std::uint8_t> (((v[1] & 15) << 4) | (v[2] >> 2)));
+        *out++ = static_cast<std::uint8_t> (((v1 & 15) << 4) | (v2 >> 2));
 
-        if (v[3] == 64)
+        if (v3 == 64)
             continue;
 
-        bytes.push_back (static_cast<std::uint8_t> (((v[2] & 3) << 6) | v[3]));
+        *out++ = static_cast<std::uint8_t> (((v2 & 3) << 6) | v3);
     }
 
-    if (bytes.size() > CompactArrays::maxArrayValues)
-        return std::nullopt;
+    const auto bytes = static_cast<size_t> (out - start);
 
-    return bytes;
+    if (bytes > CompactArrays::maxArrayValues)
+        return false;
+
+    result.resize (bytes / sizeof (Value));
+
+    if (sizeof (Value) == 4 && juce::ByteOrder::isBigEndian())
+    {
+        for (auto& v : result)
+        {
+            const auto bits = juce::ByteOrder::littleEndianInt (&v);
+            std::memcpy (&v, &bits, sizeof (v));
+        }
+    }
+
+    return true;
 }
 
-std::vector<float> floatsFromBytes (const std::vector<std::uint8_t>& bytes)
+// One gesture array as the state holds it, base64 of little-endian floats, read where it lies
+// rather than decoded up front: a full state holds millions of values, and the search reads only
+// a few of them per tier. Text with '=' anywhere but the last group is decoded in full instead.
+class PackedFloats
 {
-    std::vector<float> values (bytes.size() / 4);
-
-    for (size_t i = 0; i < values.size(); ++i)
+public:
+    // False when the text is not strict base64 or decodes past the array cap.
+    bool take (const juce::String& text)
     {
-        const auto bits = juce::ByteOrder::littleEndianInt (bytes.data() + i * 4);
-        std::memcpy (&values[i], &bits, sizeof (float));
+        source = text;
+        chars = reinterpret_cast<const unsigned char*> (source.toRawUTF8());
+        const auto length = std::strlen (reinterpret_cast<const char*> (chars));
+
+        if (length % 4 != 0 || length / 4 * 3 > CompactArrays::maxArrayValues + 2)
+            return false;
+
+        inPlace = false;
+        decoded.clear();
+
+        if (length == 0)
+        {
+            count = 0;
+            return true;
+        }
+
+        // Every character before the last group in the alphabet proper (no '=').
+        unsigned outside = 0;
+
+        for (size_t i = 0; i + 4 < length; ++i)
+        {
+            const auto c = chars[i];
+            outside |= static_cast<unsigned> (static_cast<unsigned char> (c - 'A') >= 26) & static_cast<unsigned> (static_cast<unsigned char> (c - 'a') >= 26)
+                       & static_cast<unsigned> (static_cast<unsigned char> (c - '0') >= 10) & static_cast<unsigned> (c != '+') & static_cast<unsigned> (c != '/');
+        }
+
+        const auto& values = base64Values();
+        const auto* last = chars + length - 4;
+        const int v0 = values[last[0]], v1 = values[last[1]], v2 = values[last[2]], v3 = values[last[3]];
+
+        if (outside != 0 || (v0 | v1 | v2 | v3) < 0 || v0 == 64 || v1 == 64)
+        {
+            if (! decodeForPacking (text, decoded))
+                return false;
+
+            count = decoded.size();
+            return true;
+        }
+
+        const auto bytes = length / 4 * 3 - (v2 == 64 ? 2 : (v3 == 64 ? 1 : 0));
+
+        if (bytes > CompactArrays::maxArrayValues)
+            return false;
+
+        inPlace = true;
+        count = bytes / 4;
+        return true;
     }
 
-    return values;
-}
+    size_t size() const noexcept { return count; }
+
+    float operator[] (size_t k) const noexcept
+    {
+        if (! inPlace)
+            return decoded[k];
+
+        // Float k is bytes 4k..4k+3, which two groups of three bytes hold.
+        const auto first = 4 * k;
+        std::uint8_t bytes[6];
+        group (first / 3, bytes);
+        group (first / 3 + 1, bytes + 3);
+
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, bytes + first % 3, sizeof (bits));
+        bits = juce::ByteOrder::swapIfBigEndian (bits);
+        float v;
+        std::memcpy (&v, &bits, sizeof (v));
+        return v;
+    }
+
+    // Every value into out, which keeps its storage from call to call.
+    void copyTo (std::vector<float>& out) const
+    {
+        if (! inPlace)
+        {
+            out.assign (decoded.begin(), decoded.end());
+            return;
+        }
+
+        out.resize (count + 1); // room for the last group's bytes past the last value
+        auto* bytes = reinterpret_cast<std::uint8_t*> (out.data());
+        const auto groups = (count * 4 + 2) / 3;
+
+        for (size_t g = 0; g < groups; ++g, bytes += 3)
+            group (g, bytes);
+
+        out.resize (count);
+
+        if (juce::ByteOrder::isBigEndian())
+            for (auto& v : out)
+            {
+                std::uint32_t bits = 0;
+                std::memcpy (&bits, &v, sizeof (bits));
+                bits = juce::ByteOrder::swap (bits);
+                std::memcpy (&v, &bits, sizeof (v));
+            }
+    }
+
+private:
+    // The three bytes of group g; a '=' counts as 0, in bytes that no value reads.
+    void group (size_t g, std::uint8_t* out) const noexcept
+    {
+        const auto& values = base64Values();
+        const auto* c = chars + 4 * g;
+        const auto bits = (static_cast<unsigned> (values[c[0]] & 63) << 18) | (static_cast<unsigned> (values[c[1]] & 63) << 12)
+                          | (static_cast<unsigned> (values[c[2]] & 63) << 6) | static_cast<unsigned> (values[c[3]] & 63);
+        out[0] = static_cast<std::uint8_t> (bits >> 16);
+        out[1] = static_cast<std::uint8_t> (bits >> 8);
+        out[2] = static_cast<std::uint8_t> (bits);
+    }
+
+    juce::String source; // keeps the characters alive
+    const unsigned char* chars = nullptr;
+    size_t count = 0;
+    bool inPlace = false;
+    std::vector<float> decoded;
+};
+
+struct Drawing
+{
+    bool isWave = false;
+    std::uint32_t present = 0;
+    PackedFloats x, y;
+    std::vector<CompactArrays::WavePoint> points;
+
+    // The records that no tier thins, written once for every tier to copy.
+    CompactArrays::Bytes startsField, waveField;
+};
+
+struct Extracted
+{
+    juce::String text;
+    std::vector<Drawing> drawings;
+    int pagesDropped = 0;
+    bool stateDropped = false;
+};
 
 Drawing extractGesture (juce::XmlElement& e)
 {
@@ -187,14 +337,21 @@ Drawing extractGesture (juce::XmlElement& e)
         if (! e.hasAttribute (name))
             continue;
 
-        auto bytes = decodeForPacking (e.getStringAttribute (name));
+        const auto& text = e.getStringAttribute (name);
 
-        if (! bytes)
+        if (bit == 2)
+        {
+            std::vector<std::uint8_t> starts;
+
+            if (! decodeForPacking (text, starts))
+                continue;
+
+            CompactArrays::writeStrokeStarts (d.startsField, starts);
+        }
+        else if (! (bit == 0 ? d.x : d.y).take (text))
+        {
             continue;
-
-        if (bit == 0)      d.x = floatsFromBytes (*bytes);
-        else if (bit == 1) d.y = floatsFromBytes (*bytes);
-        else               d.strokeStarts = std::move (*bytes);
+        }
 
         d.present |= 1u << bit;
         e.setAttribute (name, juce::String());
@@ -238,6 +395,7 @@ Drawing extractWave (juce::XmlElement& e)
 
     d.points = std::move (points);
     d.present = 1;
+    CompactArrays::writeWave (d.waveField, d.points);
     e.deleteAllChildElements();
     return d;
 }
@@ -271,31 +429,89 @@ int strideFor (size_t n, int maxSamples)
     return static_cast<int> (s);
 }
 
-struct Payload
+// The level-1 trial: the payload goes to a fast compressor in the same pieces as it is written,
+// and the tier is given up as soon as the compressed stream passes the limit, so a tier far
+// too big costs its first few records rather than the whole state.
+class FitTrial
 {
-    juce::MemoryBlock bytes;
-    bool thinned = false;
+public:
+    FitTrial() : zip (std::make_unique<juce::GZIPCompressorOutputStream> (compressed, 1)) {}
+
+    // Feeds the whole pieces written since the last call; false once past the limit.
+    bool feed (const CompactArrays::Bytes& payload)
+    {
+        while (payload.size() - fed >= static_cast<size_t> (estimatePieceBytes))
+            if (! write (payload, static_cast<size_t> (estimatePieceBytes)))
+                return false;
+
+        return true;
+    }
+
+    // Feeds the rest and finishes the stream; true when it stayed within the limit.
+    bool finish (const CompactArrays::Bytes& payload)
+    {
+        if (! feed (payload) || (payload.size() > fed && ! write (payload, payload.size() - fed)))
+            return false;
+
+        zip.reset();
+        return compressed.getDataSize() <= static_cast<size_t> (estimateLimitBytes);
+    }
+
+private:
+    bool write (const CompactArrays::Bytes& payload, size_t size)
+    {
+        zip->write (payload.data() + fed, size);
+        fed += size;
+        return compressed.getDataSize() <= static_cast<size_t> (estimateLimitBytes);
+    }
+
+    juce::MemoryOutputStream compressed;
+    std::unique_ptr<juce::GZIPCompressorOutputStream> zip;
+    size_t fed = 0;
 };
 
-Payload writePayload (const Extracted& ex, int maxSamples)
+// The thinning of every gesture array a payload writes, in payload order: with the same
+// extraction, two tiers' payloads are the same bytes exactly when these are the same.
+std::vector<int> stridesFor (const Extracted& ex, int maxSamples)
 {
-    juce::MemoryOutputStream out;
+    std::vector<int> strides;
+
+    for (const auto& d : ex.drawings)
+        if (! d.isWave)
+            for (int bit = 0; bit < 2; ++bit)
+                if ((d.present & (1u << bit)) != 0)
+                    strides.push_back (strideFor ((bit == 0 ? d.x : d.y).size(), maxSamples));
+
+    return strides;
+}
+
+struct Payload
+{
+    CompactArrays::Bytes bytes;
+    bool thinned = false;
+    bool fits = true; // false: the trial gave the tier up, and the bytes are incomplete
+};
+
+// With a trial, the payload is fed to it as it grows and abandoned once it cannot fit.
+Payload writePayload (const Extracted& ex, const std::vector<int>& strides, FitTrial* trial)
+{
     Payload payload;
+    auto& out = payload.bytes;
 
     const auto textBytes = ex.text.getNumBytesAsUTF8();
     CompactArrays::writeVarint (out, textBytes);
-    out.write (ex.text.toRawUTF8(), textBytes);
+    const auto* text = reinterpret_cast<const std::uint8_t*> (ex.text.toRawUTF8());
+    out.insert (out.end(), text, text + textBytes);
 
     // Keys are the field's kind followed by its encoded bytes; arrays and flags share table A.
     std::unordered_map<std::string, std::uint64_t> tableA, tableB;
+    CompactArrays::Bytes scratch;
+    std::vector<float> kept;
 
-    auto writeField = [&] (std::unordered_map<std::string, std::uint64_t>& table, char kind, auto&& encodeInto)
+    auto writeField = [&] (std::unordered_map<std::string, std::uint64_t>& table, char kind, const CompactArrays::Bytes& field)
     {
-        juce::MemoryOutputStream field;
-        encodeInto (field);
-
         std::string key (1, kind);
-        key.append (static_cast<const char*> (field.getData()), field.getDataSize());
+        key.append (reinterpret_cast<const char*> (field.data()), field.size());
 
         if (const auto found = table.find (key); found != table.end())
         {
@@ -305,8 +521,10 @@ Payload writePayload (const Extracted& ex, int maxSamples)
 
         table.emplace (std::move (key), table.size());
         CompactArrays::writeVarint (out, 0);
-        out.write (field.getData(), field.getDataSize());
+        out.insert (out.end(), field.begin(), field.end());
     };
+
+    size_t nextStride = 0;
 
     for (const auto& d : ex.drawings)
     {
@@ -315,7 +533,7 @@ Payload writePayload (const Extracted& ex, int maxSamples)
         if (d.isWave)
         {
             if (d.present == 1)
-                writeField (tableB, 'w', [&] (auto& f) { CompactArrays::writeWave (f, d.points); });
+                writeField (tableB, 'w', d.waveField);
 
             continue;
         }
@@ -325,42 +543,47 @@ Payload writePayload (const Extracted& ex, int maxSamples)
             if ((d.present & (1u << bit)) == 0)
                 continue;
 
-            const auto& values = bit == 0 ? d.x : d.y;
-            const auto stride = strideFor (values.size(), maxSamples);
+            const auto stride = strides[nextStride++];
             payload.thinned = payload.thinned || stride > 1;
-            writeField (tableA, 'f', [&] (auto& f) { CompactArrays::writeUnitFloats (f, values, stride); });
+            // Only the values the stride keeps are read.
+            const auto& array = bit == 0 ? d.x : d.y;
+            const auto n = array.size();
+            kept.clear();
+
+            if (stride == 1)
+            {
+                array.copyTo (kept);
+            }
+            else if (n > 0)
+            {
+                const auto s = static_cast<size_t> (stride);
+
+                for (size_t k = 0, m = (n + s - 2) / s + 1; k < m; ++k)
+                    kept.push_back (array[std::min (k * s, n - 1)]);
+            }
+
+            scratch.clear();
+            CompactArrays::writeThinnedFloats (scratch, n, stride, kept);
+            writeField (tableA, 'f', scratch);
         }
 
         if ((d.present & 4u) != 0)
-            writeField (tableA, 's', [&] (auto& f) { CompactArrays::writeStrokeStarts (f, d.strokeStarts); });
-    }
+            writeField (tableA, 's', d.startsField);
 
-    payload.bytes = out.getMemoryBlock();
-    return payload;
-}
-
-// Fast level-1 trial: false as soon as the compressed stream passes the limit.
-bool mightFit (const juce::MemoryBlock& payload)
-{
-    juce::MemoryOutputStream compressed;
-
-    {
-        juce::GZIPCompressorOutputStream zip (compressed, 1);
-        const auto* data = static_cast<const char*> (payload.getData());
-
-        for (size_t at = 0; at < payload.getSize(); at += estimatePieceBytes)
+        if (trial != nullptr && ! trial->feed (out))
         {
-            zip.write (data + at, std::min (static_cast<size_t> (estimatePieceBytes), payload.getSize() - at));
-
-            if (compressed.getDataSize() > static_cast<size_t> (estimateLimitBytes))
-                return false;
+            payload.fits = false;
+            return payload;
         }
     }
 
-    return compressed.getDataSize() <= static_cast<size_t> (estimateLimitBytes);
+    if (trial != nullptr)
+        payload.fits = trial->finish (out);
+
+    return payload;
 }
 
-juce::MemoryBlock makeBlob (const juce::MemoryBlock& payload)
+juce::MemoryBlock makeBlob (const CompactArrays::Bytes& payload)
 {
     juce::MemoryOutputStream blob;
     blob.write (magic, sizeof (magic));
@@ -368,7 +591,7 @@ juce::MemoryBlock makeBlob (const juce::MemoryBlock& payload)
 
     {
         juce::GZIPCompressorOutputStream zip (blob, 6);
-        zip.write (payload.getData(), payload.getSize());
+        zip.write (payload.data(), payload.size());
     }
 
     return blob.getMemoryBlock();
@@ -379,53 +602,200 @@ float treated (float v)
     return std::isfinite (v) ? std::clamp (v, 0.0f, 1.0f) : 0.5f;
 }
 
-void measureThinning (const Extracted& ex, int maxSamples, Report& report)
+// Walks the squared deviations of one drawing's thinning in the order they are summed: x's
+// segments, then y's, each segment's inner samples in order.
+class DeviationCursor
 {
-    double totalSquares = 0.0;
-    double totalValues = 0.0;
-    double worst = 0.0;
+public:
+    DeviationCursor() = default;
 
-    for (const auto& d : ex.drawings)
+    // The arrays are decoded into `scratch`, one at a time.
+    DeviationCursor (const Drawing& drawing, int maxSamples, std::vector<float>& scratch)
+        : d (&drawing), limit (maxSamples), buffer (&scratch)
     {
-        if (d.isWave)
-            continue;
+        nextArray();
+    }
 
-        double squares = 0.0;
-        double count = 0.0;
+    bool done() const noexcept { return values == nullptr; }
 
-        for (int bit = 0; bit < 2; ++bit)
+    // Writes up to `room` of the next deviations, fewer only at the end.
+    size_t fill (double* out, size_t room)
+    {
+        size_t written = 0;
+
+        while (written < room && values != nullptr)
         {
-            if ((d.present & (1u << bit)) == 0)
-                continue;
-
-            const auto& values = bit == 0 ? d.x : d.y;
-            const auto n = values.size();
-            const auto s = static_cast<size_t> (strideFor (n, maxSamples));
-            count += static_cast<double> (n);
-
-            if (s <= 1)
-                continue;
-
-            for (size_t a = 0; a + 1 < n; a += s)
+            if (j >= b)
             {
-                const auto b = std::min (a + s, n - 1);
-                const auto va = static_cast<double> (treated (values[a]));
-                const auto vb = static_cast<double> (treated (values[b]));
+                nextSegment();
+                continue;
+            }
 
-                for (auto j = a + 1; j < b; ++j)
+            const auto count = std::min (room - written, b - j);
+            const auto* v = values->data();
+
+            // Strides are powers of two, by which dividing is multiplying by the exact inverse.
+            if (powerOfTwo)
+            {
+                for (size_t i = 0; i < count; ++i, ++j)
                 {
-                    const auto line = va + (vb - va) * static_cast<double> (j - a) / static_cast<double> (b - a);
-                    const auto deviation = line - static_cast<double> (treated (values[j]));
-                    squares += deviation * deviation;
+                    const auto deviation = (va + rise * static_cast<double> (j - a) * inverse) - static_cast<double> (treated (v[j]));
+                    out[written++] = deviation * deviation;
+                }
+            }
+            else
+            {
+                for (size_t i = 0; i < count; ++i, ++j)
+                {
+                    const auto deviation = (va + rise * static_cast<double> (j - a) / span) - static_cast<double> (treated (v[j]));
+                    out[written++] = deviation * deviation;
                 }
             }
         }
 
-        totalSquares += squares;
-        totalValues += count;
+        return written;
+    }
 
-        if (count > 0.0)
-            worst = std::max (worst, std::sqrt (squares / count));
+private:
+    void nextArray()
+    {
+        for (values = nullptr; bit < 2 && values == nullptr; ++bit)
+        {
+            if ((d->present & (1u << bit)) == 0)
+                continue;
+
+            const auto& array = bit == 0 ? d->x : d->y;
+            s = static_cast<size_t> (strideFor (array.size(), limit));
+
+            if (s > 1)
+            {
+                array.copyTo (*buffer);
+                values = buffer;
+                n = array.size();
+                a = 0;
+                startSegment();
+            }
+        }
+    }
+
+    void startSegment()
+    {
+        if (a + 1 >= n)
+        {
+            nextArray();
+            return;
+        }
+
+        b = std::min (a + s, n - 1);
+        j = a + 1;
+        va = static_cast<double> (treated ((*values)[a]));
+        rise = static_cast<double> (treated ((*values)[b])) - va;
+        span = static_cast<double> (b - a);
+        powerOfTwo = b - a == s && (s & (s - 1)) == 0;
+        inverse = 1.0 / span;
+    }
+
+    void nextSegment()
+    {
+        a += s;
+        startSegment();
+    }
+
+    const Drawing* d = nullptr;
+    int limit = 0;
+    std::vector<float>* buffer = nullptr;
+    int bit = 0;
+    const std::vector<float>* values = nullptr;
+    size_t n = 0, s = 1, a = 0, b = 0, j = 0;
+    double va = 0.0, rise = 0.0, span = 1.0, inverse = 1.0;
+    bool powerOfTwo = false;
+};
+
+void measureThinning (const Extracted& ex, int maxSamples, Report& report)
+{
+    // Each drawing's sum runs in its own order; four drawings are summed side by side, so their
+    // additions overlap instead of each waiting for the last.
+    constexpr size_t side = 4;
+    constexpr size_t chunk = 2048;
+    std::vector<double> squares (ex.drawings.size(), 0.0), counts (ex.drawings.size(), 0.0);
+    std::vector<double> buffer (side * chunk);
+    std::array<std::vector<float>, side> decoded;
+
+    for (size_t next = 0; next < ex.drawings.size();)
+    {
+        std::array<DeviationCursor, side> cursors;
+        std::array<size_t, side> owner {};
+        size_t k = 0;
+
+        for (; k < side && next < ex.drawings.size(); ++next)
+        {
+            const auto& d = ex.drawings[next];
+
+            if (d.isWave)
+                continue;
+
+            for (int bit = 0; bit < 2; ++bit)
+                if ((d.present & (1u << bit)) != 0)
+                    counts[next] += static_cast<double> ((bit == 0 ? d.x : d.y).size());
+
+            cursors[k] = DeviationCursor (d, maxSamples, decoded[k]);
+            owner[k++] = next;
+        }
+
+        std::array<double, side> sum {};
+        std::array<size_t, side> filled {};
+
+        for (;;)
+        {
+            auto common = chunk;
+            auto any = false;
+
+            for (size_t i = 0; i < side; ++i)
+            {
+                filled[i] = cursors[i].done() ? 0 : cursors[i].fill (buffer.data() + i * chunk, chunk);
+                any = any || filled[i] > 0;
+                common = std::min (common, filled[i]);
+            }
+
+            if (! any)
+                break;
+
+            const auto* d0 = buffer.data();
+            const auto* d1 = d0 + chunk;
+            const auto* d2 = d1 + chunk;
+            const auto* d3 = d2 + chunk;
+
+            for (size_t j = 0; j < common; ++j)
+            {
+                sum[0] += d0[j];
+                sum[1] += d1[j];
+                sum[2] += d2[j];
+                sum[3] += d3[j];
+            }
+
+            for (size_t i = 0; i < side; ++i)
+                for (auto j = common; j < filled[i]; ++j)
+                    sum[i] += buffer[i * chunk + j];
+        }
+
+        for (size_t i = 0; i < k; ++i)
+            squares[owner[i]] = sum[i];
+    }
+
+    double totalSquares = 0.0;
+    double totalValues = 0.0;
+    double worst = 0.0;
+
+    for (size_t i = 0; i < ex.drawings.size(); ++i)
+    {
+        if (ex.drawings[i].isWave)
+            continue;
+
+        totalSquares += squares[i];
+        totalValues += counts[i];
+
+        if (counts[i] > 0.0)
+            worst = std::max (worst, std::sqrt (squares[i] / counts[i]));
     }
 
     report.thinningError = static_cast<float> (worst);
@@ -515,8 +885,8 @@ Result encode (const juce::XmlElement& state)
 {
     Result result;
     Extracted extracted;
-    juce::MemoryBlock previousPayload;
-    juce::MemoryBlock lastBlob;
+    std::optional<juce::String> previousText;
+    std::vector<int> previousStrides;
 
     for (int t = 0; t < numTiers; ++t)
     {
@@ -526,14 +896,20 @@ Result encode (const juce::XmlElement& state)
         if (t == 0 || tier.level != tiers[t - 1].level)
             extracted = extractAtLevel (state, tier.level);
 
-        auto payload = writePayload (extracted, tier.maxSamples);
+        // A tier whose payload would repeat the last one tried cannot fit either.
+        auto strides = stridesFor (extracted, tier.maxSamples);
+        const auto repeats = previousText.has_value() && *previousText == extracted.text && strides == previousStrides;
 
-        if (! lastTier && t > 0 && payload.bytes == previousPayload)
+        if (! lastTier && repeats)
             continue;
 
-        previousPayload = payload.bytes;
+        previousText = extracted.text;
+        previousStrides = strides;
 
-        if (! lastTier && ! mightFit (payload.bytes))
+        FitTrial trial;
+        auto payload = writePayload (extracted, strides, lastTier ? nullptr : &trial);
+
+        if (! payload.fits)
             continue;
 
         auto blob = makeBlob (payload.bytes);

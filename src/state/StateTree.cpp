@@ -10,23 +10,80 @@
 
 #include "model/GestureData.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace StateTree
 {
+namespace
+{
+// Standard base64 with '=' padding, the framework's alphabet. Two characters at a time from a
+// table of every 12-bit value: full states hold tens of megabytes of it.
+juce::String toBase64 (const std::uint8_t* data, size_t size)
+{
+    static const auto pairs = []
+    {
+        static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::array<std::array<char, 2>, 4096> table {};
+
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = { alphabet[i >> 6], alphabet[i & 63] };
+
+        return table;
+    }();
+
+    // Written straight into the string's own storage, which preallocateBytes leaves unshared.
+    const auto length = (size + 2) / 3 * 4;
+    juce::String result;
+    result.preallocateBytes (length + 1);
+    auto* const text = result.getCharPointer().getAddress();
+    std::memset (text + length - 4, '=', 4);
+    text[length] = 0;
+    auto* out = text;
+    size_t i = 0;
+
+    for (; i + 3 <= size; i += 3, out += 4)
+    {
+        const auto bits = (static_cast<unsigned> (data[i]) << 16) | (static_cast<unsigned> (data[i + 1]) << 8) | data[i + 2];
+        std::memcpy (out, pairs[bits >> 12].data(), 2);
+        std::memcpy (out + 2, pairs[bits & 4095].data(), 2);
+    }
+
+    if (const auto rest = size - i; rest > 0)
+    {
+        const auto bits = (static_cast<unsigned> (data[i]) << 16) | (rest > 1 ? static_cast<unsigned> (data[i + 1]) << 8 : 0u);
+        std::memcpy (out, pairs[bits >> 12].data(), 2);
+
+        if (rest > 1)
+            out[2] = pairs[bits & 4095][0];
+    }
+
+    return result;
+}
+} // namespace
+
 juce::String encodeFloats (const std::vector<float>& values)
 {
     if (values.empty())
         return {};
 
-    juce::MemoryOutputStream bytes (values.size() * 4);
+    // Little-endian, as the coding wants: the values' own bytes where the machine is.
+    if (! juce::ByteOrder::isBigEndian())
+        return toBase64 (reinterpret_cast<const std::uint8_t*> (values.data()), values.size() * sizeof (float));
 
-    for (auto v : values)
-        bytes.writeFloat (v); // little-endian, as the coding wants
+    std::vector<std::uint8_t> bytes (values.size() * 4);
 
-    return juce::Base64::toBase64 (bytes.getData(), bytes.getDataSize());
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &values[i], sizeof (bits));
+        bits = juce::ByteOrder::swap (bits);
+        std::memcpy (bytes.data() + i * 4, &bits, sizeof (bits));
+    }
+
+    return toBase64 (bytes.data(), bytes.size());
 }
 
 juce::String encodeBytes (const void* data, size_t size)
@@ -34,7 +91,7 @@ juce::String encodeBytes (const void* data, size_t size)
     if (size == 0)
         return {};
 
-    return juce::Base64::toBase64 (data, size);
+    return toBase64 (static_cast<const std::uint8_t*> (data), size);
 }
 
 juce::MemoryBlock decodeBase64 (const juce::String& text)

@@ -1,5 +1,7 @@
 #include "model/WaveShape.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -79,4 +81,36 @@ TEST (WaveShape, PositionsOutsideTheCycleClampToItsEnds)
     EXPECT_FLOAT_EQ (w.evaluate (0.0), 0.3f);
     EXPECT_FLOAT_EQ (w.evaluate (1.0), 0.1f);
     EXPECT_FLOAT_EQ (w.evaluate (std::nan ("")), 0.3f);
+}
+
+TEST (WaveShape, AHintNeverChangesTheValue)
+{
+    // One reader's hint carried across waves that change under it (as snapshots do), over
+    // positions that move on, jump back and land on vertical jumps and exact breakpoints.
+    juce::Random random (5);
+    WaveShape::EvaluationHint hint;
+
+    for (int wave = 0; wave < 40; ++wave)
+    {
+        std::vector<Breakpoint> points;
+        const auto count = 1 + random.nextInt (40);
+
+        for (int i = 0; i < count; ++i)
+            points.push_back ({ random.nextFloat(), random.nextFloat(), random.nextFloat() * 2.0f - 1.0f });
+
+        if (count > 3)
+            points.push_back ({ points[1].t, random.nextFloat(), 0.5f }); // a vertical jump
+
+        const WaveShape shape (points);
+        auto x = 0.0;
+
+        for (int step = 0; step < 500; ++step)
+        {
+            x = step % 97 == 0 ? random.nextDouble() : std::fmod (x + 0.003 + 0.01 * random.nextDouble(), 1.0);
+            const auto at = step % 50 == 0 && count > 1 ? static_cast<double> (shape.points()[1].t) : x;
+            SCOPED_TRACE (at);
+            const auto plain = WaveShape::evaluate (shape.points(), at);
+            EXPECT_EQ (WaveShape::evaluate (shape.points(), at, hint), plain);
+        }
+    }
 }

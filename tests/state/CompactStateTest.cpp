@@ -1,101 +1,13 @@
 #include "state/CompactArrays.h"
 #include "state/CompactState.h"
 #include "state/StateTree.h"
+#include "state/CompactStateSamples.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct GestureArrays
-{
-    std::vector<float> x, y;
-    std::vector<std::uint8_t> starts;
-};
-
-GestureArrays wobble (int samples, int seed)
-{
-    juce::Random r (seed);
-    GestureArrays g;
-    float px = 0.5f, py = 0.5f;
-
-    for (int i = 0; i < samples; ++i)
-    {
-        px = juce::jlimit (0.0f, 1.0f, px + (r.nextFloat() - 0.5f) * 0.02f);
-        py = juce::jlimit (0.0f, 1.0f, py + (r.nextFloat() - 0.5f) * 0.02f);
-        g.x.push_back (px);
-        g.y.push_back (py);
-        g.starts.push_back (i % 7919 == 0 ? 1 : 0);
-    }
-
-    return g;
-}
-
-juce::XmlElement* addGesture (juce::XmlElement& lane, const GestureArrays& g)
-{
-    auto* e = lane.createNewChildElement ("Gesture");
-    e->setAttribute ("x", StateTree::encodeFloats (g.x));
-    e->setAttribute ("y", StateTree::encodeFloats (g.y));
-    e->setAttribute ("strokeStarts", StateTree::encodeBytes (g.starts.data(), g.starts.size()));
-    return e;
-}
-
-juce::XmlElement* addWave (juce::XmlElement& lane, int points, int seed)
-{
-    juce::Random r (seed);
-    auto* w = lane.createNewChildElement ("Wave");
-
-    for (int i = 0; i < points; ++i)
-    {
-        auto* p = w->createNewChildElement ("Point");
-        p->setAttribute ("t", (double) i / juce::jmax (1, points - 1));
-        p->setAttribute ("v", (double) r.nextFloat());
-        p->setAttribute ("c", (double) (r.nextFloat() * 2.0f - 1.0f));
-    }
-
-    return w;
-}
-
-// Four engines' drawings under a "Plemet" element.
-juce::XmlElement* addDrawings (juce::XmlElement& parent, int samples, int wavePoints, int seed)
-{
-    auto* plemet = parent.createNewChildElement ("Plemet");
-
-    for (int i = 0; i < 4; ++i)
-    {
-        auto* lane = plemet->createNewChildElement ("Lane");
-        lane->setAttribute ("index", i);
-        addGesture (*lane, wobble (samples, seed * 10 + i));
-        addWave (*lane, wavePoints, seed * 10 + i);
-    }
-
-    return plemet;
-}
-
-std::unique_ptr<juce::XmlElement> makeState (int samples, int wavePoints, int pages, int activePage,
-                                             int pageWavePoints = 16)
-{
-    auto root = std::make_unique<juce::XmlElement> ("PlemetLFOState");
-    root->setAttribute ("stateVersion", 13);
-    root->setAttribute ("activeLane", 2);
-    root->setAttribute ("tovrelOff", 1);
-    root->createNewChildElement ("PlemetLFO")->setAttribute ("tag", "params");
-    addDrawings (*root, samples, wavePoints, 1);
-
-    if (pages > 0)
-    {
-        auto* presets = root->createNewChildElement ("Presets");
-        presets->setAttribute ("activePage", activePage);
-
-        for (int p = 0; p < pages; ++p)
-        {
-            auto* slot = presets->createNewChildElement ("Slot");
-            slot->setAttribute ("index", p);
-            addDrawings (*slot, samples, pageWavePoints, 100 + p);
-        }
-    }
-
-    return root;
-}
+using namespace CompactStateSamples;
 
 std::vector<juce::XmlElement*> drawingsOf (juce::XmlElement& e)
 {

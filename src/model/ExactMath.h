@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// std::floor, std::nearbyint (in the default rounding mode) and std::round, giving the same value
+// as the library for every input, the sign of zero included, but inline: where the processor has
+// no rounding instruction (the x86-64 baseline) the library call costs more than the arithmetic
+// around it, and the audio thread makes several per lane and tick. Pure; any thread.
+namespace ExactMath
+{
+// Doubles at least this large are whole numbers already.
+inline constexpr double wholeFrom = 4503599627370496.0; // 2^52
+
+inline double floor (double x) noexcept
+{
+    if (! (std::abs (x) < wholeFrom)) // whole, infinite or NaN
+        return x;
+
+    const auto t = static_cast<double> (static_cast<std::int64_t> (x));
+
+    if (t > x)
+        return t - 1.0;
+
+    return t < x ? t : x; // x itself when whole, which keeps -0.0
+}
+
+// Nearest whole number, ties to even.
+inline double nearbyint (double x) noexcept
+{
+    const auto magnitude = std::abs (x);
+
+    if (! (magnitude < wholeFrom))
+        return x;
+
+    // Adding 2^52 leaves no bits below the point, so the sum is rounded to a whole number, ties to
+    // even; the subtraction is exact.
+    return std::copysign ((magnitude + wholeFrom) - wholeFrom, x);
+}
+
+// Nearest whole number, ties away from zero.
+inline double round (double x) noexcept
+{
+    if (! (std::abs (x) < wholeFrom))
+        return x;
+
+    const auto t = static_cast<double> (static_cast<std::int64_t> (x)); // towards zero
+    const auto rest = x - t;                                            // exact
+
+    if (rest >= 0.5)
+        return t + 1.0;
+
+    if (rest <= -0.5)
+        return t - 1.0;
+
+    return std::copysign (t, x);
+}
+
+inline float round (float x) noexcept
+{
+    return static_cast<float> (round (static_cast<double> (x)));
+}
+} // namespace ExactMath
