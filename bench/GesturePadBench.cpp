@@ -119,6 +119,8 @@ void gesturePadStrokeLayerFrame (benchmark::State& state)
 }
 
 // A frame while the pen records its thirtieth second: the live trace is inked afresh each frame.
+// The trace has a point per mouse event, which a pointer sends at most every 8 ms or so: 3750
+// points for 30 s (the recorder's 30000 samples are not drawn until the stroke ends).
 void gesturePadRecordingFrame (benchmark::State& state)
 {
     const auto scale = static_cast<float> (state.range (0));
@@ -127,13 +129,13 @@ void gesturePadRecordingFrame (benchmark::State& state)
     const auto area = pad.padArea();
     const auto pointAt = [&area] (int k)
     {
-        const auto t = static_cast<float> (k) / 30000.0f;
+        const auto t = static_cast<float> (k) / 3750.0f;
         return juce::Point<float> { area.getX() + area.getWidth() * (0.5f + 0.45f * std::sin (t * 40.0f)),
                                     area.getY() + area.getHeight() * (0.5f + 0.45f * std::cos (t * 23.0f)) };
     };
 
     pad.mouseDown (mouseAt (pad, pointAt (0), true));
-    for (int k = 1; k < 30000; ++k)
+    for (int k = 1; k < 3750; ++k)
         pad.mouseDrag (mouseAt (pad, pointAt (k), true));
 
     auto frame = frameFor (scale);
@@ -144,7 +146,7 @@ void gesturePadRecordingFrame (benchmark::State& state)
     }
     state.counters["recording"] = pad.isRecording() ? 1.0 : 0.0;
     state.counters["goal_ms"] = 16.0;
-    pad.mouseUp (mouseAt (pad, pointAt (29999), false));
+    pad.mouseUp (mouseAt (pad, pointAt (3749), false));
 }
 } // namespace
 
