@@ -214,6 +214,25 @@ TEST_F (ProcessorFixture, DefaultInstanceSendsLaneOneOnCc20Only)
     EXPECT_EQ (controllers, (std::set<int> { 1020 }));
 }
 
+TEST_F (ProcessorFixture, AZeroWidthLoopWindowHoldsOneValue)
+{
+    TovrelLfoProcessor p;
+    setPlain (p, ParamIDs::lane (0, "loopStart"), 40.0f);
+    setPlain (p, ParamIDs::lane (0, "loopEnd"), 40.0f);
+    p.prepareToPlay (48000.0, 480);
+
+    std::set<int> values;
+    for (int b = 0; b < 200; ++b)
+        for (const auto& e : ccsOf (run (p, 480)))
+            values.insert (e.value);
+
+    // The window is one point of the cycle: the lane sends the drawing's value there and no other.
+    ASSERT_EQ (values.size(), 1u);
+    EXPECT_GE (*values.begin(), 0);
+    EXPECT_LE (*values.begin(), 127);
+    EXPECT_FLOAT_EQ (p.readLiveValues().lanePositions[0], 0.4f);
+}
+
 TEST_F (ProcessorFixture, InsideLiveLanesUseTheirFixedPairsAndNoSplit)
 {
     HostDetect::forceForTests (true);

@@ -64,6 +64,11 @@ LoopRangeSlider::LoopRangeSlider (EditorServices& p, int e)
 LoopRangeSlider::~LoopRangeSlider()
 {
     stopTimer();
+    // Gone mid-drag (the editor closed): the host still hears every gesture end.
+    if (grabbed == startEnd || grabbed == window)
+        startHandle.parameter.endChangeGesture();
+    if (grabbed == endEnd || grabbed == window)
+        endHandle.parameter.endChangeGesture();
     endLinkedGestures();
 }
 
@@ -256,7 +261,9 @@ void LoopRangeSlider::modifierKeysChanged (const juce::ModifierKeys& mods)
 
 void LoopRangeSlider::visibilityChanged()
 {
-    if (isShowing())
+    // Kept running while the slider is visible, not only while it is on screen: a window that
+    // opens later tells its children nothing, and the playhead must move once it does.
+    if (isVisible())
         startTimer (16);
     else
         stopTimer();
@@ -276,12 +283,8 @@ bool LoopRangeSlider::liveStrokeShown() const
 
 void LoopRangeSlider::timerCallback()
 {
-    if (! isShowing())
-    {
-        stopTimer();
-        return;
-    }
-    poll();
+    if (isShowing())
+        poll();
 }
 
 void LoopRangeSlider::poll()

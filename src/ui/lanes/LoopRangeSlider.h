@@ -54,7 +54,7 @@ public:
     void paint (juce::Graphics& g) override;
     void modifierKeysChanged (const juce::ModifierKeys& mods) override;
 
-    // Every 16 ms while showing: stops when hidden, else polls.
+    // Every 16 ms while visible: polls while on screen.
     void timerCallback() override;
 
     // Follows the playhead and repaints for a changed drawing or a stroke being drawn.

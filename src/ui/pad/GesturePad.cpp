@@ -198,7 +198,7 @@ void GesturePad::modifierKeysChanged (const juce::ModifierKeys& mods)
     }
 
     if (chosenTool == Tool::select
-        && (selectTool.dragState == GestureSelectTool::scale || selectTool.dragState == GestureSelectTool::rotate))
+        && (selectTool.dragState == GestureSelectTool::scaleDrag || selectTool.dragState == GestureSelectTool::rotateDrag))
     {
         selectTool.constrain = mods.isShiftDown();
         selectTool.previewDrag();

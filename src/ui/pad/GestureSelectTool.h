@@ -3,24 +3,23 @@
 #include "model/SelectionMemory.h"
 #include "model/TovrelController.h"
 #include "ui/canvas/GestureGridSetting.h"
+#include "ui/canvas/SelectMode.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
 
-// The gesture pad's selection: which samples of the active gesture are picked out, and the drag
-// that picks them (marquee or lasso) or moves, scales and rotates them. This version keeps the
-// selection and its drag states and finds nothing under the pointer, so the pad's routing runs
-// whole while the box, its handles and the transforms are still to come. Owned by the pad;
-// message thread.
+// The gesture pad's selection: which samples of the active gesture are picked out, the drag that
+// picks them (marquee or lasso), and the drags of the selection box, its eight handles and its
+// rotation knob that move, scale and rotate them as one live edit each. Scaling and rotating always
+// start from the positions the samples had when they were selected (the memory), so squashing an
+// axis flat and pulling it open again, or rotating in several drags, loses no shape; memories of
+// earlier selections are archived so a selection that comes back gets its memory back. Coordinates
+// in screen pixels unless named unit. Owned by the pad; message thread.
 class GestureSelectTool final
 {
 public:
-    enum class Mode : int
-    {
-        freeForm = 0,
-        rectangular = 1
-    };
+    using Mode = SelectMode;
 
     // A scale handle in screen terms: dx -1 left, 1 right; dy -1 top, 1 bottom; 0 neither.
     struct Handle
@@ -31,19 +30,44 @@ public:
         bool operator== (const Handle&) const = default;
     };
 
+    // A memory put aside with the samples it belongs to.
+    struct Archived
+    {
+        std::vector<int> indices;
+        SelectionMemory memory;
+
+        bool operator== (const Archived&) const = default;
+    };
+
     enum DragState : int
     {
         idle = 0,
-        lasso = 1,
-        marquee = 2,
-        move = 3,
-        scale = 4,
-        rotate = 5
+        lassoDrag = 1,
+        marqueeDrag = 2,
+        moveDrag = 3,
+        scaleDrag = 4,
+        rotateDrag = 5
     };
+
+    enum Hit : int
+    {
+        hitNothing = 0,
+        hitBody = 1,
+        hitHandle = 2,
+        hitKnob = 3
+    };
+
+    static constexpr int archiveLimit = 16;
 
     explicit GestureSelectTool (TovrelController& controller);
 
-    // 0 nothing, 1 the box, 2 a scale handle (written to handle), 3 the rotation knob.
+    // The selection box on screen, widened to at least 8 x 8 about its centre; empty without a
+    // selected sample. The knob sits 22 px above it, or below it where above would leave the plot.
+    juce::Rectangle<float> boxOnScreen (juce::Rectangle<float> area) const;
+    static juce::Point<float> knobOf (juce::Rectangle<float> box, juce::Rectangle<float> area);
+
+    // A Hit: the knob within 7 px first, then the corners, then the edge midpoints within 6 px,
+    // then the box grown by 3 px. A handle hit is written to handle.
     int hitTest (juce::Point<float> p, juce::Rectangle<float> area, Handle& handle) const;
 
     // The pad's press, drag step and release while a press belongs to the tool. `constrainDrag` is
@@ -57,17 +81,24 @@ public:
     // in progress, which is then previewed again.
     bool refreshGrid (const GestureGridSetting& grid);
 
+    // Recomputes previewMemory for the move, scale or rotate in progress and previews it.
     void previewDrag();
 
+    // The current unit positions of the selected samples, in selection order; indices outside the
+    // active gesture skipped.
     std::vector<juce::Point<float>> selectedPoints() const;
 
+    // remember: takes back an archived memory of exactly these samples that still matches where
+    // they are, else starts a fresh one. refreshMemory: keeps the memory while it still matches.
+    // archiveMemory: puts the memory aside (at most 16, oldest dropped). dropIfStale: drops a
+    // selection that points beyond the gesture. clear: archives, then drops everything.
     void remember();
     void refreshMemory();
     void archiveMemory();
     void dropIfStale();
     void clear();
 
-    bool isTransforming() const noexcept { return dragState == move || dragState == scale || dragState == rotate; }
+    bool isTransforming() const noexcept { return dragState == moveDrag || dragState == scaleDrag || dragState == rotateDrag; }
 
     Mode mode = Mode::rectangular;
     std::vector<int> selected; // ascending indices into the active gesture
@@ -75,11 +106,23 @@ public:
     Handle handle;
     bool constrain = false;
     juce::Point<float> dragFrom, dragTo;
-    juce::Rectangle<float> plotArea;
+    juce::Rectangle<float> startBox; // the box at the press of a move, scale or rotate
+    juce::Rectangle<float> plotArea; // the pad's plot area at the press
     GestureGridSetting gridSnap;
+    std::vector<juce::Point<float>> lasso;
     SelectionMemory memory;
+    SelectionMemory dragMemory;    // memory at the press of a move, scale or rotate
+    SelectionMemory previewMemory; // what the drag in progress would leave
+    std::vector<Archived> archive; // oldest first
 
 private:
+    bool matches (const SelectionMemory& candidate, const std::vector<juce::Point<float>>& points) const;
+    void resetSelection();
+    void finishPick (int state);
+    SelectionMemory moved() const;
+    SelectionMemory scaled() const;
+    SelectionMemory rotated() const;
+
     TovrelController& controller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GestureSelectTool)

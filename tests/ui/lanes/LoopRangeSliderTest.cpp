@@ -2,6 +2,7 @@
 
 #include "params/ParamIDs.h"
 #include "ui/support/FakeEditorServices.h"
+#include "model/GestureRecorder.h"
 #include "ui/style/Theme.h"
 
 #include "ui/support/UiTestSupport.h"
@@ -153,6 +154,43 @@ TEST_F (LoopRangeSliderTest, ADoubleClickResetsAnEndButNotTheWindow)
     EXPECT_FLOAT_EQ (percent (1, "loopStart"), 30.0f) << "only this engine, Cmd or not";
 }
 
+TEST_F (LoopRangeSliderTest, EveryGestureEndsEvenWhenTheSliderGoesMidDrag)
+{
+    struct Gestures final : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { open += starting ? 1 : -1; }
+        int open = 0;
+    } gestures;
+    for (int engine = 0; engine < 4; ++engine)
+        for (const auto* name : { "loopStart", "loopEnd" })
+            processor.getParameterTree().getParameter (ParamIDs::lane (engine, name))->addListener (&gestures);
+
+    setWindow (0, 25.0f, 50.0f);
+    {
+        LoopRangeSlider doomed (processor, 0);
+        doomed.setSize (104, 40);
+        Mouse hand (doomed);
+        hand.down ({ 40.0f, 10.0f }, left | cmd);
+        EXPECT_EQ (gestures.open, 8) << "both ends here and on the three linked engines";
+        hand.drag ({ 50.0f, 10.0f }, left | cmd);
+    }
+    EXPECT_EQ (gestures.open, 0);
+
+    for (int engine = 0; engine < 4; ++engine)
+        for (const auto* name : { "loopStart", "loopEnd" })
+            processor.getParameterTree().getParameter (ParamIDs::lane (engine, name))->removeListener (&gestures);
+}
+
+TEST_F (LoopRangeSliderTest, ItPollsOnlyWhileVisible)
+{
+    slider.setVisible (true);
+    EXPECT_TRUE (slider.isTimerRunning());
+    EXPECT_EQ (slider.getTimerInterval(), 16);
+    slider.setVisible (false);
+    EXPECT_FALSE (slider.isTimerRunning());
+}
+
 TEST_F (LoopRangeSliderTest, RightClicksAndTheTagStripAreLeftAlone)
 {
     setWindow (0, 25.0f, 50.0f);
@@ -247,5 +285,68 @@ TEST_F (LoopRangeSliderTest, ThePlayheadFollowsTheFirstLaneThatIsOnAndReadsThisE
             EXPECT_FLOAT_EQ (slider.getPlayheadPosition(), row.position);
         }
     }
+}
+// How strongly the preview's stroke shows on row y inside the window, summed over its columns.
+long strokeAt (const juce::Image& image, int y, int fromX, int toX)
+{
+    return inkAmount (image, { fromX, y, toX - fromX, 1 }, juce::Colours::transparentBlack);
+}
+
+TEST_F (LoopRangeSliderTest, ThePreviewFollowsEditsAndTheStrokeBeingDrawn)
+{
+    // A wave at its top sits 4 px below the track's top; at its bottom 4 px above the track's end.
+    makeLfo (0, { { 0.0f, 1.0f, 0.0f }, { 1.0f, 1.0f, 0.0f } });
+    auto image = paint();
+    EXPECT_GT (strokeAt (image, 4, 20, 80), strokeAt (image, 22, 20, 80));
+    processor.getController().setWavePoints ({ { 0.0f, 0.0f, 0.0f }, { 1.0f, 0.0f, 0.0f } }, "Test");
+    image = paint();
+    EXPECT_LT (strokeAt (image, 4, 20, 80), strokeAt (image, 22, 20, 80)) << "a new revision rebuilds the preview";
+
+    // A Tovrel engine: its x samples, and while the pen draws into it, the stroke so far.
+    double now = 1000.0;
+    GestureRecorder::setClockForTests ([&now] { return now; });
+    auto& controller = processor.getController();
+    controller.setTovrelMode (0, TovrelMode::tovrel);
+    controller.clearDrawing (false);
+    image = paint();
+    const auto middle = strokeAt (image, 13, 20, 80);
+    EXPECT_GT (middle, strokeAt (image, 4, 20, 80)) << "an empty gesture reads 0.5";
+
+    processor.cursor.setPosition (1.0f, 0.5f);
+    ASSERT_TRUE (controller.beginStroke (MirrorAxis::off));
+    now += 20.0;
+    controller.getRecorder().hiResTimerCallback();
+    image = paint();
+    EXPECT_GT (strokeAt (image, 4, 20, 80), middle / 2) << "the live stroke at the far right of the pad";
+    EXPECT_LT (strokeAt (image, 13, 20, 80), middle / 2);
+    controller.endStroke();
+    GestureRecorder::setClockForTests ({});
+}
+
+TEST_F (LoopRangeSliderTest, TheTagShowsUnderAHoveredOrGrabbedEndOnly)
+{
+    setWindow (0, 25.0f, 50.0f);
+    const juce::Rectangle<int> tagStrip (0, 26, 104, 14);
+    const auto ground = juce::Colours::transparentBlack;
+    struct Row
+    {
+        const char* name;
+        float x;
+        bool tag;
+    };
+    for (const auto& row : { Row { "the start", xAt (0.25), true }, Row { "the end", xAt (0.5), true },
+                             Row { "the window", xAt (0.375), false } })
+    {
+        SCOPED_TRACE (row.name);
+        slider.mouseMove (mouse.event ({ row.x, 10.0f }, 0));
+        EXPECT_EQ (hasInk (paint(), tagStrip, ground), row.tag);
+        slider.mouseExit (mouse.event ({ row.x, 10.0f }, 0));
+        EXPECT_FALSE (hasInk (paint(), tagStrip, ground)) << "gone with the pointer";
+    }
+
+    mouse.down ({ xAt (0.5), 10.0f });
+    mouse.drag ({ 95.0f, 30.0f }); // below the track: the drag still holds the end
+    EXPECT_TRUE (hasInk (paint(), tagStrip.withX (70).withWidth (34), ground));
+    mouse.up ({ 95.0f, 30.0f });
 }
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace
@@ -199,6 +200,17 @@ TEST_F (PlayCardTest, TheLoopWindowFollowsTheActiveEngine)
                Theme::skinPalette.engine3.withAlpha (static_cast<juce::uint8> (0xd9)));
 }
 
+TEST_F (PlayCardTest, ASkinSwitchRetintsTheNoteBoxesAndTheLoopLabel)
+{
+    const ScopedPalette studio (Theme::paletteFor (Theme::Skin::Studio));
+    card.sendLookAndFeelChange();
+    for (int engine = 0; engine < 4; ++engine)
+        EXPECT_EQ (child<ValueDragBox> ("Engine " + juce::String (engine + 1) + " Trig Note").stripeColour,
+                   std::optional (Theme::engineColour (engine)));
+    EXPECT_EQ (labelReading ("ENGINE 1 LOOP").findColour (juce::Label::textColourId),
+               Theme::engineColour (0).withAlpha (static_cast<juce::uint8> (0xd9)));
+}
+
 TEST_F (PlayCardTest, FoldingHidesEveryControlAndTellsTheOwner)
 {
     int folds = 0;
@@ -247,6 +259,17 @@ TEST_F (PlayCardTest, ANarrowCardKeepsTheTriggerColumnAtTheRight)
             }
         }
     }
+}
+
+TEST_F (PlayCardTest, TheTourFindsTheTimingAndRetriggerGroups)
+{
+    std::map<juce::String, int> counts;
+    for (auto* c : card.getChildren())
+        ++counts[c->getComponentID()];
+    EXPECT_EQ (counts["tour.timing"], 11);
+    EXPECT_EQ (counts["tour.retrigger"], 10);
+    EXPECT_EQ (child<juce::Slider> ("Rate").getComponentID(), "tour.timing");
+    EXPECT_EQ (child<juce::Slider> ("Swing").getComponentID(), "") << "the groove group has no stop";
 }
 
 TEST_F (PlayCardTest, TheGroupsRunLeftToRight)

@@ -328,6 +328,54 @@ TEST_F (GesturePadTest, AClickOffTheSelectionOnlyDropsItAndItsDoubleClickClearsN
     EXPECT_FALSE (liveCursor().penDown.load());
 }
 
+TEST_F (GesturePadTest, ShiftFreesTheGridButConstrainsOnlyWithSelectChosen)
+{
+    setGrid (true, 4, 4);
+    TovrelDrawing drawing;
+    for (int i = 0; i < 5; ++i)
+        drawing.gesture.append (0.25f + 0.05f * (float) i, 0.25f + 0.05f * (float) i, i == 0);
+    controller().loadTovrelDrawing (drawing, TovrelMode::tovrel, "Load");
+
+    struct Row
+    {
+        const char* name;
+        Tool chosen;
+        int flags;
+        float spanX, spanY; // after the top-right handle went 30 px right and 4 px up
+    };
+
+    const auto w = pad->padArea().getWidth(), h = pad->padArea().getHeight();
+    const Row rows[] = {
+        { "Select chosen, Shift: free and uniform", Tool::select, shift, 0.2f + 30.0f / w, 0.2f + 30.0f / w },
+        { "Draw chosen, Shift: free, not uniform", Tool::draw, shift, 0.2f + 30.0f / w, 0.2f + 4.0f / h },
+        { "Select chosen: on the grid", Tool::select, 0, 0.25f, 0.25f },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        pad->setTool (row.chosen);
+        pad->selectTool.selected = { 0, 1, 2, 3, 4 };
+        pad->selectTool.remember();
+        const auto corner = pad->selectTool.boxOnScreen (pad->padArea()).getTopRight();
+        const auto undoBefore = controller().undoCount();
+
+        Mouse mouse (*pad);
+        mouse.move (corner, row.flags);
+        ASSERT_EQ (pad->getEffectiveTool(), Tool::select);
+        mouse.down (corner, left | row.flags);
+        mouse.drag (corner + juce::Point<float> { 30.0f, -4.0f }, left | row.flags);
+        mouse.up (corner + juce::Point<float> { 30.0f, -4.0f }, left | row.flags);
+
+        const auto& g = activeGesture();
+        EXPECT_NEAR (g.x[4] - g.x[0], row.spanX, 1.0e-4f);
+        EXPECT_NEAR (g.y[4] - g.y[0], row.spanY, 1.0e-4f);
+        EXPECT_EQ (controller().undoCount(), undoBefore + 1);
+        EXPECT_EQ (newestUndoLabel(), "Scale Selection");
+        controller().swapWithHistory (true);
+    }
+}
+
 TEST_F (GesturePadTest, ATinyPadDividesByOne)
 {
     pad->setBounds (0, 0, 20, 10);
