@@ -865,7 +865,12 @@ void GesturePad::renderStrokes (juce::Graphics& g) const
 {
     const auto& palette = Theme::skinPalette;
     const auto& drawings = processor.getController().getDrawingState().drawings;
-    const auto toScreen = [this] (float x, float y) { return valueToScreen ({ x, y }); };
+    const auto area = padArea();
+    const auto toScreen = [area] (float x, float y)
+    { return juce::Point<float> { area.getX() + x * area.getWidth(), area.getBottom() - y * area.getHeight() }; };
+    // Plain strokes keep a point per pixel of length: 60000 one-millisecond samples joined one by
+    // one cost a frame's budget several times over and look no different.
+    constexpr float plainSpacing = 1.0f;
 
     for (int i = 0; i < EngineSettings::numEngines; ++i)
     {
@@ -888,7 +893,8 @@ void GesturePad::renderStrokes (juce::Graphics& g) const
             paintSpeedInk (g, gesture, colour, colour.getFloatAlpha() * palette.inkGlowAlpha);
         else
             GestureStrokes::forEachStroke (gesture, toScreen, [&] (const juce::Path& stroke)
-                                           { ScopeSurface::strokeUnderlay (g, stroke, colour, LaneInk::isDashed (s)); }, 0.0f);
+                                           { ScopeSurface::strokeUnderlay (g, stroke, colour, LaneInk::isDashed (s)); },
+                                           plainSpacing);
     }
 
     const auto active = std::clamp (inkKey.activeEngine, 0, EngineSettings::numEngines - 1);
@@ -899,7 +905,8 @@ void GesturePad::renderStrokes (juce::Graphics& g) const
         // Hidden but still edited here: a faint thin line, never the full ink.
         g.setColour (byteAlpha (colour, 41));
         const juce::PathStrokeType thin { 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
-        GestureStrokes::forEachStroke (gesture, toScreen, [&] (const juce::Path& stroke) { g.strokePath (stroke, thin); }, 0.0f);
+        GestureStrokes::forEachStroke (gesture, toScreen, [&] (const juce::Path& stroke) { g.strokePath (stroke, thin); },
+                                       plainSpacing);
     }
     else
     {
