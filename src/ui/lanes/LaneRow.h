@@ -49,6 +49,15 @@ public:
     std::unique_ptr<juce::ButtonParameterAttachment> polarityAttachment, invertAttachment;
     // Inside Live the device link binds and labels these.
     juce::TextButton mapButton { "Map" }, unmapButton { "x" }, multimapButton { "+" };
+    // Inside Live only: Map's binding to laneN_mapRequest and the device-link parameters.
+    std::unique_ptr<juce::ButtonParameterAttachment> mapAttachment;
+    juce::RangedAudioParameter* mapRequestParam = nullptr;
+    juce::RangedAudioParameter* unmapRequestParam = nullptr;
+    juce::RangedAudioParameter* mappedParam = nullptr;
+    // The timing of a map request that the device has not armed yet (Motion::nowMs).
+    double requestStartMs = 0.0;
+    bool requestTimerRunning = false;
+    bool armedDuringRequest = false;
     const int laneIndex;
     const bool midiCcMode;
     // The row rectangle of the last layout.

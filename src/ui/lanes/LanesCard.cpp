@@ -1,17 +1,22 @@
 #include "LanesCard.h"
 
 #include "LaneRouting.h"
+#include "MapButtonLook.h"
 #include "SequencerPlacement.h"
+#include "params/ParamIDs.h"
 #include "platform/FloatingWindows.h"
 #include "platform/HostDetect.h"
+#include "platform/LiveKeyWindow.h"
 #include "platform/PopupMenus.h"
 #include "ui/canvas/EditorServices.h"
+#include "ui/style/Motion.h"
 #include "ui/style/SkinSwitch.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/CardFold.h"
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace
 {
@@ -113,7 +118,8 @@ LanesCard::LanesCard (EditorServices& servicesToUse)
 
         if (liveMapping)
         {
-            row.mapButton.setTooltip (mapTooltip);
+            setUpMapButtons (row, tree);
+            setUpMultimapButton (row);
             updateMapButtons (row);
         }
     }
@@ -175,11 +181,251 @@ LanesCard::~LanesCard()
 //==============================================================================
 // The companions that the Live device link and the sequencer window bring.
 
-void LanesCard::updateMapButtons (LaneRow&) {}
+namespace
+{
+void setAsGesture (juce::RangedAudioParameter& parameter, float normalised)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalised);
+    parameter.endChangeGesture();
+}
 
-void LanesCard::placeMultimapPanel() {}
+// The lane's target report, or nothing when the device has not given a consistent one.
+std::optional<MapTargetNames::Report> targetOf (const EditorServices& services, int lane)
+{
+    MapTargetNames::Report report;
 
-void LanesCard::closeMultimapPanel() { multimapPanel.reset(); }
+    if (services.readMapTarget (lane, report))
+        return report;
+
+    return std::nullopt;
+}
+} // namespace
+
+void LanesCard::setUpMapButtons (LaneRow& row, juce::AudioProcessorValueTreeState& tree)
+{
+    const int lane = row.laneIndex;
+    row.mapRequestParam = tree.getParameter (ParamIDs::lane (lane, "mapRequest"));
+    row.unmapRequestParam = tree.getParameter (ParamIDs::lane (lane, "unmapRequest"));
+    row.mappedParam = tree.getParameter (ParamIDs::lane (lane, "mapped"));
+
+    row.mapButton.setClickingTogglesState (true);
+    row.mapButton.setTooltip (mapTooltip);
+    row.mapButton.onClick = [&row]
+    {
+        // The attachment has written the request already; Live needs the keys for the next click.
+        if (row.mapButton.getToggleState())
+            LiveKeyWindow::handBack (row.mapButton);
+    };
+
+    if (row.mapRequestParam != nullptr)
+        row.mapAttachment = std::make_unique<juce::ButtonParameterAttachment> (*row.mapRequestParam, row.mapButton);
+
+    row.unmapButton.setTooltip ("Remove this lane's mapping.");
+    row.unmapButton.onClick = [&row]
+    {
+        // The device puts it back to 0 once it has unmapped.
+        if (row.unmapRequestParam != nullptr)
+            setAsGesture (*row.unmapRequestParam, 1.0f);
+    };
+}
+
+void LanesCard::setUpMultimapButton (LaneRow& row)
+{
+    row.multimapButton.setTooltip (
+        "Opens this lane's slots: each of its up to 8 targets with its own Min and Max reach, and x to unmap just that one.");
+    row.multimapButton.setWantsKeyboardFocus (false);
+    row.multimapButton.onClick = [this, lane = row.laneIndex] { toggleMultimapPanel (lane); };
+}
+
+void LanesCard::updateMapButtons (LaneRow& row)
+{
+    if (row.mappedParam == nullptr)
+        return;
+
+    const int lane = row.laneIndex;
+    const bool requested = row.mapButton.getToggleState();
+    bool anyArmed = false;
+
+    for (int slot = 0; slot < SlotEdit::numSlots && ! anyArmed; ++slot)
+        anyArmed = services.getMapSlot (lane, slot).armed;
+
+    deviceReportsArming = deviceReportsArming || anyArmed;
+    const auto now = Motion::nowMs();
+    bool showArmed = requested && (anyArmed || ! deviceReportsArming);
+
+    if (requested && deviceReportsArming)
+    {
+        row.armedDuringRequest = row.armedDuringRequest || anyArmed;
+
+        if (! row.requestTimerRunning)
+        {
+            row.requestStartMs = now;
+            row.requestTimerRunning = true;
+        }
+
+        if (! row.armedDuringRequest && now - row.requestStartMs >= mapRequestTimeoutMs)
+        {
+            if (row.mapRequestParam != nullptr)
+                setAsGesture (*row.mapRequestParam, 0.0f);
+
+            showArmed = false;
+        }
+    }
+    else
+    {
+        row.requestTimerRunning = false;
+        row.armedDuringRequest = false;
+    }
+
+    const auto target = targetOf (services, lane);
+    const int count = target.has_value() ? target->count : 0;
+    const bool mapped = row.mappedParam->getValue() > 0.5f || count > 0;
+    const auto name = mapped && target.has_value() ? target->nameText().trim() : juce::String();
+
+    juce::String label;
+
+    if (mapped && name.isNotEmpty())
+        label = MapButtonLook::fitLabel (row.mapButton, name, count >= 2 ? " +" + juce::String (count - 1) : juce::String());
+    else if (mapped)
+        label = count >= 2 ? "Mapped (" + juce::String (count) + ")" : juce::String ("Mapped");
+
+    MapButtonLook::apply (row.mapButton, row.laneColour(), showArmed, mapped, label);
+
+    juce::String tip = mapTooltip;
+
+    if (mapped && count >= 2)
+        tip = juce::String (count) + " targets: " + (name.isNotEmpty() ? name + juce::String::charToString ((juce::juce_wchar) 0x2026)
+                                                                        : juce::String ("names not reported yet"));
+    else if (mapped && name.isNotEmpty())
+        tip = name;
+
+    if (row.mapButton.getTooltip() != tip)
+        row.mapButton.setTooltip (tip);
+
+    row.unmapButton.setEnabled (mapped);
+    updateMultimapButton (row);
+}
+
+void LanesCard::updateMultimapButton (LaneRow& row)
+{
+    const auto target = targetOf (services, row.laneIndex);
+    const int count = target.has_value() ? target->count : 0;
+    const juce::String text = count < 2 ? juce::String ("+") : juce::String (count);
+
+    if (row.multimapButton.getButtonText() != text)
+        row.multimapButton.setButtonText (text);
+
+    row.multimapButton.setToggleState (multimapPanel != nullptr && multimapPanel->lane == row.laneIndex,
+                                       juce::dontSendNotification);
+    const auto colour = row.laneColour();
+    row.multimapButton.setColour (juce::TextButton::buttonOnColourId, colour);
+    row.multimapButton.setColour (juce::TextButton::textColourOffId, colour);
+    // The palette has no text colour for amber grounds; the one for accent grounds stands in.
+    row.multimapButton.setColour (juce::TextButton::textColourOnId, Theme::skinPalette.onAccent);
+}
+
+void LanesCard::toggleMultimapPanel (int lane)
+{
+    if (! liveMapping)
+        return;
+
+    if (multimapPanel != nullptr)
+    {
+        const int openLane = multimapPanel->lane;
+        closeMultimapPanel();
+
+        if (openLane == lane)
+            return;
+    }
+    else
+    {
+        closeMultimapPanel();
+    }
+
+    multimapPanel = std::make_unique<MultimapPanel> (services, lane);
+    multimapPanel->onClose = [this] { closeMultimapPanelLater(); };
+
+    auto* host = getParentComponent() != nullptr ? getParentComponent() : static_cast<juce::Component*> (this);
+    host->addAndMakeVisible (*multimapPanel);
+    multimapPanel->toFront (false);
+    multimapHost = host;
+    host->addMouseListener (&multimapOutsidePress, true);
+
+    placeMultimapPanel();
+
+    for (auto& row : rows)
+        updateMultimapButton (*row);
+}
+
+juce::Rectangle<int> LanesCard::multimapPanelBounds (juce::Rectangle<int> mapButton, int cardTop, int hostWidth, int hostHeight)
+{
+    constexpr int w = MultimapPanel::panelWidth, h = MultimapPanel::panelHeight;
+    int y = cardTop >= 190 ? cardTop - 190 : mapButton.getBottom();
+    int x = mapButton.getX();
+    x = std::max (0, std::min (x, hostWidth > w ? hostWidth - w : 0));
+    y = std::max (0, std::min (y, hostHeight > h ? hostHeight - h : 0));
+    return { x, y, std::min (hostWidth, w), std::min (hostHeight, h) };
+}
+
+void LanesCard::placeMultimapPanel()
+{
+    if (multimapPanel == nullptr)
+        return;
+
+    auto* host = multimapPanel->getParentComponent();
+
+    if (host == nullptr)
+        return;
+
+    const auto& button = getRow (multimapPanel->lane).mapButton;
+    const auto buttonArea = host->getLocalArea (this, button.getBounds());
+    const int cardTop = host == this ? 0 : getY();
+    const auto bounds = multimapPanelBounds (buttonArea, cardTop, host->getWidth(), host->getHeight());
+
+    if (multimapPanel->getBounds() != bounds)
+        multimapPanel->setBounds (bounds);
+}
+
+void LanesCard::closeMultimapPanel()
+{
+    if (multimapHost != nullptr)
+        multimapHost->removeMouseListener (&multimapOutsidePress);
+
+    multimapHost = nullptr;
+    multimapPanel.reset();
+
+    for (auto& row : rows)
+        if (row != nullptr)
+            updateMultimapButton (*row);
+}
+
+void LanesCard::closeMultimapPanelLater()
+{
+    juce::Component::SafePointer<LanesCard> safe (this);
+    juce::MessageManager::callAsync ([safe]
+                                     {
+                                         if (safe != nullptr)
+                                             safe->closeMultimapPanel();
+                                     });
+}
+
+void LanesCard::multimapHostPressed (const juce::MouseEvent& e)
+{
+    if (multimapPanel == nullptr)
+        return;
+
+    auto* pressed = e.eventComponent;
+
+    if (pressed == multimapPanel.get() || multimapPanel->isParentOf (pressed))
+        return;
+
+    for (auto& row : rows)
+        if (pressed == &row->multimapButton || row->multimapButton.isParentOf (pressed))
+            return;
+
+    closeMultimapPanelLater();
+}
 
 void LanesCard::showSequencer (LaneRow& row)
 {

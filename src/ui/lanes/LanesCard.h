@@ -4,6 +4,7 @@
 #include "LaneRouting.h"
 #include "LaneRow.h"
 #include "LaneSettingsCopy.h"
+#include "MultimapPanel.h"
 #include "SequencerWindow.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/FoldableCard.h"
@@ -126,6 +127,31 @@ public:
     void updateMapButtons (LaneRow& row);
     void placeMultimapPanel();
     void closeMultimapPanel();
+
+    // A map request the device has not armed turns itself off after this long.
+    static constexpr double mapRequestTimeoutMs = 1500.0;
+
+    // The multimap button: "+", or the lane's target count from 2; on while its panel is open.
+    void updateMultimapButton (LaneRow& row);
+    // Opens the lane's panel, or closes it when it is the one open.
+    void toggleMultimapPanel (int lane);
+    // Where the panel goes in its host: above the card when there is room, else under the Map
+    // button, kept inside the host.
+    static juce::Rectangle<int> multimapPanelBounds (juce::Rectangle<int> mapButton, int cardTop, int hostWidth,
+                                                     int hostHeight);
+    // Any press in the panel's host: one outside the panel and the "+" buttons closes it, later.
+    void multimapHostPressed (const juce::MouseEvent& e);
+    MultimapPanel* getMultimapPanel() const noexcept { return multimapPanel.get(); }
+
+    class MultimapOutsidePress final : public juce::MouseListener
+    {
+    public:
+        explicit MultimapOutsidePress (LanesCard& c) : card (c) {}
+        void mouseDown (const juce::MouseEvent& e) override { card.multimapHostPressed (e); }
+
+    private:
+        LanesCard& card;
+    };
     void showSequencer (LaneRow& row);
 
     // Closes the sequencer window at a double-click anywhere in the editor but a Direction box.
@@ -164,6 +190,9 @@ private:
     float levelOf (int lane) const;
     bool isBipolarMeter (const LaneRow& row) const;
     LaneRouting::Routes routes() const;
+    void setUpMapButtons (LaneRow& row, juce::AudioProcessorValueTreeState& tree);
+    void setUpMultimapButton (LaneRow& row);
+    void closeMultimapPanelLater();
 
     class Layer;
 
@@ -177,7 +206,9 @@ private:
     juce::Component::SafePointer<juce::Component> doubleClickHost;
     std::array<std::unique_ptr<LaneRow>, 4> rows;
     // The open multimap panel of a lane.
-    std::unique_ptr<juce::Component> multimapPanel;
+    std::unique_ptr<MultimapPanel> multimapPanel;
+    MultimapOutsidePress multimapOutsidePress { *this };
+    juce::Component::SafePointer<juce::Component> multimapHost;
     juce::Rectangle<int> headingBand, labelBand;
     // columnLabels() of the last layout: shaping their texts at every paint would cost more than
     // the rest of the card's own painting.
