@@ -56,7 +56,7 @@ void editorRepaint (benchmark::State& state)
         benchmark::DoNotOptimize (frame.getPixelAt (450, 410));
     }
 
-    state.SetLabel ("goal: under 8 ms median");
+    state.counters["goal_ms"] = 8.0; // beside the time per frame: the median must stay under it
 }
 } // namespace
 

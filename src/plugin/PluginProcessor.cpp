@@ -202,6 +202,7 @@ EditorServices::LiveValues TovrelLfoProcessor::readLiveValues() const noexcept
         live.lanePositions[k] = engine.lanes[k].lanePosition.load (std::memory_order_relaxed);
         live.laneOutputValid[k] = engine.lanes[k].displayValid.load (std::memory_order_relaxed);
         live.laneOutputs[k] = engine.lanes[k].publishedOutput.load (std::memory_order_relaxed);
+        live.laneSteps[k] = engine.lanes[k].currentStep.load (std::memory_order_relaxed);
     }
 
     live.displayPosition = engine.displayClock.publishedPosition.load (std::memory_order_relaxed);

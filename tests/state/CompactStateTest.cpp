@@ -247,6 +247,24 @@ TEST (CompactState, UnpackableDataStaysInTheText)
     EXPECT_EQ (decoded[1]->getNumChildElements(), 4);
 }
 
+TEST (CompactState, ArraysPaddedInsideOrAtTheEndStillPack)
+{
+    // Strict base64 may close a group with '=' anywhere, not only at the end: two arrays written
+    // one after the other are still one array of their values, and a last group of one or two
+    // bytes leaves its bytes out of the floats.
+    auto state = makeState (100, 4, 0, -1);
+    auto elements = drawingsOf (*state);
+    elements[0]->setAttribute ("x", StateTree::encodeFloats ({ 0.25f }) + StateTree::encodeFloats ({ 0.5f, 0.75f }));
+    const std::uint8_t tail[] { 0, 0, 0x80, 0x3e, 7 }; // 0.25f and one stray byte
+    elements[0]->setAttribute ("y", StateTree::encodeBytes (tail, sizeof (tail)));
+
+    const auto back = roundTrip (*state);
+    ASSERT_NE (back, nullptr);
+    const auto decoded = drawingsOf (*back);
+    EXPECT_EQ (StateTree::decodeUnitFloats (decoded[0]->getStringAttribute ("x")), (std::vector<float> { 0.25f, 0.5f, 0.75f }));
+    EXPECT_EQ (StateTree::decodeUnitFloats (decoded[0]->getStringAttribute ("y")), (std::vector<float> { 0.25f }));
+}
+
 TEST (CompactState, DecodeRejectsBadBlobs)
 {
     const auto state = makeState (300, 8, 2, 0);

@@ -337,9 +337,12 @@ void PluginEditor::paint (juce::Graphics& g)
 
     const auto c = palette.highlight;
     const auto top = c.withAlpha (static_cast<juce::uint8> (juce::jmin (255, juce::roundToInt (c.getAlpha() * glowAlpha))));
-    g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, c.withAlpha (static_cast<juce::uint8> (0)), 0.0f,
-                                             glowDepth * static_cast<float> (getHeight()), false));
-    g.fillRect (0, 0, getWidth(), getHeight());
+    const float depth = glowDepth * static_cast<float> (getHeight());
+    g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, c.withAlpha (static_cast<juce::uint8> (0)), 0.0f, depth, false));
+
+    // Below its end the gradient is fully transparent: filling only the rows above it draws the
+    // same pixels at under half the cost of the whole window.
+    g.fillRect (0, 0, getWidth(), juce::jmin (getHeight(), static_cast<int> (std::ceil (depth)) + 1));
 }
 
 void PluginEditor::tintCards()

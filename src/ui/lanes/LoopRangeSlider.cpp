@@ -64,6 +64,11 @@ LoopRangeSlider::LoopRangeSlider (EditorServices& p, int e)
 LoopRangeSlider::~LoopRangeSlider()
 {
     stopTimer();
+    // Gone mid-drag (the editor closed): the host still hears every gesture end.
+    if (grabbed == startEnd || grabbed == window)
+        startHandle.parameter.endChangeGesture();
+    if (grabbed == endEnd || grabbed == window)
+        endHandle.parameter.endChangeGesture();
     endLinkedGestures();
 }
 

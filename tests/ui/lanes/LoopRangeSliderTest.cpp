@@ -154,6 +154,34 @@ TEST_F (LoopRangeSliderTest, ADoubleClickResetsAnEndButNotTheWindow)
     EXPECT_FLOAT_EQ (percent (1, "loopStart"), 30.0f) << "only this engine, Cmd or not";
 }
 
+TEST_F (LoopRangeSliderTest, EveryGestureEndsEvenWhenTheSliderGoesMidDrag)
+{
+    struct Gestures final : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { open += starting ? 1 : -1; }
+        int open = 0;
+    } gestures;
+    for (int engine = 0; engine < 4; ++engine)
+        for (const auto* name : { "loopStart", "loopEnd" })
+            processor.getParameterTree().getParameter (ParamIDs::lane (engine, name))->addListener (&gestures);
+
+    setWindow (0, 25.0f, 50.0f);
+    {
+        LoopRangeSlider doomed (processor, 0);
+        doomed.setSize (104, 40);
+        Mouse hand (doomed);
+        hand.down ({ 40.0f, 10.0f }, left | cmd);
+        EXPECT_EQ (gestures.open, 8) << "both ends here and on the three linked engines";
+        hand.drag ({ 50.0f, 10.0f }, left | cmd);
+    }
+    EXPECT_EQ (gestures.open, 0);
+
+    for (int engine = 0; engine < 4; ++engine)
+        for (const auto* name : { "loopStart", "loopEnd" })
+            processor.getParameterTree().getParameter (ParamIDs::lane (engine, name))->removeListener (&gestures);
+}
+
 TEST_F (LoopRangeSliderTest, ItPollsOnlyWhileVisible)
 {
     slider.setVisible (true);
