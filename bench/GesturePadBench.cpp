@@ -145,6 +145,8 @@ void gesturePadRecordingFrame (benchmark::State& state)
         benchmark::DoNotOptimize (frame.getPixelAt (0, 0));
     }
     state.counters["recording"] = pad.isRecording() ? 1.0 : 0.0;
+    state.counters["strokeRenders"] = pad.getStrokeRenders();
+    state.counters["groundRenders"] = pad.getGroundRenders();
     state.counters["goal_ms"] = 16.0;
     pad.mouseUp (mouseAt (pad, pointAt (3749), false));
 }

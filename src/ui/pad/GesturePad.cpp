@@ -1135,10 +1135,10 @@ ScopeSurface::PhaseToPoint GesturePad::gestureTrail (const LanePlayheads::Dot& d
             return std::nullopt;
 
         // Halves to even here; a sample that starts a stroke breaks the trail at the pen lift.
-        const auto i = std::clamp (nearestEven (phase * (n - 1)), 0, n - 1);
-        if (gesture->strokeStarts[static_cast<size_t> (i)] != 0)
+        const auto i = static_cast<size_t> (std::clamp (nearestEven (phase * (n - 1)), 0, n - 1));
+        if (i >= gesture->y.size() || (i < gesture->strokeStarts.size() && gesture->strokeStarts[i] != 0))
             return std::nullopt;
-        return valueToScreen ({ gesture->x[static_cast<size_t> (i)], gesture->y[static_cast<size_t> (i)] });
+        return valueToScreen ({ gesture->x[i], gesture->y[i] });
     };
 }
 

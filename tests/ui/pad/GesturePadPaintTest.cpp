@@ -349,6 +349,34 @@ TEST_F (GesturePadPaint, TheLiveTraceWidensAtItsEndWhileThePenRests)
     mouse.up (to);
 }
 
+TEST_F (GesturePadPaint, TheHoverReadoutMovesToTheTopLeftWhenThePointerComesNearIt)
+{
+    drawSpeck();
+    const auto area = pad->padArea();
+    const auto topLeft = juce::Rectangle<int> (33, 14, 20, 8);
+    const auto topRight = juce::Rectangle<int> (static_cast<int> (area.getRight()) - 30, 14, 20, 8);
+    const auto bare = shot();
+    const auto showsAt = [&] (const juce::Image& image, juce::Rectangle<int> r)
+    { return countBlobs (r, [&] (int x, int y) { return pixelChange (bare, image, x, y) > 40; }) > 0; };
+
+    Mouse mouse (*pad);
+    mouse.move (at (0.3f, 0.3f));
+    auto image = shot();
+    EXPECT_TRUE (showsAt (image, topRight)) << "normally at the top right";
+    EXPECT_FALSE (showsAt (image, topLeft));
+
+    mouse.move ({ area.getRight() - 20.0f, 20.0f });
+    image = shot();
+    EXPECT_TRUE (showsAt (image, topLeft)) << "out of the pointer's way";
+
+    mouse.move (at (0.3f, 0.3f));
+    EXPECT_TRUE (showsAt (shot(), topRight)) << "and back";
+
+    mouse.exit (at (0.3f, 0.3f));
+    image = shot();
+    EXPECT_FALSE (showsAt (image, topRight) || showsAt (image, topLeft)) << "gone with the pointer";
+}
+
 //==============================================================================
 // Playheads, the timer and the loop handles
 
