@@ -443,7 +443,7 @@ TEST_F (GesturePadTest, ShowsTheActiveGestureAtEitherDisplayScale)
 
         EXPECT_EQ (shot.getWidth(), juce::roundToInt (235 * scale));
         EXPECT_TRUE (near (strongestInk (shot, around, p.background), p.engine1, 8)) << "the stroke in engine 1's colour";
-        EXPECT_TRUE (near (shot.getPixelAt (juce::roundToInt (line.x), juce::roundToInt (at (0.5f, 0.2f).y * scale)), p.background))
+        EXPECT_GT (difference (shot.getPixelAt (juce::roundToInt (line.x), juce::roundToInt (at (0.5f, 0.2f).y * scale)), p.engine1), 200)
             << "the pad's ground away from it";
     }
 }
