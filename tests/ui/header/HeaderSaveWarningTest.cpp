@@ -90,6 +90,7 @@ TEST_F (HeaderSaveWarningTest, AnUnchangedWarningDoesNotRepaint)
     header.refreshSaveWarning();
     ASSERT_TRUE (header.saveWarning.has_value());
 
+    header.setVisible (true);
     RepaintCount repaints (header);
     header.refreshSaveWarning();
     EXPECT_EQ (repaints.get(), 0);
