@@ -36,6 +36,7 @@ public:
     {
         return processor.isSlotEditPending (lane, slot, field);
     }
+    CompactState::Report readSaveReport() const override { return processor.readSaveReport(); }
 
     LiveValues readLiveValues() const noexcept override
     {

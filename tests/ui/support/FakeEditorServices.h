@@ -47,6 +47,7 @@ public:
     }
 
     void requestSlotEdit (const SlotEdit& edit) override { slotEdits.push_back (edit); }
+    CompactState::Report readSaveReport() const override { return saveReport; }
 
     bool isSlotEditPending (int lane, int slot, SlotEditField field) const override
     {
@@ -72,6 +73,7 @@ public:
     std::array<std::optional<MapTargetNames::Report>, 4> mapTargets {};
     std::vector<SlotEdit> slotEdits;
     std::vector<SlotEdit> pendingEdits; // what isSlotEditPending reports as still on its way
+    CompactState::Report saveReport;    // as if the host had saved
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FakeEditorServices)
