@@ -253,6 +253,36 @@ TEST_F (SequencerWindowTest, PresetsMenuAppliesAShapeThroughItsAction)
     EXPECT_EQ (stored(), SequenceShapes::apply (s, SequenceShapes::leaps));
 }
 
+// Writes the window in both skins as PNG files into $TOVREL_SEQUENCER_SNAPSHOT, to look at.
+TEST_F (SequencerWindowTest, SnapshotForLookingAt)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("TOVREL_SEQUENCER_SNAPSHOT", {});
+
+    if (folder.isEmpty())
+        GTEST_SKIP();
+
+    auto s = SequenceShapes::apply (LaneSequence::makeDefault(), SequenceShapes::upAndDown);
+    s.steps = 12;
+    s.quantise = 12;
+    s.glide = 0.25f;
+    s.order = LaneSequence::pongRepeat;
+    store (s);
+    services.live.laneSteps[1] = 4;
+
+    for (const auto skin : bothSkins)
+    {
+        useSkin (skin);
+        window.sendLookAndFeelChange();
+        window.timerCallback();
+        const auto image = paintOf (window, Theme::skinPalette.background);
+        juce::PNGImageFormat png;
+        juce::FileOutputStream out (juce::File (folder).getChildFile (juce::String ("sequencer-") + skinName (skin) + ".png"));
+        out.setPosition (0);
+        out.truncate();
+        png.writeImageToStream (image, out);
+    }
+}
+
 //==============================================================================
 TEST (SequencerPlacement, KeepsTheWindowInsideTheDisplayOfTheBox)
 {
