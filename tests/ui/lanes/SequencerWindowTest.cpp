@@ -268,6 +268,8 @@ TEST_F (SequencerWindowTest, SnapshotForLookingAt)
     s.order = LaneSequence::pongRepeat;
     store (s);
     services.live.laneSteps[1] = 4;
+    PellixLookAndFeel lookAndFeel; // the editor's
+    window.setLookAndFeel (&lookAndFeel);
 
     for (const auto skin : bothSkins)
     {
@@ -281,6 +283,8 @@ TEST_F (SequencerWindowTest, SnapshotForLookingAt)
         out.truncate();
         png.writeImageToStream (image, out);
     }
+
+    window.setLookAndFeel (nullptr);
 }
 
 //==============================================================================
