@@ -202,6 +202,8 @@ EditorServices::LiveValues TovrelLfoProcessor::readLiveValues() const noexcept
         live.lanePositions[k] = engine.lanes[k].lanePosition.load (std::memory_order_relaxed);
         live.laneOutputValid[k] = engine.lanes[k].displayValid.load (std::memory_order_relaxed);
         live.laneOutputs[k] = engine.lanes[k].publishedOutput.load (std::memory_order_relaxed);
+        live.laneOutputX[k] = engine.lanes[k].displayX.load (std::memory_order_relaxed);
+        live.laneOutputY[k] = engine.lanes[k].displayY.load (std::memory_order_relaxed);
     }
 
     live.displayPosition = engine.displayClock.publishedPosition.load (std::memory_order_relaxed);

@@ -30,6 +30,8 @@ public:
         std::array<float, EngineSettings::numLanes> lanePositions {}; // share 0..1 of the drawing each lane sampled
         std::array<bool, EngineSettings::numLanes> laneOutputValid {}; // the lane has produced a value since it started
         std::array<float, EngineSettings::numLanes> laneOutputs {}; // the last CC value each lane sent, / 127
+        std::array<float, EngineSettings::numLanes> laneOutputX {}; // where on its drawing each lane last read, 0..1
+        std::array<float, EngineSettings::numLanes> laneOutputY {};
         float displayPosition = 0.0f; // the active engine's display clock, share 0..1 of its cycle
         double tempoBpm = 120.0;      // the tempo and bar length the last block used
         double beatsPerBar = 4.0;
