@@ -62,7 +62,9 @@ std::vector<Point> pathForFigure (const Figure& figure, const std::array<float, 
 {
     t = std::clamp (t, 0.0f, 1.0f);
     segments = std::clamp (segments, 64, 300);
-    const auto [p0, p1, p2] = params;
+    // Named copies rather than a structured binding: lambdas below capture them, which not every
+    // compiler accepts of bindings.
+    const auto p0 = params[0], p1 = params[1], p2 = params[2];
 
     switch (figure.kind)
     {

@@ -1,8 +1,10 @@
 #include "GestureLineEnds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace GestureLineEnds
 {
@@ -67,5 +69,39 @@ bool isFree (const GestureData& gesture, int i, float radius, float aspect)
     }
 
     return true;
+}
+
+GestureData withEndMoved (const GestureData& gesture, Grab grab, juce::Point<float> displacement)
+{
+    auto result = gesture;
+    const auto n = gesture.size();
+
+    if (grab.end == grab.anchor || grab.end < 0 || grab.end >= n || grab.anchor < 0 || grab.anchor >= n)
+        return result;
+
+    const auto step = grab.end > grab.anchor ? 1 : -1;
+    const auto steps = std::abs (grab.end - grab.anchor);
+    std::vector<double> lengths (static_cast<std::size_t> (steps + 1), 0.0);
+
+    for (int k = 1; k <= steps; ++k)
+    {
+        const auto i = static_cast<std::size_t> (grab.anchor + k * step);
+        const auto j = static_cast<std::size_t> (grab.anchor + (k - 1) * step);
+        lengths[static_cast<std::size_t> (k)] = lengths[static_cast<std::size_t> (k - 1)]
+                                                + std::hypot (static_cast<double> (gesture.x[i]) - gesture.x[j],
+                                                              static_cast<double> (gesture.y[i]) - gesture.y[j]);
+    }
+
+    const auto total = lengths.back();
+
+    for (int k = 1; k <= steps; ++k)
+    {
+        const auto t = total > 0.0 ? lengths[static_cast<std::size_t> (k)] / total : static_cast<double> (k) / steps;
+        const auto i = static_cast<std::size_t> (grab.anchor + k * step);
+        result.x[i] = static_cast<float> (std::clamp (gesture.x[i] + displacement.x * t, 0.0, 1.0));
+        result.y[i] = static_cast<float> (std::clamp (gesture.y[i] + displacement.y * t, 0.0, 1.0));
+    }
+
+    return result;
 }
 } // namespace GestureLineEnds

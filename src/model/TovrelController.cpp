@@ -673,13 +673,38 @@ void TovrelController::previewPlaceSelection (const std::vector<int>& indices, c
 
 void TovrelController::previewErasedSamples (const std::vector<int>& indices)
 {
+    previewGesture ([&] (const GestureData& g) { return GestureSelection::withoutSamples (g, indices); });
+}
+
+void TovrelController::previewGesture (const std::function<GestureData (const GestureData&)>& reshape)
+{
     const auto* start = liveEditStart();
 
     if (start == nullptr)
         return;
 
-    state.drawings[(size_t) liveEditEngine].gesture = GestureSelection::withoutSamples (start->gesture, indices);
+    state.drawings[(size_t) liveEditEngine].gesture = reshape (start->gesture);
     changed();
+}
+
+void TovrelController::previewBendLine (GestureBend::Run run, Point drag, float xScale)
+{
+    previewGesture ([&] (const GestureData& g) { return GestureBend::bentRun (g, run, drag, xScale); });
+}
+
+void TovrelController::previewBendStroke (GestureBend::Run stroke, Point drag, float xScale)
+{
+    previewGesture ([&] (const GestureData& g) { return GestureBend::bentStroke (g, stroke, drag, xScale); });
+}
+
+void TovrelController::previewMoveLineEnd (GestureLineEnds::Grab grab, Point displacement)
+{
+    previewGesture ([&] (const GestureData& g) { return GestureLineEnds::withEndMoved (g, grab, displacement); });
+}
+
+void TovrelController::previewMoveCorner (const GestureCorners::Grab& grab, Point target, float xScale)
+{
+    previewGesture ([&] (const GestureData& g) { return GestureCorners::withCornerMoved (g, grab, target, xScale); });
 }
 
 std::vector<int> TovrelController::previewDiceRollSelection (float amount, std::int64_t seed, const std::vector<int>& selection,

@@ -4,8 +4,10 @@
 #include "DiceSnap.h"
 #include "DiceStyle.h"
 #include "GestureBend.h"
+#include "GestureCorners.h"
 #include "MorphCache.h"
 #include "GestureEdits.h"
+#include "GestureLineEnds.h"
 #include "GestureRecorder.h"
 #include "LiveCursor.h"
 #include "MirrorAxis.h"
@@ -206,6 +208,20 @@ public:
     // The eraser: the drag's starting gesture without the listed samples. Drag only.
     void previewErasedSamples (const std::vector<int>& indices);
 
+    // The pad's bend tool: a straight run placed on, or a lone stroke carried along, the arc
+    // through its ends that bulges by the drag's part across the chord (units; xScale is the
+    // plot's width over its height). Drag only.
+    void previewBendLine (GestureBend::Run run, Point drag, float xScale);
+    void previewBendStroke (GestureBend::Run stroke, Point drag, float xScale);
+
+    // The pad's line-end tool: the stretch from the anchor to the end pulled by the displacement
+    // (units). Drag only.
+    void previewMoveLineEnd (GestureLineEnds::Grab grab, Point displacement);
+
+    // The pad's corner tool: the corner taken to target (units) with the pieces that meet it
+    // turned and stretched about their far ends. Drag only.
+    void previewMoveCorner (const GestureCorners::Grab& grab, Point target, float xScale);
+
     // The dice on a selection (amount 0..1, the drag's seed, the stored style): a gesture's
     // selected runs, or a wave's selected points on stepCount steps (0 for the wave's own), are
     // rolled again; returns the selection after the roll. Drag only.
@@ -249,6 +265,7 @@ private:
     void changed(); // bump the revision, then publish
     void clearMorphCaches() noexcept;
     const TovrelDrawing* liveEditStart() const noexcept;
+    void previewGesture (const std::function<GestureData (const GestureData&)>& reshape);
 
     std::function<void()> onHostDirty;
     TovrelState state;

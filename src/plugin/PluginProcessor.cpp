@@ -204,6 +204,7 @@ EditorServices::LiveValues TovrelLfoProcessor::readLiveValues() const noexcept
         live.laneOutputs[k] = engine.lanes[k].publishedOutput.load (std::memory_order_relaxed);
         live.laneOutputX[k] = engine.lanes[k].displayX.load (std::memory_order_relaxed);
         live.laneOutputY[k] = engine.lanes[k].displayY.load (std::memory_order_relaxed);
+        live.laneSteps[k] = engine.lanes[k].currentStep.load (std::memory_order_relaxed);
     }
 
     live.displayPosition = engine.displayClock.publishedPosition.load (std::memory_order_relaxed);

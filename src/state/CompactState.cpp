@@ -828,6 +828,34 @@ juce::MemoryBlock inflate (const std::uint8_t* data, size_t size, bool& tooLarge
 
     return out.getMemoryBlock();
 }
+
+// The points go after the element's own children, in order. Appending one child walks the whole
+// list of children, so a wave of 65536 points (the most a record holds) would take billions of
+// steps and hold up the host; the list is built from the front instead, in time linear in it.
+void appendPoints (juce::XmlElement& wave, const std::vector<CompactArrays::WavePoint>& points)
+{
+    std::vector<std::unique_ptr<juce::XmlElement>> ownChildren;
+
+    while (auto* first = wave.getFirstChildElement())
+    {
+        wave.removeChildElement (first, false);
+        ownChildren.emplace_back (first);
+    }
+
+    for (auto p = points.rbegin(); p != points.rend(); ++p)
+    {
+        // The XML writer's double text round-trips; a plain String of a double keeps only six
+        // digits and would move every point off the 1/65536 grid.
+        auto child = std::make_unique<juce::XmlElement> (Names::point);
+        child->setAttribute (Names::pointFields[0], static_cast<double> (p->t));
+        child->setAttribute (Names::pointFields[1], static_cast<double> (p->v));
+        child->setAttribute (Names::pointFields[2], static_cast<double> (p->c));
+        wave.prependChildElement (child.release());
+    }
+
+    for (auto child = ownChildren.rbegin(); child != ownChildren.rend(); ++child)
+        wave.prependChildElement (child->release());
+}
 } // namespace
 
 const std::array<std::int8_t, 256>& base64Values()
@@ -1008,17 +1036,7 @@ std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size)
                 return nullptr;
 
             pointsLeft -= points.size();
-
-            for (const auto& p : points)
-            {
-                // The XML writer's double text round-trips; a plain String of a double keeps only
-                // six digits and would move every point off the 1/65536 grid.
-                auto* child = e->createNewChildElement (Names::point);
-                child->setAttribute (Names::pointFields[0], static_cast<double> (p.t));
-                child->setAttribute (Names::pointFields[1], static_cast<double> (p.v));
-                child->setAttribute (Names::pointFields[2], static_cast<double> (p.c));
-            }
-
+            appendPoints (*e, points);
             continue;
         }
 

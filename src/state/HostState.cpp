@@ -172,7 +172,21 @@ std::optional<StateTree::Contents> decode (const void* data, size_t size, const 
 
 juce::ValueTree repairParameters (const juce::ValueTree& stored, juce::AudioProcessorValueTreeState& parameters)
 {
-    auto copy = stored.createCopy();
+    // The framework reads only the properties of "PARAM" children, and every save writes the
+    // tree out again: anything else a damaged state holds here (up to a million wave points of a
+    // compact blob) would be kept, slow every save and could push a save past what a load takes.
+    juce::ValueTree copy (stored.getType());
+    copy.copyPropertiesFrom (stored, nullptr);
+
+    for (const auto& child : stored)
+    {
+        if (child.hasType (IDs::param))
+        {
+            juce::ValueTree param (IDs::param);
+            param.copyPropertiesFrom (child, nullptr);
+            copy.appendChild (param, nullptr);
+        }
+    }
 
     for (auto child : copy)
     {

@@ -38,8 +38,9 @@ struct Session
 void writeBinaryXml (const juce::XmlElement& xml, juce::MemoryBlock& destination);
 
 // The state element in stored bytes of either form, or null when they are neither or do not
-// decode. The XML text of the binary form is checked as strictly as the blob's (valid UTF-8,
-// simple entities, bounded nesting) before the framework's parser sees it.
+// decode. The XML text of the binary form is checked as strictly as the blob's (SafeXml: strict
+// UTF-8, simple entities, no control characters, well formed and of bounded nesting) before the
+// framework's parser sees it.
 std::unique_ptr<juce::XmlElement> readStoredXml (const void* data, size_t size);
 
 // What a migrated "PlemetLFOState" tree yields: the first parameter tree of the given type, the
@@ -50,9 +51,10 @@ StateTree::Contents readContents (const juce::ValueTree& root, const juce::Ident
 // Reading, migrating and reading the contents: nothing when the bytes are not accepted.
 std::optional<StateTree::Contents> decode (const void* data, size_t size, const juce::Identifier& parameterTreeType);
 
-// A deep copy of a stored parameter tree in which every known parameter's value is finite and in
-// its range (a non-finite one takes the default) and each engine type without a value takes the
-// default, so it does not keep the type it had before the load.
+// A copy of a stored parameter tree's properties and "PARAM" children (their properties only) in
+// which every known parameter's value is finite and in its range (a non-finite one takes the
+// default) and each engine type without a value takes the default, so it does not keep the type
+// it had before the load.
 juce::ValueTree repairParameters (const juce::ValueTree& stored, juce::AudioProcessorValueTreeState& parameters);
 
 // The stored active page (-1 when outside 0..7); else the first page holding the restored

@@ -1,5 +1,6 @@
 #include "SafeXml.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -106,74 +107,224 @@ bool isStrictUtf8 (std::string_view text) noexcept
 
     return true;
 }
-} // namespace
-
-bool isWithinDepth (const char* utf8, size_t size, int maxDepth) noexcept
+// Raw C0 controls other than tab, line feed and carriage return are not XML characters; the
+// framework's writer escapes every one of them.
+bool hasForbiddenControls (std::string_view text) noexcept
 {
-    const std::string_view text (utf8, size);
-    int depth = 0;
-    size_t i = 0;
-
-    auto skipPast = [&] (std::string_view terminator)
+    return std::any_of (text.begin(), text.end(), [] (char ch)
     {
-        const auto end = text.find (terminator, i);
-        i = end == std::string_view::npos ? size : end + terminator.size();
-    };
+        const auto c = static_cast<unsigned char> (ch);
+        return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+}
 
-    while (i < size)
+bool isSpace (char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// ASCII only: past it the parser's idea of a letter depends on the locale. A non-ASCII byte
+// right after a name is refused, so the parser's name always ends where ours does.
+bool isNameChar (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+        || c == ':' || c == '.';
+}
+
+// Walks the text the way the framework's parser does, but accepts only the constructs for which
+// the parser is known to move forward and stop: where the two could part, it refuses. Between
+// the tokens of a tag only XML whitespace is allowed, so the parser's wider, locale-dependent
+// idea of whitespace never matters; in content, every character up to the next '<' is text the
+// parser consumes, so only what a '<' begins needs checking.
+class Scanner
+{
+public:
+    explicit Scanner (std::string_view textToScan) noexcept : text (textToScan) {}
+
+    bool document (int maxDepth) noexcept
     {
-        if (text[i] != '<')
-        {
-            ++i;
-            continue;
-        }
+        skipSpace();
 
-        const auto rest = text.substr (i);
-
-        if (rest.starts_with ("<!--"))       { skipPast ("-->"); continue; }
-        if (rest.starts_with ("<![CDATA[")) { skipPast ("]]>"); continue; }
-        if (rest.starts_with ("<?"))        { skipPast ("?>"); continue; }
-        if (rest.starts_with ("<!"))        { skipPast (">"); continue; }
-
-        if (rest.starts_with ("</"))
-        {
-            // Stray closing tags cannot buy room for deeper nesting later on.
-            depth = depth > 0 ? depth - 1 : 0;
-            skipPast (">");
-            continue;
-        }
-
-        // An opening tag: walk its attributes, honouring quotes, to its end.
-        ++i;
-        char quote = 0;
-        bool selfClosing = false;
-
-        for (; i < size; ++i)
-        {
-            const auto ch = text[i];
-
-            if (quote != 0)
-            {
-                if (ch == quote)
-                    quote = 0;
-            }
-            else if (ch == '"' || ch == '\'')
-            {
-                quote = ch;
-            }
-            else if (ch == '>')
-            {
-                selfClosing = i > 0 && text[i - 1] == '/';
-                ++i;
-                break;
-            }
-        }
-
-        if (! selfClosing && ++depth > maxDepth)
+        // The parser skips the declaration as it would any instruction: to the first "?>".
+        if (startsWith ("<?xml") && pos + 5 < text.size() && isSpace (text[pos + 5]) && ! skipPast ("?>", 2))
             return false;
+
+        for (;;)
+        {
+            skipSpace();
+
+            if (! startsWith ("<!--"))
+                break;
+
+            if (! skipPast ("-->", 4))
+                return false;
+        }
+
+        if (! startsElement())
+            return false;
+
+        for (int depth = 0;;)
+        {
+            bool selfClosing = false;
+
+            if (! startTag (selfClosing))
+                return false;
+
+            if (! selfClosing && ++depth > maxDepth)
+                return false;
+
+            if (depth == 0)
+                return true; // a self-closing document element
+
+            // Content of the innermost open element, up to its next child or its end.
+            for (;;)
+            {
+                pos = std::min (text.find ('<', pos), text.size());
+
+                if (pos == text.size())
+                    return false; // never closed
+
+                if (startsWith ("</"))
+                {
+                    if (! closingTag())
+                        return false;
+
+                    if (--depth == 0)
+                        return true;
+
+                    continue;
+                }
+
+                if (startsWith ("<!--"))
+                {
+                    if (! skipPast ("-->", 4))
+                        return false;
+
+                    continue;
+                }
+
+                if (startsWith ("<![CDATA["))
+                {
+                    if (! skipPast ("]]>", 9))
+                        return false;
+
+                    continue;
+                }
+
+                if (startsElement())
+                    break;
+
+                return false; // an instruction, a declaration, or a '<' that starts nothing
+            }
+        }
     }
 
-    return true;
+private:
+    bool startsWith (std::string_view s) const noexcept { return text.substr (pos).starts_with (s); }
+
+    bool startsElement() const noexcept { return startsWith ("<") && pos + 1 < text.size() && isNameChar (text[pos + 1]); }
+
+    void skipSpace() noexcept
+    {
+        while (pos < text.size() && isSpace (text[pos]))
+            ++pos;
+    }
+
+    // Searches from `from` bytes on, as the parser does; false when the terminator never comes.
+    bool skipPast (std::string_view terminator, size_t from) noexcept
+    {
+        const auto end = text.find (terminator, pos + from);
+
+        if (end == std::string_view::npos)
+            return false;
+
+        pos = end + terminator.size();
+        return true;
+    }
+
+    bool name() noexcept
+    {
+        const auto start = pos;
+
+        while (pos < text.size() && isNameChar (text[pos]))
+            ++pos;
+
+        return pos > start;
+    }
+
+    // At '<' and a name character. Attributes need no whitespace between them, as for the parser.
+    bool startTag (bool& selfClosing) noexcept
+    {
+        ++pos;
+        name();
+
+        for (;;)
+        {
+            skipSpace();
+
+            if (startsWith ("/>"))
+            {
+                pos += 2;
+                selfClosing = true;
+                return true;
+            }
+
+            if (startsWith (">"))
+            {
+                ++pos;
+                selfClosing = false;
+                return true;
+            }
+
+            if (! name())
+                return false;
+
+            skipSpace();
+
+            if (! startsWith ("="))
+                return false;
+
+            ++pos;
+            skipSpace();
+
+            if (! startsWith ("\"") && ! startsWith ("'"))
+                return false;
+
+            // Entities were checked to be well formed, so none can hide the closing quote.
+            const auto end = text.find (text[pos], pos + 1);
+
+            if (end == std::string_view::npos)
+                return false;
+
+            pos = end + 1;
+        }
+    }
+
+    // At "</". The parser does not compare the name with the open element's; neither do we.
+    bool closingTag() noexcept
+    {
+        pos += 2;
+
+        if (! name())
+            return false;
+
+        skipSpace();
+
+        if (! startsWith (">"))
+            return false;
+
+        ++pos;
+        return true;
+    }
+
+    std::string_view text;
+    size_t pos = 0;
+};
+} // namespace
+
+bool isWellFormed (const char* utf8, size_t size, int maxDepth) noexcept
+{
+    return utf8 != nullptr && Scanner (std::string_view (utf8, size)).document (maxDepth);
 }
 
 std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t size, int maxDepth)
@@ -181,10 +332,9 @@ std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t size, int maxD
     if (utf8 == nullptr || size == 0 || size > static_cast<size_t> (std::numeric_limits<int>::max()))
         return nullptr;
 
-    if (! isStrictUtf8 (std::string_view (utf8, size)))
-        return nullptr;
+    const std::string_view text (utf8, size);
 
-    if (! entitiesAreSimple (std::string_view (utf8, size)) || ! isWithinDepth (utf8, size, maxDepth))
+    if (! isStrictUtf8 (text) || hasForbiddenControls (text) || ! entitiesAreSimple (text) || ! isWellFormed (utf8, size, maxDepth))
         return nullptr;
 
     return juce::XmlDocument::parse (juce::String::fromUTF8 (utf8, static_cast<int> (size)));
@@ -195,9 +345,9 @@ bool isStrictUtf8 (const char* utf8, size_t size) noexcept
     return utf8 != nullptr ? isStrictUtf8 (std::string_view (utf8, size)) : size == 0;
 }
 
-bool isWithinDepth (const juce::String& text, int maxDepth) noexcept
+bool isWellFormed (const juce::String& text, int maxDepth) noexcept
 {
     const auto* utf8 = text.toRawUTF8();
-    return isWithinDepth (utf8, std::strlen (utf8), maxDepth);
+    return isWellFormed (utf8, std::strlen (utf8), maxDepth);
 }
 } // namespace SafeXml

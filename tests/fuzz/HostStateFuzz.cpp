@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -72,6 +73,26 @@ void collect (const juce::ValueTree& node, std::vector<juce::ValueTree>& out)
         collect (child, out);
 }
 
+// Roughly how many bytes of text the nodes' properties hold.
+std::size_t propertyBytes (const std::vector<juce::ValueTree>& nodes)
+{
+    std::size_t bytes = 0;
+
+    for (const auto& node : nodes)
+        for (int i = 0; i < node.getNumProperties(); ++i)
+            bytes += node.getProperty (node.getPropertyName (i)).toString().getNumBytesAsUTF8();
+
+    return bytes;
+}
+
+// Repeated copies of a node grow the tree exponentially, and the plug-in keeps what a load
+// accepts, so the next input's edits start from it. Copies stop once the tree holds this many
+// nodes or bytes (some ten times a full state), and edits past the first maxEdits are ignored:
+// an input then costs time in proportion to a state a host could hand over, not to 2^edits.
+constexpr std::size_t maxEditedNodes = 4096;
+constexpr std::size_t maxEditedBytes = 65536;
+constexpr std::size_t maxEdits = 128;
+
 // Three bytes an edit: what to do, which node, and a value or a second node.
 juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits, std::size_t size)
 {
@@ -84,7 +105,7 @@ juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits,
 
     auto root = juce::ValueTree::fromXml (*xml);
 
-    for (std::size_t i = 0; i + 3 <= size; i += 3)
+    for (std::size_t i = 0; i + 3 <= std::min (size, 3 * maxEdits); i += 3)
     {
         std::vector<juce::ValueTree> nodes;
         collect (root, nodes);
@@ -109,7 +130,7 @@ juce::MemoryBlock editedState (TovrelLfoProcessor& p, const std::uint8_t* edits,
                     node.getParent().removeChild (node, nullptr);
                 break;
             case 4:
-                if (node != root)
+                if (node != root && nodes.size() < maxEditedNodes && propertyBytes (nodes) < maxEditedBytes)
                     node.getParent().appendChild (node.createCopy(), nullptr);
                 break;
             default:

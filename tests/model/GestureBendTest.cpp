@@ -99,3 +99,85 @@ TEST (GestureBend, OddInputsEndWithoutHanging)
     EXPECT_EQ (GestureBend::findStraightRuns (bow, { -1.0f, 0.0f, 2 }), pairs);
     EXPECT_EQ (GestureBend::findStraightRuns (bow, { std::numeric_limits<float>::quiet_NaN(), 0.0f, 2 }), pairs);
 }
+
+//==============================================================================
+// Bending
+
+TEST (GestureBend, ABentRunIsAnArcThroughItsEndsBulgingByTheDragAcross)
+{
+    // A horizontal run of 21 samples, 0.4 long, on a plot twice as wide as tall: 0.8 scaled.
+    GestureData g;
+    appendLine (g, { 0.3f, 0.5f }, { 0.7f, 0.5f }, 21);
+    constexpr float xScale = 2.0f;
+
+    struct Row
+    {
+        const char* name;
+        juce::Point<float> drag;
+        float middleY; // where the middle sample lands
+    };
+
+    const Row rows[] {
+        { "up by 0.1", { 0.0f, 0.1f }, 0.6f },
+        { "down by 0.1: the bulge flips", { 0.0f, -0.1f }, 0.4f },
+        { "along the chord changes nothing", { 0.2f, 0.0f }, 0.5f },
+        { "across by more than half the chord: more than a semicircle", { 0.05f, 0.6f }, 1.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto bent = GestureBend::bentRun (g, { 0, 20 }, row.drag, xScale);
+
+        EXPECT_EQ (bent.x.front(), g.x.front());
+        EXPECT_EQ (bent.y.front(), g.y.front());
+        EXPECT_EQ (bent.x.back(), g.x.back());
+        EXPECT_EQ (bent.y.back(), g.y.back());
+        EXPECT_NEAR (bent.x[10], 0.5f, 1.0e-5f);
+        EXPECT_NEAR (bent.y[10], row.middleY, 1.0e-5f) << "clamped into the unit square when it would leave it";
+
+        if (std::abs (row.drag.y) < 0.001f)
+        {
+            EXPECT_EQ (bent, g);
+            continue;
+        }
+
+        // Every sample on one circle (scaled space) through both ends.
+        const auto s = row.drag.y;
+        const auto a = 0.4;
+        const auto radius = (a * a + s * s) / (2.0 * std::abs (s));
+        const auto centreY = 0.5 + s - (s > 0 ? radius : -radius);
+        for (int i = 1; i < 20 && std::abs (s) < 0.5f; ++i)
+            EXPECT_NEAR (std::hypot ((bent.x[(size_t) i] - 0.5) * xScale, bent.y[(size_t) i] - centreY), radius, 1.0e-4) << i;
+    }
+}
+
+TEST (GestureBend, ABentStrokeKeepsItsWiggleRidingOnTheArc)
+{
+    GestureData g;
+    for (int i = 0; i <= 40; ++i)
+        g.append (0.2f + 0.015f * (float) i, 0.5f + ((i % 4 == 1) ? 0.01f : 0.0f), i == 0);
+
+    const auto bent = GestureBend::bentStroke (g, { 0, 40 }, { 0.0f, 0.2f }, 1.0f);
+    const auto line = GestureBend::bentRun (g, { 0, 40 }, { 0.0f, 0.2f }, 1.0f);
+
+    EXPECT_EQ (bent.y.front(), g.y.front());
+    EXPECT_EQ (bent.y.back(), g.y.back());
+    EXPECT_GT (bent.y[20], 0.65f) << "the middle rides up with the arc";
+    // Neighbours 20 and 21 differ by the wiggle as before, which the evenly placed run has lost.
+    EXPECT_NEAR ((bent.y[21] - bent.y[20]) - (line.y[21] - line.y[20]), 0.01f, 2.0e-3f);
+}
+
+TEST (GestureBend, BendsOfOddRunsChangeNothing)
+{
+    GestureData g;
+    appendLine (g, { 0.3f, 0.5f }, { 0.7f, 0.5f }, 5);
+    GestureData dot;
+    appendLine (dot, { 0.3f, 0.5f }, { 0.3f, 0.5f }, 5);
+
+    EXPECT_EQ (GestureBend::bentRun (g, { 0, 1 }, { 0.0f, 0.2f }, 1.0f), g) << "under 3 samples";
+    EXPECT_EQ (GestureBend::bentRun (g, { -1, 4 }, { 0.0f, 0.2f }, 1.0f), g);
+    EXPECT_EQ (GestureBend::bentRun (g, { 0, 5 }, { 0.0f, 0.2f }, 1.0f), g);
+    EXPECT_EQ (GestureBend::bentRun (g, { 0, 4 }, { 0.0f, 0.2f }, 0.0f), g);
+    EXPECT_EQ (GestureBend::bentStroke (dot, { 0, 4 }, { 0.0f, 0.2f }, 1.0f), dot) << "a chord of length 0";
+}

@@ -918,6 +918,14 @@ std::vector<PreviewRow> previews()
         { "pencil", [] (TovrelController& c, int k) { c.previewPencilStroke ({ { 0.2f, 0.1f * (float) k }, { 0.4f, 0.9f } }, false); } },
         { "place selection", [] (TovrelController& c, int k) { c.previewPlaceSelection ({ 0, 3 }, { { 0.9f, 0.1f * (float) k }, { 0.2f, 0.2f } }); } },
         { "erase", [] (TovrelController& c, int k) { c.previewErasedSamples ({ k, k + 1 }); } },
+        { "bend line", [] (TovrelController& c, int k) { c.previewBendLine ({ 0, 9 }, { 0.0f, 0.1f * (float) k }, 1.5f); } },
+        { "bend stroke", [] (TovrelController& c, int k) { c.previewBendStroke ({ 0, 9 }, { 0.0f, -0.1f * (float) k }, 1.5f); } },
+        { "move line end", [] (TovrelController& c, int k) { c.previewMoveLineEnd ({ 9, 0 }, { 0.0f, 0.05f * (float) k }); } },
+        { "move corner", [] (TovrelController& c, int k)
+          {
+              const auto& g = c.getLiveEdit()->drawings[(size_t) c.getLiveEditEngine()].gesture;
+              c.previewMoveCorner ({ { 9 }, { { 0, 9, false, true } }, { g.x[9], g.y[9] } }, { 0.5f, 0.1f * (float) k }, 1.5f);
+          } },
         // The engine card's roll of every engine, written by the card itself.
         { "card roll", [] (TovrelController& c, int k)
           {
@@ -987,6 +995,10 @@ TEST_F (TovrelControllerTest, DragOnlyPreviewsNeedAnOpenLiveEdit)
     controller.previewPencilStroke ({ { 0.2f, 0.2f }, { 0.4f, 0.9f } }, false);
     controller.previewPlaceSelection ({ 0 }, { { 0.9f, 0.9f } });
     controller.previewErasedSamples ({ 0 });
+    controller.previewBendLine ({ 0, 9 }, { 0.0f, 0.1f }, 1.0f);
+    controller.previewBendStroke ({ 0, 9 }, { 0.0f, 0.1f }, 1.0f);
+    controller.previewMoveLineEnd ({ 9, 0 }, { 0.0f, 0.1f });
+    controller.previewMoveCorner ({ { 9 }, { { 0, 9, false, true } }, { 0.1f, 0.5f } }, { 0.5f, 0.5f }, 1.0f);
     controller.previewDrawings ([] (TovrelState& s) { s.drawings[1].gesture = {}; });
 
     EXPECT_EQ (model(), before);

@@ -311,6 +311,9 @@ TEST (CompactState, DecodeRejectsBadBlobs)
         { "count above the cap", blobOf (payloadWithText ("<Gesture/>", [] (auto& out) { CompactArrays::writeVarint (out, 1); CompactArrays::writeVarint (out, 0); CompactArrays::writeVarint (out, 4194305); })) },
         { "budget exhausted", blobOf (greedy) },
         { "unparsable text", blobOf (payloadWithText ("<a><b></a>", [] (auto&) {})) },
+        // The framework's parser loops for ever on these: refused before it sees them.
+        { "instruction then text", blobOf (payloadWithText ("<r>a<?\?>b</r>", [] (auto&) {})) },
+        { "fuzzed text", blobOf (payloadWithText (juce::String::fromUTF8 ("<r><Ges8ur\x01%<?>%G\x01%<r><Ges8ur\x01%<?>%G?", 37), [] (auto&) {})) },
     };
 
     ASSERT_NE (CompactState::decode (good.getData(), good.getSize()), nullptr);

@@ -1,6 +1,7 @@
 #include "state/HostState.h"
 
 #include "HostStateFixture.h"
+#include "state/CompactArrays.h"
 #include "state/IDs.h"
 #include "state/ParamValueIO.h"
 
@@ -143,6 +144,18 @@ juce::MemoryBlock payloadOf (const juce::MemoryBlock& blob)
     out.writeFromInputStream (unzip, -1);
     return out.getMemoryBlock();
 }
+
+// A compact payload of XML text and no records.
+juce::MemoryBlock payloadOfText (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    CompactArrays::writeVarint (out, text.size());
+    out.write (text.data(), text.size());
+    return out.getMemoryBlock();
+}
+
+// Text a fuzzed compact payload once handed the framework's parser, which then never returned.
+const std::string fuzzedCompactText ("<r><Ges8ur\x01%<?>%G\x01%<r><Ges8ur\x01%<?>%G?", 37);
 
 juce::MemoryBlock blobOf (const juce::MemoryBlock& payload)
 {
@@ -296,6 +309,12 @@ TEST_F (HostStateTest, BytesOfNeitherFormOrThatFailToDecodeChangeNothing)
         { "blob with a byte after the records", blobOf (longer) },
         { "truncated blob", truncated },
         { "blob magic, garbage", juce::MemoryBlock ("TVRZ\1garbage", 12) },
+        // The framework's parser loops for ever on these: refused before it sees them.
+        { "instruction then text in the state", binaryFormOf ("<PlemetLFOState stateVersion=\"13\"><?\?>x</PlemetLFOState>") },
+        { "instruction then text", binaryFormOf ("<r>a<?\?>b</r>") },
+        { "blob whose text has an instruction then text", blobOf (payloadOfText ("<r>a<?\?>b</r>")) },
+        { "blob with fuzzed text", blobOf (payloadOfText (fuzzedCompactText)) },
+        { "control character", binaryFormOf ("<PlemetLFOState stateVersion=\"13\" a=\"\x02\"/>") },
     };
 
     for (const auto& row : rows)
@@ -518,6 +537,38 @@ TEST_F (HostStateTest, RepairsParameterValues)
     const auto retired = StateTree::findParamChild (loaded->parameters().state, "retiredThing");
     ASSERT_TRUE (retired.isValid());
     EXPECT_EQ (static_cast<int> (retired.getProperty (IDs::paramValue)), 3);
+}
+
+// A compact blob of about a thousand bytes can put a million wave points into the parameter tree:
+// every save wrote them again, and the compact save of that state no longer loaded, losing the
+// drawings with it.
+TEST_F (HostStateTest, TheParameterTreeKeepsOnlyItsParameters)
+{
+    saved->setPlain ("rate", 2.5f);
+
+    restoreEdited ([] (juce::ValueTree& root)
+    {
+        auto params = root.getChildWithName ("PlemetLFO");
+        params.setProperty ("kept", 7, nullptr);
+        juce::ValueTree wave ("Wave");
+        wave.appendChild (juce::ValueTree ("Point").setProperty ("t", 0.5, nullptr), nullptr);
+        params.appendChild (wave, nullptr);
+        paramChild (root, "rate").appendChild (juce::ValueTree ("Junk"), nullptr);
+    });
+
+    const auto state = loaded->parameters().copyState();
+    EXPECT_EQ (loaded->plain ("rate"), 2.5f);
+    EXPECT_EQ (static_cast<int> (state.getProperty ("kept")), 7);
+
+    for (const auto& child : state)
+    {
+        EXPECT_TRUE (child.hasType (IDs::param)) << child.getType().toString();
+        EXPECT_EQ (child.getNumChildren(), 0) << child.getProperty (IDs::paramId).toString();
+    }
+
+    HostStateInstance again;
+    EXPECT_TRUE (again.restore (loaded->saveCompact()));
+    EXPECT_TRUE (again.restore (loaded->saveBinaryXml()));
 }
 
 TEST_F (HostStateTest, AnyAcceptedLoadResetsTheDeviceLink)

@@ -32,6 +32,7 @@ public:
         std::array<float, EngineSettings::numLanes> laneOutputs {}; // the last CC value each lane sent, / 127
         std::array<float, EngineSettings::numLanes> laneOutputX {}; // where on its drawing each lane last read, 0..1
         std::array<float, EngineSettings::numLanes> laneOutputY {};
+        std::array<int, EngineSettings::numLanes> laneSteps { -1, -1, -1, -1 }; // the sequence step playing; -1 for none
         float displayPosition = 0.0f; // the active engine's display clock, share 0..1 of its cycle
         double tempoBpm = 120.0;      // the tempo and bar length the last block used
         double beatsPerBar = 4.0;

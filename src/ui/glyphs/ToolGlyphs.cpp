@@ -234,7 +234,7 @@ void drawMirror (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour co
     // Each axis is dashed on its own: dashing one path of both lines would join the end of the
     // first to the start of the second with a stray diagonal dash.
     static constexpr float dashes[] { 1.5f, 1.5f };
-    auto dashedLine = [&s] (juce::Point<float> from, juce::Point<float> to)
+    auto dashedLine = [] (juce::Point<float> from, juce::Point<float> to)
     {
         juce::Path line, dashed;
         line.startNewSubPath (from);

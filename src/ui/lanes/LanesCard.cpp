@@ -1,6 +1,8 @@
 #include "LanesCard.h"
 
 #include "LaneRouting.h"
+#include "SequencerPlacement.h"
+#include "platform/FloatingWindows.h"
 #include "platform/HostDetect.h"
 #include "platform/PopupMenus.h"
 #include "ui/canvas/EditorServices.h"
@@ -160,8 +162,14 @@ LanesCard::~LanesCard()
     removeMouseListener (&rowHover);
     stopTimer();
 
+    if (doubleClickHost != nullptr)
+        doubleClickHost->removeMouseListener (&sequencerOutsideDoubleClick);
+
     if (sequencerWindow != nullptr)
+    {
+        sequencerWindow->onClose = nullptr;
         sequencerWindow->setLookAndFeel (nullptr);
+    }
 }
 
 //==============================================================================
@@ -173,7 +181,75 @@ void LanesCard::placeMultimapPanel() {}
 
 void LanesCard::closeMultimapPanel() { multimapPanel.reset(); }
 
-void LanesCard::showSequencer (LaneRow&) {}
+void LanesCard::showSequencer (LaneRow& row)
+{
+    if (sequencerWindow == nullptr)
+    {
+        sequencerWindow = std::make_unique<SequencerWindow> (services, 0);
+        sequencerWindow->setUpControls();
+        sequencerWindow->setSize (SequencerWindow::windowWidth, SequencerWindow::windowHeight);
+        sequencerWindow->setWantsKeyboardFocus (true);
+        sequencerWindow->onKey = [this] (const juce::KeyPress& key)
+        {
+            auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>();
+            return editor != nullptr && editor->keyPressed (key);
+        };
+        sequencerWindow->onClose = [this]
+        {
+            if (doubleClickHost != nullptr)
+                doubleClickHost->removeMouseListener (&sequencerOutsideDoubleClick);
+            doubleClickHost = nullptr;
+        };
+    }
+
+    auto& window = *sequencerWindow;
+    window.setLookAndFeel (&getLookAndFeel());
+    window.showLane (row.laneIndex);
+
+    if (! window.onDesktop)
+    {
+        FloatingWindows::add (window, SequencerWindow::desktopStyle);
+        window.onDesktop = true;
+    }
+
+    if (! window.placed)
+    {
+        window.setTopLeftPosition (SequencerPlacement::topLeft (row.directionBox.getScreenBounds(), FloatingWindows::displays(),
+                                                                { window.getWidth(), window.getHeight() }));
+        window.placed = true;
+    }
+
+    window.setVisible (true);
+    window.toFront (false);
+    window.repaint();
+    window.startTimer (pollMs);
+
+    if (doubleClickHost != nullptr)
+        doubleClickHost->removeMouseListener (&sequencerOutsideDoubleClick);
+
+    doubleClickHost = getTopLevelComponent();
+    doubleClickHost->addMouseListener (&sequencerOutsideDoubleClick, true);
+}
+
+void LanesCard::SequencerOutsideDoubleClick::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    auto* window = card.sequencerWindow.get();
+
+    if (window == nullptr || ! window->onDesktop)
+        return;
+
+    for (auto& row : card.rows)
+        if (e.eventComponent == &row->directionBox || row->directionBox.isParentOf (e.eventComponent))
+            return;
+
+    juce::Component::SafePointer<LanesCard> safe (&card);
+    juce::MessageManager::callAsync (
+        [safe]
+        {
+            if (safe != nullptr && safe->sequencerWindow != nullptr)
+                safe->sequencerWindow->close();
+        });
+}
 
 //==============================================================================
 void LanesCard::updateTovrelChips()

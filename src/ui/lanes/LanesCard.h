@@ -4,6 +4,7 @@
 #include "LaneRouting.h"
 #include "LaneRow.h"
 #include "LaneSettingsCopy.h"
+#include "SequencerWindow.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/FoldableCard.h"
 
@@ -127,6 +128,20 @@ public:
     void closeMultimapPanel();
     void showSequencer (LaneRow& row);
 
+    // Closes the sequencer window at a double-click anywhere in the editor but a Direction box.
+    class SequencerOutsideDoubleClick final : public juce::MouseListener
+    {
+    public:
+        explicit SequencerOutsideDoubleClick (LanesCard& c) : card (c) {}
+        void mouseDoubleClick (const juce::MouseEvent& e) override;
+
+    private:
+        LanesCard& card;
+    };
+
+    // Empty until the first opening.
+    SequencerWindow* getSequencerWindow() const noexcept { return sequencerWindow.get(); }
+
     //==============================================================================
     void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;
@@ -156,8 +171,10 @@ private:
     std::unique_ptr<Layer> surface, rowLayer;
     // The palette the surface image was made with.
     Theme::Palette surfacePalette;
-    // The open lane sequencer window; not a child of the card.
-    std::unique_ptr<juce::Component> sequencerWindow;
+    // The lane sequencer window, once opened; a window of its own, not a child of the card.
+    std::unique_ptr<SequencerWindow> sequencerWindow;
+    SequencerOutsideDoubleClick sequencerOutsideDoubleClick { *this };
+    juce::Component::SafePointer<juce::Component> doubleClickHost;
     std::array<std::unique_ptr<LaneRow>, 4> rows;
     // The open multimap panel of a lane.
     std::unique_ptr<juce::Component> multimapPanel;

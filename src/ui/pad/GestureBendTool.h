@@ -6,11 +6,14 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <vector>
 
-// The gesture pad's bend tool: a straight run, or with Alt a lone stroke, under the pointer is
-// offered, grabbed by an Alt press and bent as one live edit, or straightened by an Alt
-// double-click. This version finds nothing, so every press goes on to the pad's other tools.
-// Owned by the pad; message thread.
+// The gesture pad's bend tool: a straight run, or a lone stroke (both ends free), under the pointer
+// is offered, grabbed by an Alt press and bent into an arc through its ends as one live edit
+// ("Bend Line" or "Curve Stroke"), or a lone stroke is straightened by an Alt double-click
+// ("Straighten Line"). The runs are found once per controller revision and plot area, because the
+// hover offers ask at every mouse move. Screen pixels unless named unit. Owned by the pad; message
+// thread.
 class GestureBendTool final
 {
 public:
@@ -41,13 +44,22 @@ public:
     void paint (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, bool altHeld) const;
 
     bool isActive() const noexcept { return active; }
+    bool isBendingLoneStroke() const noexcept { return active && grabLone; }
+    GestureBend::Run grabbedRun() const noexcept { return grab; }
     bool hasCurrentOffer() const noexcept { return offer.present && offer.revision == controller.getRevision(); }
 
     Offer offer;
 
 private:
     TovrelController& controller;
+    std::vector<GestureBend::Run> runs;
+    int runsRevision = -1;
+    juce::Rectangle<float> runsArea;
+    bool runsValid = false;
     bool active = false;
+    GestureBend::Run grab;
+    bool grabLone = false;
+    juce::Point<float> pressPoint; // unit, not clamped
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GestureBendTool)
 };

@@ -6,10 +6,13 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
+#include <vector>
 
-// The gesture pad's line-end tool: a free stroke end under the pointer is offered and dragged as
-// one live edit, pivoting about the stroke's other end or the far end of a straight run. This
-// version finds no free end, so a plain Draw press always draws. Owned by the pad; message thread.
+// The gesture pad's line-end tool: a free stroke end under the pointer is offered with Draw,
+// grabbed and pulled as one live edit ("Move Line End"); the stretch back to the anchor (the far
+// end of the straight run that reaches the end, else the stroke's other end) follows like a rubber
+// band. The stroke ends are listed once per controller revision, because the hover offers ask at
+// every mouse move. Screen pixels. Owned by the pad; message thread.
 class GestureLineEndTool final
 {
 public:
@@ -24,15 +27,18 @@ public:
 
     explicit GestureLineEndTool (TovrelController& controller);
 
+    // The nearest end within 6 px that stands free (touches no other ink within 4 px).
     std::optional<int> freeEndAt (juce::Point<float> p, juce::Rectangle<float> area);
 
-    // The pad's press on a free end, its drag to the end's snapped screen point and its release.
+    // The pad's press on a free end (opens the live edit), its drag to where the end should land
+    // (the end's press position moved with the pointer, snapped by the pad) and its release.
     void grab (int end, juce::Point<float> pressPoint, juce::Rectangle<float> area);
     void drag (juce::Point<float> p, juce::Rectangle<float> area);
     void release();
 
     bool isActive() const noexcept { return active; }
     bool hasCurrentOffer() const noexcept { return offer.present && offer.revision == controller.getRevision(); }
+    GestureLineEnds::Grab grabbed() const noexcept { return grabbedEnd; }
 
     // The grabbed end's screen position at the press, and the press point.
     juce::Point<float> endAtPress, pressPoint;
@@ -40,8 +46,11 @@ public:
 
 private:
     TovrelController& controller;
+    std::vector<int> ends;
+    int endsRevision = -1;
+    bool endsValid = false;
     bool active = false;
-    GestureLineEnds::Grab grabbed;
+    GestureLineEnds::Grab grabbedEnd;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GestureLineEndTool)
 };

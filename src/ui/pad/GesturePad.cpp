@@ -5,11 +5,15 @@
 #include "ui/canvas/EditorServices.h"
 #include "ui/canvas/GestureGrid.h"
 #include "ui/canvas/GestureStrokes.h"
+#include "ui/canvas/Graticule.h"
+#include "ui/canvas/LoopOverlay.h"
+#include "ui/canvas/SpeedInk.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -531,21 +535,19 @@ void GesturePad::mouseDoubleClick (const juce::MouseEvent& e)
 
 void GesturePad::lookAndFeelChanged()
 {
+    groundLayer.valid = false;
     strokeLayerDirty = true;
     repaint();
 }
 
-void GesturePad::resized() { strokeLayerDirty = true; }
+void GesturePad::resized()
+{
+    groundLayer.valid = false;
+    strokeLayerDirty = true;
+    laneTrails.clear(); // screen points of the old size
+}
 
 bool GesturePad::keyPressed (const juce::KeyPress&) { return false; }
-
-void GesturePad::timerCallback()
-{
-    repaint();
-
-    if (onTick)
-        onTick();
-}
 
 //==============================================================================
 // The pen
@@ -694,36 +696,837 @@ bool GesturePad::copySelection() { return false; }
 
 bool GesturePad::pasteSelection() { return false; }
 
-std::optional<std::array<LoopOverlay::EndSpot, 2>> GesturePad::loopEndSpots() const { return std::nullopt; }
-
-double GesturePad::loopFractionAt (juce::Point<float>, double current) const { return current; }
-
 //==============================================================================
-void GesturePad::paint (juce::Graphics& g)
+// Painting
+
+namespace
 {
-    // The plain ground, the active gesture and the pen's own marks; the scope look, the grid, the
-    // playheads and the tool overlays are layered on by the pad's painting.
-    const auto& palette = Theme::skinPalette;
-    g.fillAll (palette.background);
+constexpr int trailRing = 18;
+constexpr double beadMs = 1400.0;
 
-    const std::array<juce::Colour, 4> engineColours { palette.engine1, palette.engine2, palette.engine3, palette.engine4 };
-    const auto& controller = processor.getController();
-    const auto colour = engineColours[(size_t) std::clamp (controller.getActiveIndex(), 0, 3)];
-    const auto toScreen = [this] (float x, float y) { return valueToScreen ({ x, y }); };
+// Rounds halves away from zero, as pixel positions and sample indices do.
+float roundAway (float v) { return std::round (v); }
 
-    g.setColour (colour);
-    GestureStrokes::forEachStroke (controller.getState().gesture, toScreen,
-                                   [&g] (const juce::Path& stroke) { g.strokePath (stroke, juce::PathStrokeType (1.5f)); }, 1.0f);
+int sampleIndex (double phase, int n)
+{
+    return std::clamp (static_cast<int> (std::lround (phase * (n - 1))), 0, std::max (n - 1, 0));
+}
 
-    if (recording && liveInk.size() > 1)
+// Halves to even, as the numbers shown to the user round.
+int nearestEven (double v) { return static_cast<int> (std::nearbyint (v)); }
+
+int to127 (float v) { return nearestEven (std::clamp (std::isfinite (v) ? v : 0.0f, 0.0f, 1.0f) * 127.0f); }
+
+juce::String padded (int number, int width)
+{
+    const juce::String text (number);
+    return juce::String::repeatedString (" ", std::max (0, width - text.length())) + text;
+}
+
+void fillBox (juce::Graphics& g, float x, float y, float w, float h)
+{
+    if (w > 0.0f && h > 0.0f)
+        g.fillRect (juce::Rectangle<float> (x, y, w, h));
+}
+
+juce::Colour byteAlpha (juce::Colour c, int alpha) { return c.withAlpha (static_cast<juce::uint8> (std::clamp (alpha, 0, 255))); }
+
+// A lane's colour at 35 % of its alpha while its engine is not heard.
+juce::Colour dimmedUnlessLive (juce::Colour c, bool live)
+{
+    if (live)
+        return c;
+    return byteAlpha (c, static_cast<int> (std::lround (std::min (255.0f, c.getAlpha() * 0.35f))));
+}
+
+int engineOfLane (const EngineSettings& settings, int lane, int active)
+{
+    if (lane < 0 || lane >= EngineSettings::numLanes)
+        return active;
+    return std::clamp (settings.lanes[static_cast<size_t> (lane)].engine, 0, EngineSettings::numEngines - 1);
+}
+} // namespace
+
+int GesturePad::activeEngine() const
+{
+    return std::clamp (processor.getController().getActiveIndex(), 0, EngineSettings::numEngines - 1);
+}
+
+const GestureData& GesturePad::gestureOf (int engine) const
+{
+    return processor.getController().getDrawingState().drawings[static_cast<size_t> (std::clamp (engine, 0, 3))].gesture;
+}
+
+void GesturePad::paintSpeedInk (juce::Graphics& g, const GestureData& gesture, juce::Colour colour, float glow) const
+{
+    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
+    SpeedInk::paint (g, gesture, [w, h] (float x, float y) { return SpeedInk::padPoint (w, h, x, y); }, colour, glow);
+}
+
+juce::Path GesturePad::wavePathAcrossPad (const WaveShape& wave) const
+{
+    const auto area = padArea();
+    auto n = nearestEven (area.getWidth());
+    if (n < 3)
+        n = 2;
+
+    juce::Path path;
+    for (int i = 0; i <= n; ++i)
     {
-        juce::Path ink;
-        ink.startNewSubPath (liveInk.front());
-        for (size_t k = 1; k < liveInk.size(); ++k)
-            ink.lineTo (liveInk[k]);
-        g.strokePath (ink, juce::PathStrokeType (2.0f));
+        const auto t = static_cast<double> (i) / n;
+        const juce::Point<float> p { area.getX() + static_cast<float> (t) * area.getWidth(),
+                                     area.getBottom() - wave.evaluate (t) * area.getHeight() };
+        if (i == 0)
+            path.startNewSubPath (p);
+        else
+            path.lineTo (p);
+    }
+    return path;
+}
+
+void GesturePad::paintGroundLayer (juce::Graphics& g) const
+{
+    const auto& palette = Theme::skinPalette;
+    const auto ink = palette.ink;
+    const auto W = static_cast<float> (getWidth()), H = static_cast<float> (getHeight());
+    const auto area = padArea();
+    const auto pw = area.getWidth(), ph = area.getHeight();
+    const auto B = plotTop + ph;
+    const auto right = roundAway (plotLeft + pw);
+
+    ScopeSurface::paintGround (g, { 0.0f, 0.0f, W, H }, ink);
+
+    for (const auto q : { 0.25f, 0.5f, 0.75f })
+    {
+        g.setColour (byteAlpha (ink, juce::exactlyEqual (q, 0.5f) ? 38 : 19));
+        fillBox (g, std::floor (plotLeft + q * pw), 8.0f, 1.0f, roundAway (B) - 8.0f);
+        fillBox (g, plotLeft, std::floor (B - q * ph), right - plotLeft, 1.0f);
     }
 
+    Graticule::paintLattice (g, area, Graticule::divisions (16), Graticule::divisions (8), Graticule::onQuarter,
+                             Graticule::onQuarter);
+
+    g.setColour (byteAlpha (ink, 19));
+    fillBox (g, plotLeft, 7.0f, right - plotLeft, 1.0f);
+    fillBox (g, std::floor (plotLeft + pw - 1.0f), 8.0f, 1.0f, roundAway (B) - 8.0f);
+
+    // The centre ruler only where its ticks stay readable apart.
+    g.setColour (byteAlpha (ink, 56));
+    for (int i = 1; i <= 31; ++i)
+    {
+        const auto f = static_cast<float> (i) / 32.0f;
+        if (pw / 32.0f >= 7.0f)
+            fillBox (g, std::floor (plotLeft + f * pw), std::floor (plotTop + ph / 2.0f) - 1.0f, 1.0f, 3.0f);
+        if (ph / 32.0f >= 5.6f)
+            fillBox (g, std::floor (plotLeft + pw / 2.0f) - 1.0f, std::floor (B - f * ph), 3.0f, 1.0f);
+    }
+
+    g.setColour (byteAlpha (ink, 76));
+    fillBox (g, plotLeft, std::floor (B), right - plotLeft, 1.0f);
+    fillBox (g, plotLeft, 8.0f, 1.0f, roundAway (B + 1.0f) - 8.0f);
+    for (int i = 0; i <= 16; ++i)
+    {
+        const auto f = static_cast<float> (i) / 16.0f;
+        const auto length = i % 4 == 0 ? 4.0f : 2.0f;
+        fillBox (g, std::min (std::floor (plotLeft + pw) - 1.0f, std::floor (plotLeft + f * pw)), std::floor (B) + 1.0f, 1.0f,
+                 length);
+        fillBox (g, plotLeft - length, std::max (7.0f, std::floor (B - f * ph)), length, 1.0f);
+    }
+
+    Graticule::paintValueNumbers (g, area);
+    ScopeSurface::caption (g, "64", { plotLeft + (pw - 44.0f) / 2.0f, B + 4.0f, 44.0f, 10.0f }, juce::Justification::centred);
+    ScopeSurface::caption (g, "127", { plotLeft, B + 4.0f, pw, 10.0f }, juce::Justification::centredRight);
+
+    // The grid shows whether or not the pen snaps to it.
+    const auto gx = shownGrid.xDivisions, gy = shownGrid.yDivisions;
+    g.setColour (byteAlpha (ink, 43));
+    for (int i = 1; gx >= 2 && i < gx; ++i)
+        fillBox (g, std::floor (plotLeft + static_cast<float> (i) / static_cast<float> (gx) * pw), 8.0f, 1.0f,
+                 roundAway (B) - 8.0f);
+    for (int j = 1; gy >= 2 && j < gy; ++j)
+        fillBox (g, plotLeft, std::floor (B - static_cast<float> (j) / static_cast<float> (gy) * ph), right - plotLeft, 1.0f);
+
+    if (gx > 0 && gy > 0)
+    {
+        g.setColour (byteAlpha (ink, 115));
+        for (int i = 0; i <= gx; ++i)
+            for (int j = 0; j <= gy; ++j)
+                fillBox (g, std::floor (plotLeft + static_cast<float> (i) / static_cast<float> (gx) * pw) - 0.5f,
+                         std::floor (B - static_cast<float> (j) / static_cast<float> (gy) * ph) - 0.5f, 2.0f, 2.0f);
+    }
+
+    shownGuide.paint (g, area);
+
+    g.setColour (byteAlpha (ink, 76));
+    g.drawRoundedRectangle ({ 0.5f, 0.5f, std::max (W - 1.0f, 0.0f), std::max (H - 1.0f, 0.0f) }, 6.0f, 1.0f);
+}
+
+void GesturePad::renderStrokes (juce::Graphics& g) const
+{
+    const auto& palette = Theme::skinPalette;
+    const auto& drawings = processor.getController().getDrawingState().drawings;
+    const auto area = padArea();
+    const auto toScreen = [area] (float x, float y)
+    { return juce::Point<float> { area.getX() + x * area.getWidth(), area.getBottom() - y * area.getHeight() }; };
+    // Plain strokes keep a point per pixel of length: 60000 one-millisecond samples joined one by
+    // one cost a frame's budget several times over and look no different.
+    constexpr float plainSpacing = 1.0f;
+
+    for (int i = 0; i < EngineSettings::numEngines; ++i)
+    {
+        const auto s = inkKey.waveBehind[static_cast<size_t> (i)];
+        const auto& wave = drawings[static_cast<size_t> (i)].wave;
+        if (s > 0.0f && ! wave.empty())
+            ScopeSurface::strokeUnderlay (g, wavePathAcrossPad (wave), ScopeSurface::atAlpha (Theme::engineColour (i), s),
+                                          LaneInk::isDashed (s));
+    }
+
+    for (int i = 0; i < EngineSettings::numEngines; ++i)
+    {
+        const auto s = inkKey.sameMode[static_cast<size_t> (i)];
+        if (! (s > 0.0f))
+            continue;
+
+        const auto colour = ScopeSurface::atAlpha (Theme::engineColour (i), s);
+        const auto& gesture = drawings[static_cast<size_t> (i)].gesture;
+        if (inkKey.showAll)
+            paintSpeedInk (g, gesture, colour, colour.getFloatAlpha() * palette.inkGlowAlpha);
+        else
+            GestureStrokes::forEachStroke (gesture, toScreen, [&] (const juce::Path& stroke)
+                                           { ScopeSurface::strokeUnderlay (g, stroke, colour, LaneInk::isDashed (s)); },
+                                           plainSpacing);
+    }
+
+    const auto active = std::clamp (inkKey.activeEngine, 0, EngineSettings::numEngines - 1);
+    const auto colour = Theme::engineColour (active);
+    const auto& gesture = drawings[static_cast<size_t> (active)].gesture;
+    if (inkKey.activeHidden)
+    {
+        // Hidden but still edited here: a faint thin line, never the full ink.
+        g.setColour (byteAlpha (colour, 41));
+        const juce::PathStrokeType thin { 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+        GestureStrokes::forEachStroke (gesture, toScreen, [&] (const juce::Path& stroke) { g.strokePath (stroke, thin); },
+                                       plainSpacing);
+    }
+    else
+    {
+        paintSpeedInk (g, gesture, colour, palette.inkGlowAlpha);
+    }
+}
+
+GesturePad::GestureShare GesturePad::activeGestureShare() const
+{
+    const auto revision = processor.getController().getRevision();
+    const auto engine = activeEngine();
+    if (shareCache.revision == revision && shareCache.engine == engine)
+        return shareCache;
+
+    GestureShare share;
+    share.revision = revision;
+    share.engine = engine;
+    const auto& gesture = gestureOf (engine);
+    for (const auto& [first, end] : GestureStrokes::strokeRanges (gesture))
+    {
+        if (end - first < 2)
+            continue;
+        const auto stroke = SpeedInk::timedStroke (gesture, first, end);
+        for (size_t k = 1; k < stroke.points.size(); ++k)
+            share.length += stroke.points[k - 1].getDistanceFrom (stroke.points[k]);
+        share.duration += stroke.times.back() - stroke.times.front();
+    }
+    shareCache = share;
+    return share;
+}
+
+void GesturePad::paintLiveTrace (juce::Graphics& g) const
+{
+    if (! recording || ! processor.getController().getRecorder().isStrokeActive() || liveInk.empty())
+        return;
+
+    const auto area = padArea();
+    const auto pw = std::max (area.getWidth(), 1.0f), ph = std::max (area.getHeight(), 1.0f);
+
+    auto points = liveInk;
+    points.push_back (liveInk.back());
+    auto times = liveInkTimes;
+    times.resize (liveInk.size(), times.empty() ? 0.0 : times.back());
+    times.push_back (processor.getController().getRecorder().now()); // a resting pen keeps widening the end
+
+    SpeedInk::TimedStroke live;
+    live.times = times;
+    for (const auto p : points)
+        live.points.push_back ({ (p.x - plotLeft) / pw, (area.getBottom() - p.y) / ph });
+
+    auto length = 0.0, duration = times.back() - times.front();
+    for (size_t k = 1; k < live.points.size(); ++k)
+        length += live.points[k - 1].getDistanceFrom (live.points[k]);
+
+    const auto share = activeGestureShare();
+    length += share.length;
+    duration += share.duration;
+    const auto average = duration > 0.0 ? static_cast<float> (length / duration) : 0.0f;
+
+    const auto speeds = SpeedInk::speedsOf (live);
+    std::vector<float> widths (points.size(), SpeedInk::defaultWidth);
+    if (average > 0.0f)
+        for (size_t k = 0; k < widths.size(); ++k)
+            widths[k] = speeds[k] > 0.0f ? std::clamp (SpeedInk::defaultWidth * std::pow (average / speeds[k], 0.75f),
+                                                       SpeedInk::minWidth, SpeedInk::maxWidth)
+                                         : SpeedInk::maxWidth;
+
+    const auto colour = Theme::engineColour (activeEngine());
+    const auto glow = Theme::skinPalette.strokeGlowAlpha;
+    SpeedInk::paintSpine (g, SpeedInk::spineOf (points, widths.data()), colour, glow);
+
+    const auto flipX = mirrorAxis == MirrorAxis::leftRight;
+    const auto flipY = mirrorAxis == MirrorAxis::topBottom;
+    const auto both = mirrorAxis == MirrorAxis::both;
+    std::vector<std::pair<bool, bool>> copies;
+    if (flipX || both)
+        copies.emplace_back (true, false);
+    if (flipY || both)
+        copies.emplace_back (false, true);
+    if (both)
+        copies.emplace_back (true, true);
+
+    for (const auto& [fx, fy] : copies)
+    {
+        std::vector<juce::Point<float>> mirrored;
+        mirrored.reserve (points.size());
+        for (const auto& u : live.points)
+            mirrored.push_back (valueToScreen ({ fx ? 1.0f - u.x : u.x, fy ? 1.0f - u.y : u.y }));
+        SpeedInk::paintSpine (g, SpeedInk::spineOf (mirrored, widths.data()), colour, glow);
+    }
+}
+
+void GesturePad::showTimingBeads (std::vector<std::pair<int, int>> ranges)
+{
+    beadRanges = std::move (ranges);
+    timingBeads = true;
+    beadStart = Motion::nowMs();
+    if (! timingBeadFrames.isRunning())
+        timingBeadFrames.start();
+    repaint();
+}
+
+void GesturePad::timingBeadTick()
+{
+    if (timingBeads && Motion::nowMs() - beadStart >= beadMs)
+        timingBeads = false;
+
+    if (! timingBeads)
+        timingBeadFrames.stop();
+
+    repaint();
+}
+
+void GesturePad::paintTimingBeads (juce::Graphics& g) const
+{
+    if (! timingBeads)
+        return;
+
+    const auto u = std::clamp (((Motion::nowMs() - beadStart) / beadMs - 0.3) / 0.7, 0.0, 1.0);
+    const auto fade = 1.0f - Motion::easeInOut (static_cast<float> (u));
+    if (fade <= 0.0f)
+        return;
+
+    const auto c = Theme::engineColour (activeEngine());
+    const auto third = [] (juce::uint8 v) { return static_cast<juce::uint8> (255 - (255 - v) * 2 / 3); };
+    const juce::Colour bead (third (c.getRed()), third (c.getGreen()), third (c.getBlue()));
+    const auto& gesture = gestureOf (activeEngine());
+    const auto n = gesture.size();
+
+    for (const auto& [first, end] : beadRanges)
+    {
+        if (end > n || end <= first || first < 0)
+            continue;
+
+        const auto step = end - first < 128 ? 8 : std::min (40, (end - first) / 16);
+        for (auto idx = first; idx < end; idx += std::max (step, 1))
+        {
+            const auto p = valueToScreen ({ gesture.x[static_cast<size_t> (idx)], gesture.y[static_cast<size_t> (idx)] });
+            g.setColour (ScopeSurface::atAlpha (juce::Colours::black, 0.55f * fade));
+            g.fillEllipse (juce::Rectangle<float> (8.0f, 8.0f).withCentre (p));
+            g.setColour (ScopeSurface::atAlpha (bead, fade));
+            g.fillEllipse (juce::Rectangle<float> (5.2f, 5.2f).withCentre (p));
+        }
+    }
+}
+
+//==============================================================================
+// Playheads
+
+std::vector<LanePlayheads::Dot> GesturePad::laneDots() const
+{
+    const auto settings = processor.readSettings();
+    const auto live = processor.readLiveValues();
+    const auto active = activeEngine();
+    const auto area = padArea();
+    const auto& drawings = processor.getController().getDrawingState().drawings;
+
+    const auto sameMode = [&] (int k, float t) -> std::optional<juce::Point<float>>
+    {
+        const auto& gesture = drawings[static_cast<size_t> (engineOfLane (settings, k, active))].gesture;
+        const auto n = gesture.size();
+        if (n == 0)
+            return std::nullopt;
+
+        if (k >= 0 && k < EngineSettings::numLanes && live.laneOutputValid[static_cast<size_t> (k)])
+            return valueToScreen ({ live.laneOutputX[static_cast<size_t> (k)], live.laneOutputY[static_cast<size_t> (k)] });
+
+        const auto i = static_cast<size_t> (sampleIndex (t, n));
+        return valueToScreen ({ gesture.x[i], gesture.y[i] });
+    };
+
+    const auto otherMode = [&] (int k, float t) -> std::optional<juce::Point<float>>
+    {
+        const auto engine = engineOfLane (settings, k, active);
+        const auto& wave = drawings[static_cast<size_t> (engine)].wave;
+        if (! (inkKey.waveBehind[static_cast<size_t> (engine)] > 0.0f) || wave.empty())
+            return std::nullopt;
+
+        const auto valid = k >= 0 && k < EngineSettings::numLanes && live.laneOutputValid[static_cast<size_t> (k)];
+        const auto v = valid ? live.laneOutputs[static_cast<size_t> (k)] : wave.evaluate (std::min (static_cast<double> (t), 0.99999));
+        return juce::Point<float> { area.getX() + t * area.getWidth(), area.getBottom() - v * area.getHeight() };
+    };
+
+    return LanePlayheads::placeDots (processor, TovrelMode::tovrel, sameMode, otherMode);
+}
+
+GesturePad::PlayheadSample GesturePad::playheadSample() const
+{
+    if (cursor.penDown.load (std::memory_order_relaxed) || cursor.recording.load (std::memory_order_relaxed))
+        return { { cursor.getX(), cursor.getY() }, -1, -1, true };
+
+    const auto dots = laneDots();
+    if (dots.empty() || dots.front().otherMode)
+        return {};
+
+    const auto& first = dots.front();
+    auto k = -1;
+    const GestureData* gesture = &processor.getController().getState().gesture;
+    if (! first.lanes.empty())
+    {
+        k = first.lanes.front();
+        const auto live = processor.readLiveValues();
+        if (k >= 0 && k < EngineSettings::numLanes && live.laneOutputValid[static_cast<size_t> (k)])
+            return { { live.laneOutputX[static_cast<size_t> (k)], live.laneOutputY[static_cast<size_t> (k)] }, -1, k, true };
+
+        gesture = &gestureOf (engineOfLane (processor.readSettings(), k, activeEngine()));
+    }
+
+    const auto n = gesture->size();
+    if (n == 0)
+        return {};
+
+    const auto i = sampleIndex (first.position, n);
+    return { { gesture->x[static_cast<size_t> (i)], gesture->y[static_cast<size_t> (i)] }, i, k, true };
+}
+
+ScopeSurface::PhaseToPoint GesturePad::gestureTrail (const LanePlayheads::Dot& dot) const
+{
+    const auto k = dot.lanes.empty() ? -1 : dot.lanes.front();
+    const auto* gesture = &gestureOf (engineOfLane (processor.readSettings(), k, activeEngine()));
+
+    return [this, gesture] (double phase) -> std::optional<juce::Point<float>>
+    {
+        const auto n = gesture->size();
+        if (n == 0)
+            return std::nullopt;
+
+        // Halves to even here; a sample that starts a stroke breaks the trail at the pen lift.
+        const auto i = static_cast<size_t> (std::clamp (nearestEven (phase * (n - 1)), 0, n - 1));
+        if (i >= gesture->y.size() || (i < gesture->strokeStarts.size() && gesture->strokeStarts[i] != 0))
+            return std::nullopt;
+        return valueToScreen ({ gesture->x[i], gesture->y[i] });
+    };
+}
+
+void GesturePad::paintPlayheads (juce::Graphics& g) const
+{
+    const auto& palette = Theme::skinPalette;
+    const auto area = padArea();
+    const auto pw = area.getWidth(), ph = area.getHeight();
+    const auto active = activeEngine();
+    const auto sample = playheadSample();
+
+    if (sample.present)
+    {
+        auto j = sample.lane;
+        if (j < 0)
+            j = LanePlayheads::activeEngineLane (processor);
+        if (j < 0)
+            j = active;
+
+        const auto x = plotLeft + std::clamp (sample.point.x, 0.0f, 1.0f) * pw;
+        const auto yb = std::floor (plotTop + ph) + 1.0f;
+        const auto y = plotTop + ph - std::clamp (sample.point.y, 0.0f, 1.0f) * ph;
+        juce::Path marks;
+        marks.addTriangle (x, yb, x - 2.925f, yb + 4.5f, x + 2.925f, yb + 4.5f);
+        marks.addTriangle (plotLeft, y, 22.5f, y - 2.925f, 22.5f, y + 2.925f);
+        g.setColour (Theme::engineColour (std::clamp (j, 0, 3)));
+        g.fillPath (marks);
+    }
+
+    const auto haloDisc = [&g, &palette] (juce::Point<float> centre, juce::Colour c)
+    {
+        g.setColour (ScopeSurface::atAlpha (c, c.getFloatAlpha() * palette.playheadHaloAlpha * 0.6f));
+        g.fillEllipse (juce::Rectangle<float> (22.0f, 22.0f).withCentre (centre));
+    };
+
+    if (sample.present && sample.sample < 0 && sample.lane < 0)
+    {
+        // The pen is down: its own trail and dot, and no lane dots.
+        const auto colour = Theme::engineColour (active);
+        std::vector<ScopeSurface::TrailPiece> pieces;
+        const auto count = cursorTrailCount;
+        const auto oldest = (cursorTrailWrite - count + trailRing) % trailRing;
+        const auto entry = [&] (int k)
+        { return k < count ? cursorTrail[static_cast<size_t> ((oldest + k) % trailRing)].point : sample.point; };
+
+        for (int k = 1; k <= count; ++k)
+        {
+            const auto a = entry (k - 1), b = entry (k);
+            if (a == b || a.getDistanceFrom (b) > 0.2f)
+                continue; // a loop wrap leaves a gap, not a streak across the pad
+            juce::Path piece;
+            piece.startNewSubPath (valueToScreen (a));
+            piece.lineTo (valueToScreen (b));
+            pieces.push_back ({ std::move (piece), static_cast<float> (k) / static_cast<float> (count) });
+        }
+        ScopeSurface::paintPhosphorTrail (g, pieces, colour);
+
+        const auto at = valueToScreen (sample.point);
+        haloDisc (at, colour);
+        ScopeSurface::paintPlayheadDot (g, at, colour);
+        return;
+    }
+
+    const auto dots = laneDots();
+    const auto settings = processor.readSettings();
+    const auto playsActive = [&] (const LanePlayheads::Dot& dot)
+    {
+        return ! dot.otherMode && (dot.lanes.empty() || engineOfLane (settings, dot.lanes.front(), active) == active);
+    };
+    const auto trailColour = [] (const LanePlayheads::Dot& dot)
+    {
+        const auto k = dot.lanes.empty() ? -1 : dot.lanes.front();
+        return dimmedUnlessLive (Theme::engineColour (k >= 0 ? std::min (k, 3) : 0), dot.live);
+    };
+
+    const auto [loopStart, loopEnd] = LoopOverlay::read (processor, active);
+    for (const auto& dot : dots)
+    {
+        if (! playsActive (dot))
+            continue;
+
+        const auto k = dot.lanes.empty() ? -1 : dot.lanes.front();
+        std::vector<ScopeSurface::TrailPiece> pieces;
+        if (k >= 0 && k < EngineSettings::numLanes && laneTrails.count (k) > 0)
+        {
+            pieces = laneTrails.pieces (dot, 0.2f * pw);
+        }
+        else
+        {
+            const auto n = gestureOf (engineOfLane (settings, k, active)).size();
+            if (n <= 1)
+                continue;
+
+            const auto position = static_cast<double> (dot.position);
+            const auto lo = std::min (loopStart, loopEnd), hi = std::max (loopStart, loopEnd);
+            const auto inside = lo <= position && position <= hi;
+            const auto rangeStart = inside ? lo : 0.0, rangeEnd = inside ? hi : 1.0;
+            const auto known = k >= 0 && k < EngineSettings::numLanes && laneDirections[static_cast<size_t> (k)].known;
+            const auto backwards = known ? laneDirections[static_cast<size_t> (k)].backwards : loopStart > loopEnd;
+            const auto from = backwards ? std::min (position + 0.05, rangeEnd) : std::max (position - 0.05, rangeStart);
+            const auto m = static_cast<int> (std::ceil (std::abs (position - from) * (n - 1) / 12.0)) + 1;
+            pieces = ScopeSurface::trailAlong (gestureTrail (dot), from, position, m);
+        }
+        ScopeSurface::paintPhosphorTrail (g, pieces, trailColour (dot));
+    }
+
+    for (auto it = dots.rbegin(); it != dots.rend(); ++it)
+    {
+        const auto colour = trailColour (*it);
+        if (playsActive (*it))
+            haloDisc (it->point, colour);
+        ScopeSurface::paintPlayheadDot (g, it->point, colour);
+        LanePlayheads::paintLabel (g, it->point, *it);
+    }
+}
+
+//==============================================================================
+// Readouts and the empty pad
+
+void GesturePad::paintHoverReadout (juce::Graphics& g) const
+{
+    if (! hovering || effectiveTool == Tool::select || selectTool.dragState != GestureSelectTool::idle)
+        return;
+
+    const auto area = padArea();
+    const auto pw = area.getWidth(), ph = area.getHeight();
+    const auto x = nearestEven (127.0f * std::clamp ((hoverPoint.x - plotLeft) / std::max (pw, 1.0f), 0.0f, 1.0f));
+    const auto y = nearestEven (127.0f * std::clamp ((area.getBottom() - hoverPoint.y) / std::max (ph, 1.0f), 0.0f, 1.0f));
+    const auto text = "X " + padded (x, 4) + "  Y " + padded (y, 4);
+
+    const auto width = std::ceil (juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (8.0f, false), text)) + 10.0f;
+    juce::Rectangle<float> box { 31.0f + std::max (pw - 8.0f, 0.0f) - width, 11.5f, width, 14.0f };
+
+    // Out of the pointer's way: to the plot's top-left corner while the pointer comes near.
+    if (box.getX() - 16.0f <= hoverPoint.x && hoverPoint.x < box.getRight() + 16.0f && -4.5f <= hoverPoint.y
+        && hoverPoint.y < 41.5f)
+        box.setX (31.0f);
+
+    ScopeSurface::paintReadout (g, text, box, std::nullopt);
+}
+
+void GesturePad::paintEmptyCard (juce::Graphics& g)
+{
+    const auto allowed = ! penDragging && ! shapeDragging && ! lineDragging;
+    const auto target = allowed && gestureOf (activeEngine()).size() == 0 ? 1.0f : 0.0f;
+    const auto v = emptyFade.advance (target, allowed);
+    if (v <= 0.0f)
+        return;
+
+    const auto& palette = Theme::skinPalette;
+    const juce::String title ("No gesture drawn");
+    const auto hint = juce::String (juce::CharPointer_UTF8 ("Drag to draw  \xc2\xb7  stamp a shape  \xc2\xb7  or roll the dice"));
+    const auto titleFont = Theme::sansAtPoint (13.0f, true);
+    const auto hintFont = Theme::sansAtPoint (10.0f, false);
+    const auto wc = std::ceil (std::max (juce::GlyphArrangement::getStringWidth (titleFont, title),
+                                         juce::GlyphArrangement::getStringWidth (hintFont, hint)))
+                    + 36.0f;
+
+    const auto area = padArea();
+    const juce::Rectangle<float> card { plotLeft + area.getWidth() / 2.0f - wc / 2.0f, plotTop + area.getHeight() / 2.0f - 35.0f,
+                                        wc, 70.0f };
+    g.setColour (ScopeSurface::atAlpha (palette.scopeTop, 0.88f * v));
+    g.fillRoundedRectangle (card, 8.0f);
+
+    const auto sx = card.getX() + wc / 2.0f - 15.0f, cy = card.getY();
+    juce::Path squiggle;
+    squiggle.startNewSubPath (sx, cy + 21.2f);
+    squiggle.quadraticTo (sx + 9.0f, cy + 10.0f, sx + 15.0f, cy + 17.0f);
+    squiggle.quadraticTo (sx + 22.8f, cy + 24.0f, sx + 30.0f, cy + 12.0f);
+    g.setColour (ScopeSurface::atAlpha (Theme::engineColour (activeEngine()), 0.7f * v));
+    g.strokePath (squiggle, { 1.75f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+
+    g.setFont (titleFont);
+    g.setColour (ScopeSurface::atAlpha (palette.text, 0.85f * v));
+    g.drawText (title, juce::Rectangle<float> (card.getX(), cy + 29.0f, wc, 18.0f), juce::Justification::centred, false);
+    g.setFont (hintFont);
+    g.setColour (ScopeSurface::atAlpha (palette.textDim, 0.8f * v));
+    g.drawText (hint, juce::Rectangle<float> (card.getX(), cy + 47.0f, wc, 14.0f), juce::Justification::centred, false);
+}
+
+void GesturePad::paint (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds();
+    pageFade.notePage (processor.getPresetBank().activePage, { &strokeLayer });
+
+    const auto settings = processor.readSettings();
+    if (const auto guide = BipolarGuide::from (settings, TovrelMode::tovrel, activeEngine()); guide != shownGuide)
+    {
+        shownGuide = guide;
+        groundLayer.valid = false;
+    }
+    if (const auto grid = GestureGrid::read (processor.getParameterTree().state); grid != shownGrid)
+    {
+        shownGrid = grid;
+        groundLayer.valid = false;
+    }
+    if (const auto key = LaneInk::layerKey (processor, TovrelMode::tovrel); key != inkKey)
+    {
+        inkKey = key;
+        strokeLayerDirty = true;
+    }
+
+    groundLayer.draw (g, bounds, [this] (juce::Graphics& layer)
+                      {
+                          ++groundRenders;
+                          paintGroundLayer (layer);
+                      }, 1.0f);
+    pageFade.paintOutgoing (g, bounds);
+
+    if (strokeLayerDirty)
+    {
+        strokeLayer.valid = false;
+        strokeLayerDirty = false;
+    }
+    strokeLayer.draw (g, bounds, [this] (juce::Graphics& layer)
+                      {
+                          ++strokeRenders;
+                          renderStrokes (layer);
+                      }, pageFade.incomingOpacity());
+
+    paintLiveTrace (g);
+    paintTimingBeads (g);
+    paintPlayheads (g);
+
     if (lineDragging)
+    {
+        g.setColour (Theme::engineColour (activeEngine()));
         g.drawLine ({ lineStart, lineEnd }, 1.5f);
+    }
+
+    paintHoverReadout (g);
+    paintEmptyCard (g);
+}
+
+//==============================================================================
+// The timer, the loop handles' callbacks and the card's readout
+
+void GesturePad::timerCallback()
+{
+    const auto sample = playheadSample();
+    if (! recording && sample.present && sample.sample < 0 && sample.lane < 0)
+    {
+        cursorTrail[static_cast<size_t> (cursorTrailWrite)] = sample;
+        cursorTrailWrite = (cursorTrailWrite + 1) % trailRing;
+        cursorTrailCount = std::min (cursorTrailCount + 1, trailRing);
+    }
+    else
+    {
+        cursorTrailCount = 0;
+    }
+
+    const auto dots = laneDots();
+    for (const auto& dot : dots)
+    {
+        for (const auto lane : dot.lanes)
+        {
+            if (lane < 0 || lane >= EngineSettings::numLanes)
+                continue;
+
+            auto& direction = laneDirections[static_cast<size_t> (lane)];
+            const auto delta = dot.position - direction.last;
+            // A jump of a quarter or more is a wrap or a seek, not a direction.
+            if (direction.hasLast && ! juce::exactlyEqual (delta, 0.0f) && std::abs (delta) < 0.25f)
+            {
+                direction.backwards = delta < 0.0f;
+                direction.known = true;
+            }
+            direction.last = dot.position;
+            direction.hasLast = true;
+        }
+    }
+
+    laneTrails.update (dots, processor.readLiveValues().laneOutputValid);
+
+    repaint();
+    if (onTick)
+        onTick();
+}
+
+std::optional<std::array<LoopOverlay::EndSpot, 2>> GesturePad::loopEndSpots() const
+{
+    const auto [start, end] = LoopOverlay::read (processor, activeEngine());
+    if (std::abs (end - start) >= 0.9995)
+        return std::nullopt;
+
+    const auto& gesture = gestureOf (activeEngine());
+    const auto n = gesture.size();
+    if (n < 2)
+        return std::nullopt;
+
+    const auto area = padArea();
+    const auto font = Theme::monoAtPoint (8.0f, false);
+    std::array<LoopOverlay::EndSpot, 2> spots;
+    const double fractions[] { start, end };
+    for (size_t s = 0; s < 2; ++s)
+    {
+        const auto f = fractions[s];
+        const auto k = static_cast<size_t> (std::clamp (nearestEven (f * (n - 1)), 0, n - 1));
+        const auto p = valueToScreen ({ gesture.x[k], gesture.y[k] });
+        const auto tw = juce::GlyphArrangement::getStringWidth (font, juce::String (nearestEven (f * 100.0)) + "%");
+        const auto w = tw + 6.0f;
+        auto left = p.x - w / 2.0f;
+        if (left < plotLeft)
+            left = plotLeft;
+        else if (left + w > area.getRight())
+            left = std::max (plotLeft, area.getRight() - w);
+
+        spots[s].marker = juce::Rectangle<float> (16.0f, 16.0f).withCentre (p);
+        spots[s].tag = { left, p.y - 18.0f, w, 12.0f };
+    }
+    return spots;
+}
+
+double GesturePad::loopFractionAt (juce::Point<float> pointer, double current) const
+{
+    const auto& gesture = gestureOf (activeEngine());
+    const auto n = gesture.size();
+    if (n <= 1)
+        return current;
+
+    const auto step = std::max (1, n / 1500);
+    std::vector<std::pair<int, float>> distances;
+    for (int k = 0; k < n; k += step)
+        distances.emplace_back (k, pointer.getDistanceFrom (valueToScreen ({ gesture.x[static_cast<size_t> (k)],
+                                                                            gesture.y[static_cast<size_t> (k)] })));
+
+    auto dmin = std::numeric_limits<float>::max();
+    for (const auto& entry : distances)
+        dmin = std::min (dmin, entry.second);
+
+    // Every pass near the pointer is a candidate; the one nearest in time to the end wins.
+    auto best = -1;
+    auto bestGap = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < distances.size(); ++i)
+    {
+        const auto d = distances[i].second;
+        const auto localMin = (i == 0 || d <= distances[i - 1].second) && (i + 1 == distances.size() || d <= distances[i + 1].second);
+        if (! localMin || d > dmin + 6.0f)
+            continue;
+
+        const auto gap = std::abs (distances[i].first / static_cast<double> (n - 1) - current);
+        if (gap < bestGap)
+        {
+            bestGap = gap;
+            best = distances[i].first;
+        }
+    }
+
+    if (best < 0)
+        best = std::clamp (nearestEven (current * (n - 1)), 0, n - 1);
+    return best / static_cast<double> (n - 1);
+}
+
+CanvasReadout::Reading GesturePad::statusReading() const
+{
+    auto reading = CanvasReadout::Reading::fresh (0, processor.getController().getActiveIndex());
+    juce::Point<float> source;
+
+    if (cursor.penDown.load (std::memory_order_relaxed) || cursor.recording.load (std::memory_order_relaxed))
+    {
+        source = { cursor.getX(), cursor.getY() };
+    }
+    else
+    {
+        const auto published = LanePlayheads::Published::read (processor);
+        const auto lane = LanePlayheads::activeEngineLane (published);
+        const auto live = processor.readLiveValues();
+        const auto& gesture = gestureOf (activeEngine());
+
+        if (lane >= 0 && lane < EngineSettings::numLanes && live.laneOutputValid[static_cast<size_t> (lane)])
+            source = { live.laneOutputX[static_cast<size_t> (lane)], live.laneOutputY[static_cast<size_t> (lane)] };
+        else if (gesture.size() > 0)
+        {
+            const auto i = static_cast<size_t> (sampleIndex (LanePlayheads::activeEnginePosition (published), gesture.size()));
+            source = { gesture.x[i], gesture.y[i] };
+        }
+        else
+            return reading;
+    }
+
+    reading.valid = true;
+    reading.x = to127 (source.x);
+    reading.y = to127 (source.y);
+    return reading;
+}
+
+bool GesturePad::isLaneBackwards (int lane) const
+{
+    return lane >= 0 && lane < EngineSettings::numLanes && laneDirections[static_cast<size_t> (lane)].known
+           && laneDirections[static_cast<size_t> (lane)].backwards;
 }

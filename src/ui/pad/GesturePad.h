@@ -8,16 +8,27 @@
 #include "model/GestureShapePreset.h"
 #include "model/LiveCursor.h"
 #include "model/MirrorAxis.h"
+#include "ui/canvas/BipolarGuide.h"
+#include "ui/canvas/CanvasReadout.h"
 #include "ui/canvas/GestureGridSetting.h"
+#include "ui/canvas/LaneInk.h"
+#include "ui/canvas/LanePlayheads.h"
 #include "ui/canvas/LoopHandles.h"
+#include "ui/canvas/ScopeSurface.h"
+#include "ui/style/LevelFade.h"
+#include "ui/style/Motion.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class EditorServices;
+class WaveShape;
 
 // The XY drawing surface of a Tovrel engine. It routes every mouse event to one tool: the pen
 // (Draw records a stroke at 1 kHz while the lanes follow the live cursor, Cursor only moves the
@@ -88,6 +99,61 @@ public:
     // and bar length the audio thread last used; 1..60000.
     int loopSampleCount() const;
 
+    //==========================================================================
+    // Painting and playback
+
+    // Where the lead playhead is, in unit coordinates: the pen while it is down, else the first
+    // lane dot's sample (or its lane's published output, sample -1).
+    struct PlayheadSample
+    {
+        juce::Point<float> point;
+        int sample = -1; // -1 when the point is not a gesture sample
+        int lane = -1;   // -1 for none
+        bool present = false;
+
+        bool operator== (const PlayheadSample&) const = default;
+    };
+
+    // A wave drawn across the plot, one point per plot pixel.
+    juce::Path wavePathAcrossPad (const WaveShape& wave) const;
+
+    // A gesture in speed ink through the pad's plot mapping.
+    void paintSpeedInk (juce::Graphics& g, const GestureData& gesture, juce::Colour colour, float glow) const;
+
+    // The stroke layer's content: the drawings shown behind, then the active gesture.
+    void renderStrokes (juce::Graphics& g) const;
+
+    std::vector<LanePlayheads::Dot> laneDots() const;
+    PlayheadSample playheadSample() const;
+
+    // Phase to the screen point of the dot's gesture sample; none at a stroke start, so a trail
+    // never bridges a pen lift.
+    ScopeSurface::PhaseToPoint gestureTrail (const LanePlayheads::Dot& dot) const;
+
+    // The card's readout under the pad.
+    CanvasReadout::Reading statusReading() const;
+
+    // The loop handles' callbacks: where the active engine's loop ends sit on its gesture, and the
+    // loop-end fraction a drag to the pointer asks for (the crossing nearest in time to `current`).
+    std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const;
+    double loopFractionAt (juce::Point<float> pointer, double current) const;
+
+    // Beads on the samples of these [first, end) ranges for 1.4 s, after "Even Speed".
+    void showTimingBeads (std::vector<std::pair<int, int>> ranges);
+    bool showsTimingBeads() const noexcept { return timingBeads; }
+
+    // The direction a lane's dot was last seen moving in; false until one is known.
+    bool isLaneBackwards (int lane) const;
+    int getCursorTrailCount() const noexcept { return cursorTrailCount; }
+    int getLaneTrailCount (int lane) const { return laneTrails.count (lane); }
+
+    // Tests: how often each cached layer was drawn, and the animations to step.
+    int getGroundRenders() const noexcept { return groundRenders; }
+    int getStrokeRenders() const noexcept { return strokeRenders; }
+    ScopeSurface::PageCrossfade& getPageFade() noexcept { return pageFade; }
+    LevelFade& getEmptyFade() noexcept { return emptyFade; }
+    Motion::Ticker& getTimingBeadFrames() noexcept { return timingBeadFrames; }
+
     Tool getChosenTool() const noexcept { return chosenTool; }
     Tool getEffectiveTool() const noexcept { return effectiveTool; }
     bool isRecording() const noexcept { return recording; }
@@ -113,8 +179,34 @@ private:
     void finishStraightLine();
     void stampShape();
     bool contains (juce::Point<float> p) const;
-    std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const;
-    double loopFractionAt (juce::Point<float> pointer, double current) const;
+
+    // The active gesture's length and duration, summed once per revision for the live trace.
+    struct GestureShare
+    {
+        int revision = -1;
+        int engine = -1;
+        double length = 0.0;
+        double duration = 0.0;
+    };
+
+    struct LaneDirection
+    {
+        float last = 0.0f;
+        bool hasLast = false;
+        bool known = false;
+        bool backwards = false;
+    };
+
+    int activeEngine() const;
+    const GestureData& gestureOf (int engine) const;
+    GestureShare activeGestureShare() const;
+    void paintGroundLayer (juce::Graphics& g) const;
+    void paintLiveTrace (juce::Graphics& g) const;
+    void paintTimingBeads (juce::Graphics& g) const;
+    void timingBeadTick();
+    void paintPlayheads (juce::Graphics& g) const;
+    void paintHoverReadout (juce::Graphics& g) const;
+    void paintEmptyCard (juce::Graphics& g);
 
     EditorServices& processor;
     LiveCursor& cursor;
@@ -139,6 +231,23 @@ private:
     bool lineDragging = false;
     juce::Point<float> lineStart, lineEnd;
     bool timingBeads = false;
+    std::vector<std::pair<int, int>> beadRanges;
+    double beadStart = 0.0;
+    Motion::Ticker timingBeadFrames { *this, [this] { timingBeadTick(); } };
+
+    ScopeSurface::LayerCache groundLayer, strokeLayer;
+    int groundRenders = 0, strokeRenders = 0;
+    ScopeSurface::PageCrossfade pageFade { *this };
+    BipolarGuide shownGuide;
+    GestureGridSetting shownGrid;
+    LaneInk::LayerKey inkKey;
+    LevelFade emptyFade { *this };
+    mutable GestureShare shareCache;
+
+    std::array<PlayheadSample, 18> cursorTrail {};
+    int cursorTrailWrite = 0, cursorTrailCount = 0;
+    std::array<LaneDirection, 4> laneDirections {};
+    LanePlayheads::SmoothTrails laneTrails;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GesturePad)
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -418,6 +419,22 @@ TEST_F (PluginEditorTest, ASkinSwitchRecoloursEveryOpenEditor)
         EXPECT_TRUE (near (shot.getPixelAt (5, shot.getHeight() - 5), studio.background));
         EXPECT_EQ (editor->getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId), studio.background);
         EXPECT_EQ (editor->getTooltipWindow()->findColour (juce::TooltipWindow::backgroundColourId), studio.popup);
+
+        // The cards' knobs take the new accent.
+        int knobs = 0;
+        std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+        {
+            if (auto* slider = dynamic_cast<juce::Slider*> (&c); slider != nullptr && slider->isRotary())
+            {
+                ++knobs;
+                EXPECT_EQ (slider->findColour (juce::Slider::rotarySliderFillColourId), studio.accent) << slider->getName();
+            }
+
+            for (auto* child : c.getChildren())
+                visit (*child);
+        };
+        visit (editor->getCanvas());
+        EXPECT_GT (knobs, 0);
     }
 
     EXPECT_EQ (shared.findColour (juce::ResizableWindow::backgroundColourId), studio.background);

@@ -376,6 +376,74 @@ TEST_F (GesturePadTest, ShiftFreesTheGridButConstrainsOnlyWithSelectChosen)
     }
 }
 
+TEST_F (GesturePadTest, AnAltDragBendsAnOfferedRunElseDrawsALine)
+{
+    TovrelDrawing drawing;
+    for (int i = 0; i <= 40; ++i)
+        drawing.gesture.append (0.2f + 0.015f * (float) i, 0.5f, i == 0);
+    controller().loadTovrelDrawing (drawing, TovrelMode::tovrel, "Load");
+    const auto undoBefore = controller().undoCount();
+    Mouse mouse (*pad);
+
+    mouse.click (at (0.5f, 0.5f), left | alt);
+    EXPECT_EQ (controller().undoCount(), undoBefore) << "a bend that moved nothing makes no step";
+
+    mouse.down (at (0.5f, 0.5f), left | alt);
+    mouse.drag (at (0.5f, 0.6f), left | alt);
+    mouse.up (at (0.5f, 0.6f), left | alt);
+    EXPECT_EQ (controller().undoCount(), undoBefore + 1);
+    EXPECT_EQ (newestUndoLabel(), "Bend Line");
+    EXPECT_NEAR (activeGesture().y[20], 0.6f, 1.0e-3f);
+    EXPECT_EQ (activeGesture().size(), 41);
+
+    mouse.down (at (0.2f, 0.8f), left | alt);
+    mouse.drag (at (0.4f, 0.9f), left | alt);
+    mouse.up (at (0.4f, 0.9f), left | alt);
+    EXPECT_EQ (newestUndoLabel(), "Draw Line") << "nothing to bend there";
+}
+
+TEST_F (GesturePadTest, APlainDragPullsAFreeEndOntoTheGridAndACommandDragDrawsFromIt)
+{
+    setGrid (true, 4, 4);
+    TovrelDrawing drawing;
+    for (int i = 0; i <= 40; ++i) // hand-drawn: wiggling, so it has no corners
+        drawing.gesture.append (0.2f + 0.01f * (float) i, 0.5f + (i % 2 == 1 ? 0.01f : 0.0f), i == 0);
+    controller().loadTovrelDrawing (drawing, TovrelMode::tovrel, "Load");
+    Mouse mouse (*pad);
+
+    mouse.down (at (0.6f, 0.5f));
+    mouse.drag (at (0.73f, 0.52f));
+    mouse.up (at (0.73f, 0.52f));
+    EXPECT_EQ (newestUndoLabel(), "Move Line End");
+    EXPECT_EQ (activeGesture().size(), 41);
+    EXPECT_NEAR (activeGesture().x[40], 0.75f, 1.0e-5f);
+    EXPECT_NEAR (activeGesture().y[40], 0.5f, 1.0e-5f);
+    EXPECT_EQ (activeGesture().x[0], 0.2f) << "the far end holds";
+
+    penDrag (at (0.75f, 0.5f), at (0.9f, 0.8f), 30, left | cmd);
+    EXPECT_EQ (newestUndoLabel(), "Draw Stroke");
+    EXPECT_EQ (activeGesture().size(), 41 + 31);
+    EXPECT_NEAR (activeGesture().x[40], 0.75f, 1.0e-5f) << "the end stays where it was";
+}
+
+TEST_F (GesturePadTest, ACornerWinsOverAFreeEndAndLandsOnTheGrid)
+{
+    setGrid (true, 4, 4);
+    TovrelDrawing drawing;
+    for (int i = 0; i <= 20; ++i) // evenly spaced and straight: both ends are corners and free
+        drawing.gesture.append (0.2f + 0.02f * (float) i, 0.5f, i == 0);
+    controller().loadTovrelDrawing (drawing, TovrelMode::tovrel, "Load");
+    Mouse mouse (*pad);
+
+    mouse.down (at (0.6f, 0.5f));
+    mouse.drag (at (0.73f, 0.27f));
+    mouse.up (at (0.73f, 0.27f));
+    EXPECT_EQ (newestUndoLabel(), "Move Point");
+    EXPECT_NEAR (activeGesture().x[20], 0.75f, 1.0e-5f);
+    EXPECT_NEAR (activeGesture().y[20], 0.25f, 1.0e-5f);
+    EXPECT_NEAR (activeGesture().x[0], 0.2f, 1.0e-6f);
+}
+
 TEST_F (GesturePadTest, ATinyPadDividesByOne)
 {
     pad->setBounds (0, 0, 20, 10);
@@ -443,7 +511,7 @@ TEST_F (GesturePadTest, ShowsTheActiveGestureAtEitherDisplayScale)
 
         EXPECT_EQ (shot.getWidth(), juce::roundToInt (235 * scale));
         EXPECT_TRUE (near (strongestInk (shot, around, p.background), p.engine1, 8)) << "the stroke in engine 1's colour";
-        EXPECT_TRUE (near (shot.getPixelAt (juce::roundToInt (line.x), juce::roundToInt (at (0.5f, 0.2f).y * scale)), p.background))
+        EXPECT_GT (difference (shot.getPixelAt (juce::roundToInt (line.x), juce::roundToInt (at (0.5f, 0.2f).y * scale)), p.engine1), 200)
             << "the pad's ground away from it";
     }
 }

@@ -241,6 +241,47 @@ inline long inkAmount (const juce::Image& image, juce::Rectangle<int> area, juce
     return total;
 }
 
+// How far each pixel of b lies from the same pixel of a (channel differences summed), for two
+// shots of one size.
+inline int pixelChange (const juce::Image& a, const juce::Image& b, int x, int y)
+{
+    return difference (a.getPixelAt (x, y), b.getPixelAt (x, y));
+}
+
+// Separate marks in an area: groups of pixels, touching sideways or diagonally, for which `marked`
+// holds. Dots, beads and line crossings are counted this way.
+inline int countBlobs (juce::Rectangle<int> area, const std::function<bool (int, int)>& marked)
+{
+    std::vector<bool> seen (static_cast<size_t> (area.getWidth() * area.getHeight()), false);
+    const auto index = [&area] (int x, int y) { return static_cast<size_t> ((y - area.getY()) * area.getWidth() + x - area.getX()); };
+    int blobs = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            if (seen[index (x, y)] || ! marked (x, y))
+                continue;
+
+            ++blobs;
+            std::vector<juce::Point<int>> open { { x, y } };
+            seen[index (x, y)] = true;
+            while (! open.empty())
+            {
+                const auto p = open.back();
+                open.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                    {
+                        const juce::Point<int> q { p.x + dx, p.y + dy };
+                        if (! area.contains (q) || seen[index (q.x, q.y)] || ! marked (q.x, q.y))
+                            continue;
+                        seen[index (q.x, q.y)] = true;
+                        open.push_back (q);
+                    }
+            }
+        }
+    return blobs;
+}
+
 //==============================================================================
 // Glyphs and positions
 
