@@ -6,13 +6,46 @@ KeycapHint::KeycapHint() { setInterceptsMouseClicks (false, false); }
 
 KeycapHint::~KeycapHint() = default;
 
+juce::String KeycapHint::spokenLine (const std::vector<Segment>& segments)
+{
+    const auto spoken = [] (const juce::String& k) -> juce::String
+    {
+        if (k == juce::CharPointer_UTF8 ("\xe2\x8c\xa5")) return "Option";
+        if (k == juce::CharPointer_UTF8 ("\xe2\x8c\x98")) return "Command";
+        if (k == juce::CharPointer_UTF8 ("\xe2\x87\xa7")) return "Shift";
+        if (k == juce::CharPointer_UTF8 ("\xe2\x8c\xab")) return "Delete";
+        if (k == "esc") return "Esc";
+        return k;
+    };
+
+    juce::StringArray parts;
+
+    for (const auto& segment : segments)
+    {
+        juce::StringArray words;
+        for (const auto& k : segment.keys)
+            words.add (spoken (k));
+        words.add (segment.text);
+        words.removeEmptyStrings (true);
+
+        if (! words.isEmpty())
+            parts.add (words.joinIntoString (" "));
+    }
+
+    return parts.joinIntoString (". ");
+}
+
 void KeycapHint::setLine (std::vector<Segment> newLine)
 {
-    if (newLine == line)
-        return;
-
+    const auto title = spokenLine (newLine);
     line = std::move (newLine);
-    repaint();
+
+    // An equal spoken line keeps the picture: no repaint.
+    if (title != getTitle())
+    {
+        setTitle (title);
+        repaint();
+    }
 }
 
 void KeycapHint::paint (juce::Graphics& g)

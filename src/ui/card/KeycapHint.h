@@ -23,7 +23,10 @@ public:
     KeycapHint();
     ~KeycapHint() override;
 
+    // Stores the line; its spoken form becomes the title, and only a changed title repaints.
     void setLine (std::vector<Segment> newLine);
+    // Keys as words (Option, Command, Shift, Delete, Esc), then the text; segments joined by ". ".
+    static juce::String spokenLine (const std::vector<Segment>& segments);
     const std::vector<Segment>& getLine() const noexcept { return line; }
 
     void paint (juce::Graphics& g) override;

@@ -2,22 +2,169 @@
 
 #include "model/TovrelController.h"
 #include "ui/canvas/EditorServices.h"
+#include "ui/canvas/GestureGrid.h"
+#include "ui/canvas/ShowAllEngines.h"
+#include "ui/glyphs/GridIcons.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/CardFold.h"
+#include "ui/widgets/ClickModifiers.h"
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+constexpr int rowTop = 8;
+constexpr int litSlideMs = 140;
+
+void lightWithoutNotification (MenuToolButton& lit, std::initializer_list<MenuToolButton*> row)
+{
+    for (auto* b : row)
+        b->setToggleState (b == &lit, juce::dontSendNotification);
+}
+
+int slotsWidth (const std::vector<TovrelCard::ToolSlot>& group)
+{
+    int sum = 0;
+    for (const auto& s : group)
+        sum += s.idealWidth;
+    return sum + 4 * juce::jmax (0, (int) group.size() - 1);
+}
+
+int gapOf (const std::vector<std::vector<TovrelCard::ToolSlot>>& groups, int w)
+{
+    int total = 0;
+    for (const auto& g : groups)
+        total += slotsWidth (g);
+    return juce::jmax (4, (w - total) / (juce::jmax ((int) groups.size(), 2) - 1));
+}
+} // namespace
 
 TovrelCard::TovrelCard (EditorServices& editorServices)
-    : services (editorServices)
+    : gesturePad (editorServices)
+    , engineTabs (editorServices)
+    , gestureClearButton (GridIcons::drawTrash)
+    , waveClearButton (GridIcons::drawTrash)
+    , services (editorServices)
 {
+    // 1, 2
+    addAndMakeVisible (gesturePad);
+    addAndMakeVisible (engineTabs);
+    engineTabs.onEnginePicked = [this] (int engine)
+    {
+        if (onEngineChanged)
+            onEngineChanged (engine);
+    };
+    engineTabs.onEngineTypeChanged = engineTabs.onEnginePicked;
     fold.onToggle = [this]
     {
+        updateToolRowVisibility();
         resized();
 
         if (onFoldChanged)
             onFoldChanged();
     };
+
+    // 3
+    diceButton.setTooltip ("Dice");
+    morphButton.label = "Morph";
+    for (auto* c : std::initializer_list<juce::Component*> { &diceButton, &diceStyleButton, &morphButton })
+        addAndMakeVisible (c);
+
+    // 4
+    for (auto* b : { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton, &gestureEditButton,
+                     &gestureMirrorButton, &gestureGridButton, &pointsButton, &pencilButton, &stepButton,
+                     &waveSelectButton, &waveGridButton, &templatesButton, &waveMirrorButton, &waveEditButton })
+    {
+        b->setLitSegment (litToolSegment());
+        addAndMakeVisible (b);
+    }
+    drawButton.setToggleState (true, juce::dontSendNotification);
+    pencilButton.setToggleState (true, juce::dontSendNotification);
+
+    const std::pair<MenuToolButton*, GesturePad::Tool> gestureTools[] {
+        { &drawButton, GesturePad::Tool::draw }, { &cursorButton, GesturePad::Tool::cursor },
+        { &eraseButton, GesturePad::Tool::erase }, { &shapeButton, GesturePad::Tool::shape },
+        { &gestureSelectButton, GesturePad::Tool::select }
+    };
+    for (auto [button, tool] : gestureTools)
+        button->onClick = [this, t = tool] { selectGestureTool (t); };
+
+    for (auto* b : { &pointsButton, &pencilButton, &stepButton, &waveSelectButton })
+        b->onClick = [this, b]
+        {
+            lightWithoutNotification (*b, { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
+            refreshHint();
+            repaint();
+        };
+
+    gestureClearButton.setTooltip ("Clear the gesture (with Show all on: every engine's drawing)");
+    waveClearButton.setTooltip ("Clear the waveform (with Show all on: every engine's drawing)");
+    gestureClearButton.onClick = [this]
+    {
+        services.getController().clearDrawing (ShowAllEngines::read (services.getParameterTree().state));
+        gesturePad.resetSelection();
+    };
+    waveClearButton.onClick = [this]
+    {
+        services.getController().clearDrawing (ShowAllEngines::read (services.getParameterTree().state));
+        syncFromController();
+    };
+    addAndMakeVisible (gestureClearButton);
+    addAndMakeVisible (waveClearButton);
+
+    // 5
     addAndMakeVisible (hintLine);
+    addAndMakeVisible (readout);
+
+    // 6
+    gesturePad.onEffectiveToolChanged = [this] { updateToolRowVisibility(); };
+    gesturePad.onTick = [this]
+    {
+        if (gesturePad.isVisible())
+            readout.show (CanvasReadout::Reading::fresh (0, services.getController().getActiveIndex()));
+    };
+
+    // 7
+    updateToolRowVisibility();
+
+    // 8
+    engineTabs.setComponentID ("tour.engines");
+    gesturePad.setComponentID ("tour.surface");
+    gestureGridButton.setComponentID ("tour.tools.grid");
+    waveGridButton.setComponentID ("tour.tools.grid");
+    gestureMirrorButton.setComponentID ("tour.tools.mirror");
+    waveMirrorButton.setComponentID ("tour.tools.mirror");
+    drawButton.setComponentID ("tour.tools.draw");
+    pencilButton.setComponentID ("tour.tools.draw");
+    cursorButton.setComponentID ("tour.tools");
+    gestureClearButton.setComponentID ("tour.tools");
+    waveClearButton.setComponentID ("tour.tools");
+    eraseButton.setComponentID ("tour.tools.erase");
+    shapeButton.setComponentID ("tour.tools.shape");
+    gestureSelectButton.setComponentID ("tour.tools.select");
+    waveSelectButton.setComponentID ("tour.tools.select");
+    gestureEditButton.setComponentID ("tour.tools.edit");
+    waveEditButton.setComponentID ("tour.tools.edit");
+    stepButton.setComponentID ("tour.tools.step");
+    pointsButton.setComponentID ("tour.tools.points");
+    templatesButton.setComponentID ("tour.tools.templates");
+    diceStyleButton.setComponentID ("tour.dice");
+    morphButton.setComponentID ("tour.dice");
+    diceButton.setComponentID ("tour.dice.roll");
 }
 
 TovrelCard::~TovrelCard() { stopTimer(); }
+
+std::array<MenuToolButton*, 5> TovrelCard::gestureTray() noexcept
+{
+    return { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton };
+}
+
+std::array<MenuToolButton*, 5> TovrelCard::waveTray() noexcept
+{
+    return { &pencilButton, &stepButton, &pointsButton, &waveSelectButton, &templatesButton };
+}
 
 std::vector<KeycapHint::Segment> TovrelCard::noteLine (const juce::String& note)
 {
@@ -29,13 +176,210 @@ std::vector<KeycapHint::Segment> TovrelCard::noteLine (const juce::String& note)
     return { { {}, note, false } };
 }
 
-void TovrelCard::updateToolRowVisibility() { hintLine.setVisible (fold.isOpen()); }
+void TovrelCard::refreshHint()
+{
+    if (noteText.isNotEmpty())
+    {
+        hintLine.setLine (noteLine (noteText));
+        return;
+    }
 
-void TovrelCard::syncFromController() { repaint(); }
+    using S = KeycapHint::Segment;
+    std::vector<S> line;
 
-bool TovrelCard::keyPressedForGesturePad (const juce::KeyPress&) { return false; }
+    if (mode == TovrelMode::lfo)
+    {
+        if (waveSelectButton.getToggleState())
+            line = { { {}, "Drag round points to select, inside to move" }, { {}, "handles scale, the top one tilts" },
+                     { { "⇧" }, "15°" }, { { "H", "F" }, "flip" }, { { "⌫" }, "delete" }, { { "esc" }, "deselect" } };
+        else if (pointsButton.getToggleState())
+            line = { { {}, "Drag a point to move it" }, { {}, "double-click adds one, right-click deletes" },
+                     { { "⌥" }, "drag a segment to bend" }, { { "⌥" }, "double-click straightens" },
+                     { { "⇧" }, "select" }, { {}, "Arrow keys nudge the last point", true } };
+        else if (stepButton.getToggleState())
+            line = { { {}, "Click or drag across the columns to set flat steps" }, { { "⌥" }, "stepped line" },
+                     { { "⇧" }, "select" }, { {}, "Click Step again to stamp shapes", true } };
+        else
+            line = { { {}, "Drag to draw freehand over the curve" }, { {}, "double-click adds a point" },
+                     { { "⌥" }, "straight line" }, { { "⇧" }, "select" } };
+    }
+    else
+    {
+        const auto chosen = gesturePad.getChosenTool();
+        const auto effective = gesturePad.getEffectiveTool();
 
-bool TovrelCard::keyPressedForTools (const juce::KeyPress&) { return false; }
+        if (effective == GesturePad::Tool::select && chosen != GesturePad::Tool::select)
+            line = { { { "⇧" }, "held: drag to select, inside to move" }, { {}, "handles scale, top circle rotates" },
+                     { {}, "Let go to carry on; the selection stays", true } };
+        else if (chosen == GesturePad::Tool::select)
+            line = { { {}, "Drag to select, inside to move" }, { {}, "handles scale, top circle rotates" },
+                     { { "⇧" }, "aspect, 15°" }, { { "H", "F" }, "flip" }, { { "R" }, "reverse" },
+                     { { "⌫" }, "delete" }, { { "esc" }, "deselect" } };
+        else if (chosen == GesturePad::Tool::cursor)
+            line = { { {}, "Drag to move the cursor without recording" }, { { "⇧" }, "select" },
+                     { {}, "Double-click clears", true } };
+        else if (chosen == GesturePad::Tool::shape)
+            line = { { {}, "Drag to place the shape" }, { { "⇧" }, "select; mid-drag, 1:1" },
+                     { {}, "Click Shape to pick another", true } };
+        else if (chosen == GesturePad::Tool::erase)
+            line = { { {}, "Drag over the drawing to erase it" }, { { "⇧" }, "select" },
+                     { {}, "Click Erase again to change its size", true } };
+        else
+            line = { { {}, "Drag to draw, a loose end to move it" }, { { "⌥" }, "straight line" },
+                     { { "⌥" }, "drag a line's middle to bend" }, { { "⇧" }, "select" },
+                     { {}, "Double-click clears", true } };
+    }
+
+    hintLine.setLine (std::move (line));
+}
+
+void TovrelCard::selectGestureTool (GesturePad::Tool tool)
+{
+    gesturePad.setTool (tool);
+
+    if (tool == GesturePad::Tool::select && gesturePad.isShowing())
+        gesturePad.grabKeyboardFocus();
+
+    updateToolRowVisibility();
+}
+
+std::function<juce::Rectangle<float>()> TovrelCard::litToolSegment()
+{
+    return [this] { return litSegment; };
+}
+
+void TovrelCard::updateToolRowVisibility()
+{
+    const bool isOpen = open();
+    const bool gesture = isOpen && mode == TovrelMode::tovrel;
+    const bool wave = isOpen && mode == TovrelMode::lfo;
+
+    for (auto* c : std::initializer_list<juce::Component*> { &engineTabs, &diceButton, &diceStyleButton, &morphButton })
+        c->setVisible (isOpen);
+
+    gesturePad.setVisible (gesture);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &drawButton, &cursorButton, &eraseButton, &shapeButton,
+                                                            &gestureSelectButton, &gestureEditButton,
+                                                            &gestureMirrorButton, &gestureGridButton,
+                                                            &gestureClearButton })
+        c->setVisible (gesture);
+
+    // Lights the pad's effective tool.
+    const auto effective = gesturePad.getEffectiveTool();
+    for (auto [button, tool] : { std::pair { &drawButton, GesturePad::Tool::draw },
+                                 std::pair { &cursorButton, GesturePad::Tool::cursor },
+                                 std::pair { &eraseButton, GesturePad::Tool::erase },
+                                 std::pair { &shapeButton, GesturePad::Tool::shape },
+                                 std::pair { &gestureSelectButton, GesturePad::Tool::select } })
+        button->setToggleState (tool == effective, juce::dontSendNotification);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &pointsButton, &pencilButton, &stepButton,
+                                                            &waveSelectButton, &waveGridButton, &waveMirrorButton,
+                                                            &waveEditButton, &templatesButton, &waveClearButton })
+        c->setVisible (wave);
+
+    hintLine.setVisible (isOpen);
+    readout.setVisible (isOpen);
+
+    if (! isOpen)
+        return;
+
+    refreshHint();
+    readout.show (CanvasReadout::Reading::fresh (mode == TovrelMode::lfo ? 1 : 0,
+                                                 services.getController().getActiveIndex()));
+    repaint();
+}
+
+void TovrelCard::syncFromController()
+{
+    gesturePad.resetSelection();
+    resized();
+    gestureGridButton.setButtonText (GestureGrid::buttonText (GestureGrid::read (services.getParameterTree().state)));
+}
+
+bool TovrelCard::keyPressedForGesturePad (const juce::KeyPress& key)
+{
+    if (gesturePad.isVisible())
+        return gesturePad.keyPressed (key);
+
+    return false;
+}
+
+bool TovrelCard::keyPressedForTools (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+
+    if (! open() || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || ClickModifiers::cmd (mods))
+        return false;
+
+    auto c = juce::CharacterFunctions::toLowerCase (key.getTextCharacter());
+    if (c == 0 && key.getKeyCode() >= 0 && key.getKeyCode() < 128)
+        c = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode());
+
+    if (c >= '1' && c <= '4')
+    {
+        const int engine = (int) (c - '1');
+        services.getController().setActiveTovrel (engine);
+        engineTabs.refresh();
+
+        if (engineTabs.onEnginePicked)
+            engineTabs.onEnginePicked (engine);
+
+        return true;
+    }
+
+    if (c == 'n' || c == 'b')
+    {
+        auto& button = c == 'n' ? diceButton : morphButton;
+
+        // A roll during a pen stroke would be undone by the stroke's finish, which restores the
+        // gesture from the stroke's start; the key is used and does nothing until the stroke ends.
+        const bool busy = gesturePad.isMouseButtonDown() || services.getController().getRecorder().isStrokeActive();
+
+        if (! busy && button.isEnabled())
+        {
+            if (button.onPress)
+                button.onPress();
+            if (button.onAmount)
+                button.onAmount (button.clickAmount);
+            if (button.onRelease)
+                button.onRelease();
+        }
+
+        return true;
+    }
+
+    if (mode == TovrelMode::lfo)
+    {
+        MenuToolButton* target = c == 'p' ? &pointsButton
+                                 : c == 'd' ? &pencilButton
+                                 : c == 't' ? &stepButton
+                                 : c == 'm' ? &waveSelectButton
+                                            : nullptr;
+        if (target == nullptr)
+            return false;
+
+        lightWithoutNotification (*target, { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
+        refreshHint();
+        repaint();
+        return true;
+    }
+
+    std::optional<GesturePad::Tool> tool;
+    switch (c)
+    {
+        case 'd': tool = GesturePad::Tool::draw; break;
+        case 'c': tool = GesturePad::Tool::cursor; break;
+        case 's': tool = GesturePad::Tool::shape; break;
+        case 'm': tool = GesturePad::Tool::select; break;
+        case 'e': tool = GesturePad::Tool::erase; break;
+        default: return false;
+    }
+
+    selectGestureTool (*tool);
+    return true;
+}
 
 void TovrelCard::timerCallback()
 {
@@ -44,22 +388,303 @@ void TovrelCard::timerCallback()
 
     stopTimer();
     noteText.clear();
-    hintLine.setLine ({});
+    refreshHint();
+}
+
+juce::String TovrelCard::captionText() const
+{
+    const juce::String text = "ENGINE " + juce::String (services.getController().getActiveIndex() + 1) + " · "
+                              + (mode == TovrelMode::tovrel ? "TOVREL" : "LFO");
+    juce::StringArray words;
+
+    for (const auto& word : juce::StringArray::fromTokens (text, " ", {}))
+    {
+        juce::StringArray letters;
+        for (auto p = word.getCharPointer(); ! p.isEmpty(); ++p)
+            letters.add (juce::String::charToString (*p));
+        words.add (letters.joinIntoString (" "));
+    }
+
+    return words.joinIntoString ("  ");
 }
 
 void TovrelCard::paint (juce::Graphics& g)
 {
     const auto& palette = Theme::skinPalette;
-    Theme::drawPanelFrame (g, getLocalBounds().toFloat(), 6.0f, true, palette.accent);
-    g.setColour (palette.textDim);
-    g.setFont (Theme::sansAtPoint (12.0f, true));
-    g.drawText (mode == TovrelMode::lfo ? "LFO" : "Tovrel", getLocalBounds().withTrimmedLeft (30).withHeight (26),
-                juce::Justification::centredLeft, false);
+    const float w = (float) getWidth(), h = (float) getHeight();
+
+    if (w >= 1.0f && h >= 1.0f)
+    {
+        if (palette.panelShadows)
+            for (int i = 1; i <= 5; ++i)
+            {
+                g.setColour (palette.shadow.withAlpha ((juce::uint8) 0x1A));
+                g.fillRoundedRectangle (-0.4f * (float) i, 0.9f * (float) i, w + 0.8f * (float) i, h, 10.0f);
+            }
+
+        g.setColour (palette.panel);
+        g.fillRoundedRectangle (0.0f, 0.0f, w, h, 10.0f);
+        Theme::drawSurfaceGrain (g, { 0.0f, 0.0f, w, h }, 10.0f);
+        g.setColour (palette.highlight);
+        g.drawLine (10.0f, 0.75f, w - 10.0f, 0.75f, 1.0f);
+        g.setColour (palette.border);
+        g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 10.0f, 1.0f);
+
+        if (palette.panelShadows)
+        {
+            g.setColour (palette.shadow.withAlpha ((juce::uint8) 0x4C));
+            g.drawLine (10.0f, h - 0.9f, w - 10.0f, h - 0.9f, 1.0f);
+        }
+    }
+
+    const int active = juce::jlimit (0, 3, services.getController().getActiveIndex());
+    CardFold::paintCaption (g, captionText(), getLocalBounds(), ! open(), Theme::engineColour (active));
+
+    if (! open())
+        return;
+
+    g.setColour (palette.border);
+    for (const auto& s : separators)
+        g.fillRect (s);
+
+    const auto tray = drawButton.isVisible() ? gestureTray() : waveTray();
+    juce::Rectangle<int> well;
+    for (auto* b : { tray.front(), tray.back() })
+        if (! b->getBounds().isEmpty())
+            well = well.isEmpty() ? b->getBounds() : well.getUnion (b->getBounds());
+
+    trayRectangle = well.expanded (2);
+    Theme::drawWellOf (g, trayRectangle.toFloat(), palette.cardWell, false, false, 7.0f);
+    paintLitSegment (g);
 }
+
+void TovrelCard::paintLitSegment (juce::Graphics& g)
+{
+    litSegment = {};
+    const auto tray = drawButton.isVisible() ? gestureTray() : waveTray();
+    MenuToolButton* lit = nullptr;
+
+    for (auto* b : tray)
+        if (b->getToggleState())
+            lit = b;
+
+    if (lit == nullptr)
+        return;
+
+    const auto bb = lit->getBounds().toFloat();
+    const juce::Rectangle<float> target (bb.getX() + 0.5f, bb.getY() + 0.5f, juce::jmax (0.0f, bb.getWidth() - 1.0f),
+                                         juce::jmax (0.0f, bb.getHeight() - 1.0f));
+
+    const auto drawnAt = [this] (float v)
+    {
+        if (litStart.getWidth() > 0.0f && litStart.getHeight() > 0.0f)
+            return juce::Rectangle<float> (litStart.getX() + (litTarget.getX() - litStart.getX()) * v, litStart.getY(),
+                                           juce::jmax (0.0f, litStart.getWidth()
+                                                                 + (litTarget.getWidth() - litStart.getWidth()) * v),
+                                           litStart.getHeight());
+        return litTarget;
+    };
+
+    if (! (lit == litButton && target == litTarget))
+    {
+        juce::Rectangle<float> start;
+        const bool sameRow = std::find (tray.begin(), tray.end(), litButton) != tray.end();
+
+        if (litButton != nullptr && sameRow && litButton != lit)
+            start = litStart.isEmpty() ? litTarget : drawnAt (litTween.valueShown());
+
+        litStart = start;
+        litTarget = target;
+        litButton = lit;
+
+        if (start.getWidth() > 0.0f && start.getHeight() > 0.0f)
+            litTween.start (0.0f, 1.0f, litSlideMs, Motion::easeOut);
+        else
+            litTween.start (1.0f, 1.0f, 0);
+    }
+
+    litSegment = drawnAt (litTween.valueShown());
+    Theme::drawRailPill (g, litSegment, Theme::skinPalette.controlHover, Theme::skinPalette.neutral, 0.0f);
+}
+
+TovrelCard::ToolSlot TovrelCard::trayToolsSlot (const std::vector<MenuToolButton*>& buttons, int rowHeight)
+{
+    int sum = 0;
+    for (auto* b : buttons)
+        sum += b->getIdealWidthFor (b->getButtonText(), juce::jmax (0, rowHeight - 4));
+
+    return { nullptr, sum + 12, [buttons] (juce::Rectangle<int> r)
+             {
+                 auto inner = r.reduced (2);
+                 inner.setSize (juce::jmax (0, r.getWidth() - 4), juce::jmax (0, r.getHeight() - 4));
+                 int x = inner.getX(), remaining = inner.getWidth();
+
+                 for (auto* b : buttons)
+                 {
+                     const int bw = juce::jmin (remaining, b->getIdealWidthFor (b->getButtonText(), inner.getHeight()));
+                     b->setBounds (x, inner.getY(), bw, inner.getHeight());
+                     x += bw;
+                     remaining -= bw;
+                     const int spacing = juce::jmin (remaining, 2);
+                     x += spacing;
+                     remaining -= spacing;
+                 }
+             } };
+}
+
+int TovrelCard::widestDiceStyle (int r)
+{
+    int widest = 0;
+    for (const auto* label : { "Tovrel", "Polygon", "Line", "Stepped", "Curves", "Hybrid" })
+        widest = juce::jmax (widest, diceStyleButton.getIdealWidthFor (label, r));
+    return widest + 4;
+}
+
+int TovrelCard::widestGridText (int r)
+{
+    int widest = 0;
+    const auto measure = [&] (int x, int y)
+    {
+        widest = juce::jmax (widest, gestureGridButton.getIdealWidthFor (GestureGrid::buttonText ({ true, x, y }), r));
+    };
+
+    for (int x : GestureGrid::divisionChoices)
+        for (int y : GestureGrid::divisionChoices)
+            measure (x, y);
+
+    for (int x : { 0, 2, 4, 8, 16, 32, 64 })
+        for (int y : { 0, 2, 4, 8, 16, 32, 64 })
+            measure (x, y);
+
+    return widest + 4;
+}
+
+std::vector<std::vector<TovrelCard::ToolSlot>> TovrelCard::toolGroups (bool gestureRow, int r)
+{
+    auto cached = measuredWidths.find (r);
+    if (cached == measuredWidths.end())
+        cached = measuredWidths.emplace (r, std::array<int, 2> { widestDiceStyle (r), widestGridText (r) }).first;
+
+    const int mirrorWidth = juce::jmax (gestureMirrorButton.getIdealWidthFor ("Mirror", r),
+                                        waveMirrorButton.getIdealWidthFor ("Mirror", r))
+                            + 4;
+    auto& grid = gestureRow ? gestureGridButton : waveGridButton;
+    auto& mirror = gestureRow ? gestureMirrorButton : waveMirrorButton;
+    auto& edit = gestureRow ? gestureEditButton : waveEditButton;
+    auto& clear = gestureRow ? gestureClearButton : waveClearButton;
+    const auto tray = gestureRow ? gestureTray() : waveTray();
+
+    return { { { &engineTabs, 182, {} } },
+             { { &diceButton, diceButton.getIdealWidthFor (r), {} },
+               { &diceStyleButton, cached->second[0], {} },
+               { &morphButton, morphButton.getIdealWidthFor (r), {} } },
+             { { &grid, cached->second[1], {} }, { &mirror, mirrorWidth, {} } },
+             { trayToolsSlot ({ tray.begin(), tray.end() }, r) },
+             { { &edit, edit.getIdealWidthFor (edit.getButtonText(), r) + 4, {} }, { &clear, 26, {} } } };
+}
+
+std::vector<juce::Rectangle<int>> TovrelCard::layoutGroups (juce::Rectangle<int> row,
+                                                            const std::vector<std::vector<ToolSlot>>& groups, int gap)
+{
+    std::vector<juce::Rectangle<int>> gaps;
+    int e = row.getWidth(), x = row.getX();
+    const int top = row.getY(), height = row.getHeight();
+
+    for (size_t d = 0; d < groups.size(); ++d)
+    {
+        if (d > 0)
+        {
+            int gw = gap;
+            if (d == groups.size() - 1)
+                gw = juce::jmax (0, e - slotsWidth (groups.back()));
+            gw = juce::jmin (e, gw);
+            gaps.emplace_back (x, top, gw, height);
+            x += gw;
+            e -= gw;
+        }
+
+        for (size_t i = 0; i < groups[d].size(); ++i)
+        {
+            const auto& slot = groups[d][i];
+
+            if (i > 0)
+            {
+                const int spacing = juce::jmin (e, 4);
+                x += spacing;
+                e -= spacing;
+            }
+
+            const int s = juce::jmin (e, slot.idealWidth);
+            const juce::Rectangle<int> bounds (x, top, s, height);
+
+            if (slot.placer)
+                slot.placer (bounds);
+            else if (slot.component != nullptr)
+                slot.component->setBounds (bounds);
+
+            x += s;
+            e -= s;
+        }
+    }
+
+    return gaps;
+}
+
+void TovrelCard::lookAndFeelChanged() { measuredWidths.clear(); }
 
 void TovrelCard::resized()
 {
     fold.layout (getLocalBounds());
-    hintLine.setBounds (getLocalBounds().withTrimmedLeft (30).removeFromBottom (22).reduced (0, 2));
-    updateToolRowVisibility();
+
+    if (! open())
+        return;
+
+    const int W = getWidth(), H = getHeight();
+    const int f = juce::jmin (W, 22);
+    const int x0 = f + 8;
+    const int w = juce::jmax (0, W - f - 16);
+    const int a = juce::jmax (0, H - 16);
+    const int r = juce::jmin (26, a);
+
+    const int left = juce::jmax (0, f + 4), right = juce::jmin (W, f + w + 12), bottom = juce::jmin (H, r + 12);
+    if (right > left && bottom > 4)
+        repaint (left, 4, right - left, bottom - 4);
+
+    const bool gestureMode = mode == TovrelMode::tovrel;
+    const auto mine = toolGroups (gestureMode, r);
+    const auto other = toolGroups (! gestureMode, r);
+    const int g = juce::jmin (gapOf (mine, w), gapOf (other, w));
+    const juce::Rectangle<int> row (x0, rowTop, w, r);
+
+    layoutGroups (row, other, g);
+    const auto gaps = layoutGroups (row, mine, g);
+
+    separators.clear();
+    for (size_t i = 0; i + 1 < gaps.size(); ++i)
+    {
+        const auto& gr = gaps[i];
+        separators.emplace_back (gr.getX() + (gr.getWidth() - 1) / 2, gr.getY() + (gr.getHeight() - 18) / 2, 1, 18);
+    }
+
+    const int rest = a - r;
+    const int g1 = juce::jmin (4, rest);
+    const int fh = juce::jmin (16, rest - g1);
+    const int ch = rest - g1 - fh;
+    const int cy = rowTop + r + g1;
+    const int fy = cy + ch;
+
+    auto sample = CanvasReadout::Reading::fresh (mode == TovrelMode::lfo ? 1 : 0, 0);
+    sample.valid = true;
+    sample.x = sample.y = sample.value = 127;
+    sample.bar = sample.beat = 9;
+    sample.sixteenth = 4;
+    sample.degrees = -1;
+    float total = 0.0f;
+    for (const auto& run : CanvasReadout::runsOf (sample))
+        total += juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (9.5f, run.isValue), run.text);
+    const int rw = juce::jmin (w, (int) std::ceil (total) + 2);
+
+    readout.setBounds (x0 + w - rw, fy, rw, fh);
+    hintLine.setBounds (x0, fy, (w - rw) - juce::jmin (12, w - rw), fh);
+    gesturePad.setBounds (x0, cy, w, ch - juce::jmin (4, ch));
 }

@@ -2,53 +2,119 @@
 
 #include "KeycapHint.h"
 #include "model/TovrelMode.h"
+#include "ui/canvas/CanvasReadout.h"
+#include "ui/lanes/LaneTabs.h"
+#include "ui/pad/GesturePad.h"
+#include "ui/style/Motion.h"
+#include "ui/widgets/DiceDragButton.h"
 #include "ui/widgets/FoldableCard.h"
+#include "ui/widgets/IconActionButton.h"
+#include "ui/widgets/MenuToolButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
 class EditorServices;
 
-// The engine card: the canvases and tools of the active engine. For now it is its frame with the
-// fold control and the hint line, and carries what the editor sets and calls; the tool rows and
-// canvases come later. Owned by the editor, on its canvas; message thread. Its timer drops a
-// posted note once the controller's revision moves on.
+// The engine card: the canvas of the active engine, the engine tabs, the Dice group, the grid and
+// mirror options, the tray of the tools of the engine's type with a lit pill behind the current
+// tool, the Edit and Clear actions, and the key-cap hint line with the readout under the canvas.
+// Both tool rows are built; the card shows the row of its mode. Owned by the editor, on its
+// canvas; message thread. Its timer (started by the editor when it posts a note) drops the note
+// once the controller's revision moves on.
 class TovrelCard final : public juce::Component
     , public juce::Timer
 {
 public:
+    // One place in the tool row; no component for a slot whose placer places several.
+    struct ToolSlot
+    {
+        juce::Component* component = nullptr;
+        int idealWidth = 0;
+        std::function<void (juce::Rectangle<int>)> placer;
+    };
+
     explicit TovrelCard (EditorServices& services);
     ~TovrelCard() override;
 
     // Title, colon, blank, text gives a title and a quieter text; anything else one text.
     static std::vector<KeycapHint::Segment> noteLine (const juce::String& note);
 
-    // Shows the tools of `mode` and hides what the fold hides.
+    // Shows the controls of `mode` and the fold state and refreshes what depends on the tool.
     void updateToolRowVisibility();
-    // After an outside change of the drawings.
+    // After an outside change of the drawings (preset, page, undo, engine or type switch).
     void syncFromController();
     bool keyPressedForGesturePad (const juce::KeyPress& key);
     bool keyPressedForTools (const juce::KeyPress& key);
+    void selectGestureTool (GesturePad::Tool tool);
+    // Answers the lit segment drawn at the last paint, in the card's coordinates.
+    std::function<juce::Rectangle<float>()> litToolSegment();
+
+    std::vector<std::vector<ToolSlot>> toolGroups (bool gestureRow, int rowHeight);
+    static std::vector<juce::Rectangle<int>> layoutGroups (juce::Rectangle<int> row,
+                                                          const std::vector<std::vector<ToolSlot>>& groups, int gap);
+    static ToolSlot trayToolsSlot (const std::vector<MenuToolButton*>& buttons, int rowHeight);
+
+    // The letter-spaced caption, e.g. "E N G I N E  3  ·  L F O".
+    juce::String captionText() const;
+    // The tool hint of the mode, or the note while one is posted.
+    void refreshHint();
 
     void timerCallback() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void lookAndFeelChanged() override;
 
-    // Kept equal to the active engine's mode by the editor.
-    TovrelMode mode = TovrelMode::tovrel;
-    juce::String noteText;
-    int noteRevision = 0;
-    KeycapHint hintLine;
-    FoldableCard fold { *this, "Engine", true };
-
-    // The new engine index, after the tabs or keys changed the active engine.
     std::function<void (int)> onEngineChanged;
     std::function<void()> onFoldChanged;
 
+    // Kept equal to the active engine's type by the editor.
+    TovrelMode mode = TovrelMode::lfo;
+    FoldableCard fold { *this, "Tovrel", true };
+
+    juce::Rectangle<float> litSegment, litStart, litTarget;
+    MenuToolButton* litButton = nullptr;
+    juce::Rectangle<int> trayRectangle;
+    Motion::Tween litTween { *this };
+    std::vector<juce::Rectangle<int>> separators;
+
+    GesturePad gesturePad;
+    LaneTabs engineTabs;
+
+    DiceDragButton diceButton;
+    MenuToolButton diceStyleButton { {} };
+    DiceDragButton morphButton;
+
+    MenuToolButton drawButton { {} }, cursorButton { {} }, eraseButton { {} }, shapeButton { {} },
+        gestureSelectButton { {} }, gestureEditButton { "Edit" }, gestureMirrorButton { "Mirror" },
+        gestureGridButton { "Grid" };
+    IconActionButton gestureClearButton;
+
+    MenuToolButton pointsButton { {} }, pencilButton { {} }, stepButton { {} }, waveSelectButton { {} },
+        waveGridButton { "Grid" }, templatesButton { {} }, waveMirrorButton { "Mirror" }, waveEditButton { "Edit" };
+    IconActionButton waveClearButton;
+
+    KeycapHint hintLine;
+    CanvasReadout readout;
+    juce::String noteText;
+    int noteRevision = 0;
+
+    std::array<MenuToolButton*, 5> gestureTray() noexcept;
+    std::array<MenuToolButton*, 5> waveTray() noexcept;
+
 private:
+    bool open() const noexcept { return fold.isOpen(); }
+    int widestDiceStyle (int r);
+    int widestGridText (int r);
+    void paintLitSegment (juce::Graphics& g);
+
     EditorServices& services;
+    // Widths that depend only on the row height and the look-and-feel.
+    std::map<int, std::array<int, 2>> measuredWidths;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovrelCard)
 };

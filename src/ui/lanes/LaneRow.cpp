@@ -146,7 +146,9 @@ double LaneRow::splitStartCc() const
 
 void LaneRow::setUpSplitBox (juce::AudioProcessorValueTreeState& tree)
 {
-    constexpr double off = -1.0;
+    // Static, so the lambdas below may use it without capturing it (clang requires a capture
+    // of a local they odr-use).
+    static constexpr double off = -1.0;
     setUpNumberBox (splitBox, tree, "splitCc", off, 127.0, {});
     splitBox.textFromValue = [] (double v)
     {

@@ -119,6 +119,14 @@ void GesturePad::setTool (Tool tool)
     repaint();
 }
 
+void GesturePad::resetSelection()
+{
+    selectTool.clear();
+    timingBeads = false;
+    strokeLayerDirty = true;
+    repaint();
+}
+
 void GesturePad::syncKeepingSelection()
 {
     const auto kept = selectTool.selected;

@@ -68,6 +68,10 @@ public:
     // The card's tool buttons, menus and keys. Does not call onEffectiveToolChanged.
     void setTool (Tool tool);
 
+    // After an outside change of the drawings or a Clear: the selection goes (archived), the
+    // timing beads hide and the strokes are drawn again.
+    void resetSelection();
+
     // After an outside edit of the selected samples (Dice or Morph on a selection).
     void syncKeepingSelection();
 

@@ -1,0 +1,238 @@
+#include "model/TovrelController.h"
+#include "platform/SystemMotion.h"
+#include "ui/card/TovrelCard.h"
+#include "ui/support/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using namespace UiTest;
+using Tool = GesturePad::Tool;
+
+class TovrelCardTest : public ProcessorFixture
+{
+protected:
+    TovrelCardTest()
+    {
+        card = std::make_unique<TovrelCard> (services());
+        setMode (TovrelMode::tovrel);
+        card->setBounds (0, 0, 870, 467);
+    }
+
+    ~TovrelCardTest() override { card.reset(); }
+
+    // The editor's update sequence after a type switch.
+    void setMode (TovrelMode mode)
+    {
+        controller().setTovrelMode (controller().getActiveIndex(), mode);
+        card->mode = mode;
+        card->updateToolRowVisibility();
+        card->syncFromController();
+        card->resized();
+    }
+
+    void paintCard() { paintOf (*card, juce::Colours::black); }
+
+    void fold()
+    {
+        card->fold.disclosure.setToggleState (false, juce::dontSendNotification);
+        card->fold.onToggle();
+    }
+
+    std::unique_ptr<TovrelCard> card;
+};
+
+TEST_F (TovrelCardTest, EachModeShowsItsOwnRowAndCanvasAndTheSharedControlsStayPut)
+{
+    const auto tabs = card->engineTabs.getBounds();
+    const auto dice = card->diceButton.getBounds();
+    const auto morph = card->morphButton.getBounds();
+
+    EXPECT_TRUE (card->gesturePad.isVisible());
+    EXPECT_TRUE (card->drawButton.isVisible());
+    EXPECT_FALSE (card->pencilButton.isVisible());
+    EXPECT_FALSE (card->waveClearButton.isVisible());
+
+    // The row reads left to right: tabs, Dice group, grid and mirror, tray, Edit and Clear.
+    EXPECT_LT (tabs.getRight(), dice.getX());
+    EXPECT_LT (morph.getRight(), card->gestureGridButton.getX());
+    EXPECT_LT (card->gestureMirrorButton.getRight(), card->drawButton.getX());
+    EXPECT_LT (card->gestureSelectButton.getRight(), card->gestureEditButton.getX());
+    EXPECT_LT (card->gestureEditButton.getRight(), card->gestureClearButton.getX());
+    EXPECT_EQ (card->gestureClearButton.getRight(), card->getWidth() - 8); // pushed to the right end
+
+    // Canvas under the row, the hint and the readout under the canvas, side by side.
+    EXPECT_GT (card->gesturePad.getY(), tabs.getBottom());
+    EXPECT_GT (card->hintLine.getY(), card->gesturePad.getBottom());
+    EXPECT_LT (card->hintLine.getRight(), card->readout.getX());
+    EXPECT_EQ (card->readout.getRight(), card->gesturePad.getRight());
+
+    setMode (TovrelMode::lfo);
+    EXPECT_FALSE (card->gesturePad.isVisible());
+    EXPECT_FALSE (card->drawButton.isVisible());
+    EXPECT_TRUE (card->pencilButton.isVisible());
+    EXPECT_TRUE (card->waveClearButton.isVisible());
+    EXPECT_EQ (card->engineTabs.getBounds(), tabs);
+    EXPECT_EQ (card->diceButton.getBounds(), dice);
+    EXPECT_EQ (card->morphButton.getBounds(), morph);
+
+    fold();
+    for (auto* c : std::initializer_list<juce::Component*> { &card->engineTabs, &card->diceButton, &card->pencilButton,
+                                                            &card->hintLine, &card->readout, &card->gesturePad })
+        EXPECT_FALSE (c->isVisible());
+}
+
+TEST_F (TovrelCardTest, ANarrowCardShrinksItsGapsAndItsLastSlots)
+{
+    card->setBounds (0, 0, 300, 467);
+    // The separators stand in gaps of the smallest width.
+    ASSERT_FALSE (card->separators.empty());
+    EXPECT_EQ (card->diceButton.getX() - card->engineTabs.getRight(), 4);
+    EXPECT_EQ (card->gestureClearButton.getWidth(), 0);
+    EXPECT_LE (card->gestureClearButton.getRight(), card->getWidth() - 8);
+
+    card->setBounds (0, 0, 870, 16);
+    EXPECT_EQ (card->gesturePad.getHeight(), 0);
+    EXPECT_EQ (card->hintLine.getHeight(), 0);
+}
+
+TEST_F (TovrelCardTest, CaptionIsLetterSpacedWithTheEngineAndItsType)
+{
+    controller().setActiveTovrel (2);
+    setMode (TovrelMode::lfo);
+    EXPECT_EQ (card->captionText(), juce::String (juce::CharPointer_UTF8 ("E N G I N E  3  \xc2\xb7  L F O")));
+    controller().setActiveTovrel (0);
+    setMode (TovrelMode::tovrel);
+    EXPECT_EQ (card->captionText(), juce::String (juce::CharPointer_UTF8 ("E N G I N E  1  \xc2\xb7  T O V R E L")));
+}
+
+TEST_F (TovrelCardTest, LitPillSlidesBetweenToolsOfOneRowAndJumpsOtherwise)
+{
+    paintCard();
+    const auto drawPill = card->litSegment;
+    EXPECT_TRUE (drawPill.toNearestInt().intersects (card->drawButton.getBounds()));
+
+    ASSERT_TRUE (card->keyPressedForTools (key ('c')));
+    EXPECT_EQ (card->gesturePad.getChosenTool(), Tool::cursor);
+    paintCard();
+    EXPECT_NEAR (card->litSegment.getX(), drawPill.getX(), 0.5f); // starts where Draw's pill was
+    EXPECT_TRUE (card->litTween.isRunning());
+
+    now += 70.0;
+    paintCard();
+    EXPECT_GT (card->litSegment.getX(), drawPill.getX() + 1.0f);
+    EXPECT_LT (card->litSegment.getX(), (float) card->cursorButton.getX());
+
+    now += 80.0;
+    paintCard();
+    EXPECT_NEAR (card->litSegment.getX(), (float) card->cursorButton.getX() + 0.5f, 0.01f);
+
+    // A type switch places the pill at once.
+    setMode (TovrelMode::lfo);
+    paintCard();
+    EXPECT_FALSE (card->litTween.isRunning());
+    EXPECT_NEAR (card->litSegment.getX(), (float) card->pencilButton.getX() + 0.5f, 0.01f);
+
+    // With reduced motion a tool change jumps.
+    setMode (TovrelMode::tovrel);
+    paintCard();
+    SystemMotion::forceForTests (true);
+    card->keyPressedForTools (key ('e'));
+    paintCard();
+    EXPECT_NEAR (card->litSegment.getX(), (float) card->eraseButton.getX() + 0.5f, 0.01f);
+}
+
+TEST_F (TovrelCardTest, ToolKeysFollowTheModeAndLeaveModifiedKeysToOthers)
+{
+    EXPECT_TRUE (card->keyPressedForTools (key ('m')));
+    EXPECT_EQ (card->gesturePad.getChosenTool(), Tool::select);
+    EXPECT_TRUE (card->gestureSelectButton.getToggleState());
+    EXPECT_TRUE (card->keyPressedForTools (key ('D')));
+    EXPECT_EQ (card->gesturePad.getChosenTool(), Tool::draw);
+    EXPECT_FALSE (card->keyPressedForTools (key ('t')));
+    EXPECT_FALSE (card->keyPressedForTools (key ('c', shift)));
+    EXPECT_FALSE (card->keyPressedForTools (key ('c', cmd)));
+    EXPECT_FALSE (card->keyPressedForTools (key ('c', alt)));
+
+    setMode (TovrelMode::lfo);
+    EXPECT_TRUE (card->keyPressedForTools (key ('t')));
+    EXPECT_TRUE (card->stepButton.getToggleState());
+    EXPECT_TRUE (card->keyPressedForTools (key ('d')));
+    EXPECT_TRUE (card->pencilButton.getToggleState());
+    EXPECT_FALSE (card->stepButton.getToggleState());
+
+    int reported = -1;
+    card->onEngineChanged = [&] (int engine) { reported = engine; };
+    EXPECT_TRUE (card->keyPressedForTools (key ('2')));
+    EXPECT_EQ (controller().getActiveIndex(), 1);
+    EXPECT_EQ (reported, 1);
+
+    int rolls = 0;
+    card->diceButton.onPress = [&] { ++rolls; };
+    EXPECT_TRUE (card->keyPressedForTools (key ('n')));
+    EXPECT_EQ (rolls, 1);
+    {
+        Mouse pen (card->gesturePad); // a stroke in progress
+        pen.down (card->gesturePad.getLocalBounds().getCentre().toFloat());
+        EXPECT_TRUE (card->keyPressedForTools (key ('n')));
+        EXPECT_EQ (rolls, 1);
+        pen.up (card->gesturePad.getLocalBounds().getCentre().toFloat());
+    }
+    card->diceButton.setEnabled (false);
+    EXPECT_TRUE (card->keyPressedForTools (key ('n'))); // used, without a roll
+    EXPECT_EQ (rolls, 1);
+
+    fold();
+    EXPECT_FALSE (card->keyPressedForTools (key ('3')));
+    EXPECT_EQ (controller().getActiveIndex(), 1);
+}
+
+TEST_F (TovrelCardTest, ANoteStaysUntilTheFirstTickAfterAnEdit)
+{
+    card->noteText = "Preset loaded: Bright Sweep";
+    card->noteRevision = controller().getRevision();
+    card->hintLine.setLine (TovrelCard::noteLine (card->noteText));
+    card->startTimer (250);
+
+    card->refreshHint();
+    card->timerCallback();
+    ASSERT_EQ (card->hintLine.getLine().size(), 2u);
+    EXPECT_EQ (card->hintLine.getLine()[0].text, "Preset loaded");
+    EXPECT_TRUE (card->hintLine.getLine()[1].secondary);
+
+    controller().clearDrawing (false);
+    card->timerCallback();
+    EXPECT_TRUE (card->noteText.isEmpty());
+    EXPECT_FALSE (card->isTimerRunning());
+    ASSERT_FALSE (card->hintLine.getLine().empty());
+    EXPECT_EQ (card->hintLine.getLine()[0].text, "Drag to draw, a loose end to move it");
+}
+
+TEST (TovrelCardNote, NoteLineSplitsATitleOnlyWhenTextFollows)
+{
+    struct Row
+    {
+        const char* note;
+        size_t segments;
+    };
+    for (const auto& row : { Row { "Saved: My set", 2 }, Row { ": leading", 1 }, Row { "Trailing: ", 1 },
+                             Row { "Plain note", 1 }, Row { "", 1 } })
+    {
+        SCOPED_TRACE (row.note);
+        EXPECT_EQ (TovrelCard::noteLine (row.note).size(), row.segments);
+    }
+}
+
+TEST_F (TovrelCardTest, ComponentIdsLeadTheTourToTheCardsControls)
+{
+    EXPECT_EQ (card->engineTabs.getComponentID(), "tour.engines");
+    EXPECT_EQ (card->gesturePad.getComponentID(), "tour.surface");
+    EXPECT_EQ (card->drawButton.getComponentID(), "tour.tools.draw");
+    EXPECT_EQ (card->pencilButton.getComponentID(), "tour.tools.draw");
+    EXPECT_EQ (card->diceButton.getComponentID(), "tour.dice.roll");
+    EXPECT_EQ (card->morphButton.getComponentID(), "tour.dice");
+}
+} // namespace
