@@ -32,6 +32,7 @@ public:
         return processor.readMapTarget (lane, report);
     }
     void requestSlotEdit (const SlotEdit& edit) override { processor.requestSlotEdit (edit); }
+    CompactState::Report readSaveReport() const override { return processor.readSaveReport(); }
 
     LiveValues readLiveValues() const noexcept override
     {

@@ -168,7 +168,11 @@ void TovrelLfoProcessor::changeProgramName (int, const juce::String&) {}
 void TovrelLfoProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     if (hostedByLiveOrMax)
+    {
         HostState::saveCompact (hostSession(), compactCache, destData);
+        const juce::SpinLock::ScopedLockType hold (saveReportLock);
+        saveReport = compactCache.getReport();
+    }
     else
         HostState::saveBinaryXml (hostSession(), destData);
 }
@@ -216,6 +220,12 @@ EditorServices::LiveValues TovrelLfoProcessor::readLiveValues() const noexcept
 MapSlot TovrelLfoProcessor::getMapSlot (int lane, int slot) const
 {
     return mapTargets.getSlotReports().read (lane, slot);
+}
+
+CompactState::Report TovrelLfoProcessor::readSaveReport() const
+{
+    const juce::SpinLock::ScopedLockType hold (saveReportLock);
+    return saveReport;
 }
 
 bool TovrelLfoProcessor::readMapTarget (int lane, MapTargetNames::Report& report) const

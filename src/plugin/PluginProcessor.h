@@ -58,6 +58,7 @@ public:
     LiveValues readLiveValues() const noexcept override;
     MapSlot getMapSlot (int lane, int slot) const override;
     bool readMapTarget (int lane, MapTargetNames::Report& report) const override;
+    CompactState::Report readSaveReport() const override;
     void requestSlotEdit (const SlotEdit& edit) override;
 
     // Tells the Live mapping device which skin the editor shows, only when it changed.
@@ -119,6 +120,9 @@ private:
     TovrelController controller;
     PresetBank bank;
     CompactSessionCache compactCache;
+    // A copy of compactCache's report for the editor: the host saves on a thread of its choosing.
+    mutable juce::SpinLock saveReportLock;
+    CompactState::Report saveReport;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovrelLfoProcessor)
 };

@@ -95,6 +95,8 @@ TEST_F (ProcessorStateTest, LiveSavesTheCompactBlobAndReusesIt)
     EXPECT_LE (first.getSize(), CompactState::maxBlobBytes);
     EXPECT_EQ (first, second);
     EXPECT_EQ (live->getCompactCache().getEncodeCount(), 1);
+    // The editor's copy of the report follows each save.
+    EXPECT_EQ (live->readSaveReport(), live->getCompactCache().getReport());
 
     live->getController().setHiddenMask (0x00);
     EXPECT_NE (save (*live), first);
@@ -105,6 +107,7 @@ TEST_F (ProcessorStateTest, LiveSavesTheCompactBlobAndReusesIt)
     const auto xml = save (*plain);
     EXPECT_EQ (std::memcmp (xml.getData(), "VC2!", 4), 0);
     EXPECT_EQ (plain->getCompactCache().getEncodeCount(), 0);
+    EXPECT_EQ (plain->readSaveReport(), CompactState::Report {});
 }
 
 TEST_F (ProcessorStateTest, EitherFormLoadsInEitherHost)

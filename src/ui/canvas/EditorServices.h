@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MapSlotReports.h"
+#include "state/CompactState.h"
 #include "engine/MapTargetNames.h"
 #include "engine/SlotEdit.h"
 #include "model/LiveCursor.h"
@@ -69,6 +70,10 @@ public:
 
     // The device's report of a lane's target; false for a lane outside 0..3 or no consistent copy.
     virtual bool readMapTarget (int lane, MapTargetNames::Report& report) const = 0;
+
+    // What the last compact save (inside Live or Max) had to give up, all zero before one, read as
+    // one consistent record: the host may save from another thread. Message thread.
+    virtual CompactState::Report readSaveReport() const = 0;
 
     // Queues one slot edit for the device, merged with a waiting edit of the same target, and sends
     // it at once when the device is idle.

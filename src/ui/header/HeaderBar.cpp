@@ -5,6 +5,7 @@
 #include "model/TovrelController.h"
 #include "platform/BundleManuals.h"
 #include "platform/DesktopMouse.h"
+#include "platform/HostDetect.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pasteboard.h"
 #include "platform/PopupMenus.h"
@@ -503,6 +504,19 @@ void HeaderBar::refreshPresetName()
 
 void HeaderBar::refreshSaveWarning()
 {
+    const auto next = LiveSaveWarning::fromReport (services.readSaveReport(), HostDetect::isLiveOrMax());
+    const auto textOf = [] (const std::optional<LiveSaveWarning::Copy>& w)
+    { return w.has_value() ? w->title + w->body : juce::String(); };
+
+    // Ten times a second: touch the tooltip and repaint only when the words change.
+    if (textOf (next) == textOf (saveWarning))
+        return;
+
+    saveWarning = next;
+    filesButton.setTooltip (next.has_value() ? next->title + ". " + next->body + "\n\n" + filesTooltip : filesTooltip);
+
+    // The badge reaches outside the button.
+    repaint (filesButton.getBounds().expanded (8).getIntersection (getLocalBounds()));
 }
 
 //==============================================================================

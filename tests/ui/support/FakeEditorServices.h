@@ -46,6 +46,7 @@ public:
     }
 
     void requestSlotEdit (const SlotEdit& edit) override { slotEdits.push_back (edit); }
+    CompactState::Report readSaveReport() const override { return saveReport; }
 
     // Sets a parameter by its plain value, as a host or a control would.
     void setPlain (const juce::String& id, float plain)
@@ -64,6 +65,7 @@ public:
     std::array<std::array<MapSlot, 8>, 4> mapSlots {};
     std::array<std::optional<MapTargetNames::Report>, 4> mapTargets {};
     std::vector<SlotEdit> slotEdits;
+    CompactState::Report saveReport; // as if the host had saved
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FakeEditorServices)
