@@ -162,6 +162,7 @@ void SequencerWindow::setUpControls()
     titleLabel.setFont (Theme::sansAtPoint (13.0f, true));
     titleLabel.setColour (juce::Label::textColourId, Theme::skinPalette.text);
     titleLabel.setInterceptsMouseClicks (false, false);
+    titleLabel.setBorderSize ({ 1, 0, 1, 2 });
     addAndMakeVisible (titleLabel);
 
     setUpOrder();
@@ -538,6 +539,15 @@ bool SequencerWindow::keyPressed (const juce::KeyPress& key)
 
 void SequencerWindow::lookAndFeelChanged()
 {
+    // After a skin switch the texts take the new palette's colours too.
+    titleLabel.setColour (juce::Label::textColourId, Theme::skinPalette.text);
+
+    for (auto* label : { &orderLabel, &stepsLabel, &clockLabel, &trigQLabel, &snapLabel, &glideLabel })
+        label->setColour (juce::Label::textColourId, Theme::skinPalette.textDim);
+
+    for (auto* box : { &orderBox, &stepsBox, &clockBox, &trigQBox, &snapBox, &glideBox })
+        box->updateDisplay();
+
     grid.laneColour = laneColour();
     grid.repaint();
     repaint();

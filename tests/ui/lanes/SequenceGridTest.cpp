@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace UiTest;
 
@@ -157,31 +158,27 @@ TEST_F (SequenceGridTest, PaintsSeventeenSnapLinesMajorsEveryFourAndThePlayColum
         useSkin (skin);
         const auto& palette = Theme::skinPalette;
         const auto img = paintOf (grid, palette.gridFill);
-        const int x = 46; // inside step 2, away from its separator
+        const int x = 59; // between step 2's bar and step 3's separator: only the snap lines
 
-        int majors = 0, minors = 0;
-        juce::Colour majorInk, minorInk;
+        std::vector<int> majorInk, minorInk;
 
         for (int i = 0; i <= 16; ++i)
         {
             const int y = juce::roundToInt (102.0f - (float) i * 100.0f / 16.0f);
-            const auto pixel = img.getPixelAt (x + 8, y);
-            if (i % 4 == 0)
-            {
-                ++majors;
-                majorInk = pixel;
-            }
-            else
-            {
-                ++minors;
-                minorInk = pixel;
-            }
-            EXPECT_GT (difference (pixel, palette.gridFill), 0) << "line " << i;
+            (i % 4 == 0 ? majorInk : minorInk).push_back (difference (img.getPixelAt (x, y), palette.gridFill));
         }
 
-        EXPECT_EQ (majors + minors, 17);
-        EXPECT_GT (difference (majorInk, palette.gridFill), difference (minorInk, palette.gridFill))
-            << "major lines are stronger";
+        ASSERT_EQ (majorInk.size(), 5u) << "lines 0, 4, 8, 12 and 16";
+        EXPECT_EQ (majorInk.size() + minorInk.size(), 17u);
+        for (int major : majorInk)
+        {
+            EXPECT_EQ (major, majorInk.front());
+            for (int minor : minorInk)
+                EXPECT_GT (major, minor) << "major lines are stronger";
+        }
+        for (int minor : minorInk)
+            EXPECT_GT (minor, 0) << "every line shows";
+        EXPECT_TRUE (near (img.getPixelAt (x, 99), palette.gridFill)) << "no line between lines";
 
         // The playing column is washed in the lane colour; the others are not.
         const auto played = img.getPixelAt (5 * 20 + 10, 50);

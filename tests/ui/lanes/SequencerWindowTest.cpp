@@ -253,6 +253,40 @@ TEST_F (SequencerWindowTest, PresetsMenuAppliesAShapeThroughItsAction)
     EXPECT_EQ (stored(), SequenceShapes::apply (s, SequenceShapes::leaps));
 }
 
+// Writes the window in both skins as PNG files into $TOVREL_SEQUENCER_SNAPSHOT, to look at.
+TEST_F (SequencerWindowTest, SnapshotForLookingAt)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("TOVREL_SEQUENCER_SNAPSHOT", {});
+
+    if (folder.isEmpty())
+        GTEST_SKIP();
+
+    auto s = SequenceShapes::apply (LaneSequence::makeDefault(), SequenceShapes::upAndDown);
+    s.steps = 12;
+    s.quantise = 12;
+    s.glide = 0.25f;
+    s.order = LaneSequence::pongRepeat;
+    store (s);
+    services.live.laneSteps[1] = 4;
+    PellixLookAndFeel lookAndFeel; // the editor's
+    window.setLookAndFeel (&lookAndFeel);
+
+    for (const auto skin : bothSkins)
+    {
+        useSkin (skin);
+        window.sendLookAndFeelChange();
+        window.timerCallback();
+        const auto image = paintOf (window, Theme::skinPalette.background);
+        juce::PNGImageFormat png;
+        juce::FileOutputStream out (juce::File (folder).getChildFile (juce::String ("sequencer-") + skinName (skin) + ".png"));
+        out.setPosition (0);
+        out.truncate();
+        png.writeImageToStream (image, out);
+    }
+
+    window.setLookAndFeel (nullptr);
+}
+
 //==============================================================================
 TEST (SequencerPlacement, KeepsTheWindowInsideTheDisplayOfTheBox)
 {
@@ -360,28 +394,42 @@ namespace
 // framework then names a missing atom (WM_PROTOCOLS, the window type) when it makes a window, which
 // X rejects. Creating them before the framework opens its display stands in for the manager; the
 // connection stays open so the server keeps them.
-const bool windowManagerAtoms = []
+struct WindowManagerAtoms
 {
-    using Open = void* (*) (const char*);
-    using Intern = unsigned long (*) (void*, const char*, int);
+    WindowManagerAtoms()
+    {
+        using Open = void* (*) (const char*);
+        using Intern = unsigned long (*) (void*, const char*, int);
 
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        return false;
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            return;
 
-    auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    auto open = x11 != nullptr ? reinterpret_cast<Open> (dlsym (x11, "XOpenDisplay")) : nullptr;
-    auto intern = x11 != nullptr ? reinterpret_cast<Intern> (dlsym (x11, "XInternAtom")) : nullptr;
-    auto* display = open != nullptr ? open (nullptr) : nullptr;
+        x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        auto open = x11 != nullptr ? reinterpret_cast<Open> (dlsym (x11, "XOpenDisplay")) : nullptr;
+        auto intern = x11 != nullptr ? reinterpret_cast<Intern> (dlsym (x11, "XInternAtom")) : nullptr;
+        display = open != nullptr ? open (nullptr) : nullptr;
 
-    if (display == nullptr || intern == nullptr)
-        return false;
+        if (display == nullptr || intern == nullptr)
+            return;
 
-    for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                        "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE" })
-        intern (display, name, 0);
+        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE" })
+            intern (display, name, 0);
+    }
 
-    return true;
-}();
+    ~WindowManagerAtoms()
+    {
+        using Close = int (*) (void*);
+
+        if (auto close = display != nullptr ? reinterpret_cast<Close> (dlsym (x11, "XCloseDisplay")) : nullptr)
+            close (display);
+    }
+
+    void* x11 = nullptr;
+    void* display = nullptr;
+};
+
+const WindowManagerAtoms windowManagerAtoms;
 
 // The system's own desktop path, under a display (xvfb-run -a).
 TEST (FloatingWindowsOnScreen, AddsAnAlwaysOnTopWindowWithoutATitleBarAndRemovesIt)

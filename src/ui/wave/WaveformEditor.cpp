@@ -1,0 +1,1232 @@
+#include "WaveformEditor.h"
+
+#include "model/WaveConstruction.h"
+#include "model/WaveMirror.h"
+#include "model/WaveShape.h"
+#include "params/ParamChoices.h"
+#include "ui/canvas/EditorServices.h"
+#include "ui/canvas/Graticule.h"
+#include "ui/canvas/LaneInk.h"
+#include "ui/canvas/LoopOverlay.h"
+#include "ui/canvas/LoopSnap.h"
+#include "ui/canvas/SelectCursors.h"
+#include "ui/canvas/WaveSnap.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/ClickModifiers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+constexpr float plotLeft = 27.0f;
+constexpr float plotTop = 6.0f;
+constexpr float hitRadius = 6.0f;
+constexpr float pointGap = 0.001f;   // inner points never come closer to a neighbour in time
+constexpr float sameTime = 1.0e-5f;  // a double-click this near a point changes that point
+constexpr float bendTravelPx = 120.0f;
+constexpr int maxStepColumns = 128;
+constexpr int pencilLineSamples = 100;
+
+// The loop window covers the whole cycle: its ends are only grips at the top of the plot.
+bool isFullWindow (std::pair<double, double> window) { return std::abs (window.second - window.first) >= 0.9995; }
+
+float onGrid (float value, int divisions)
+{
+    return static_cast<float> (std::round (value * static_cast<float> (divisions))) / static_cast<float> (divisions);
+}
+
+// MurmurHash3's 32-bit finaliser: the Random stamp's levels, one per column, from the drag's seed.
+std::uint32_t fmix32 (std::uint32_t h)
+{
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
+}
+
+float stampAt (WaveSteps::Shape shape, int j, int count, int seed)
+{
+    using Shape = WaveSteps::Shape;
+    const auto ramp = count == 0 ? 1.0f : static_cast<float> (j) / static_cast<float> (count);
+
+    switch (shape)
+    {
+        case Shape::Triangle:
+            return count > 1 ? 1.0f - std::abs (2.0f * static_cast<float> (j) / static_cast<float> (count) - 1.0f) : ramp;
+        case Shape::Sine:
+            return 0.5f + 0.5f * std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (j) / static_cast<float> (count + 1));
+        case Shape::Alternate:
+            return static_cast<float> (j % 2);
+        case Shape::Random:
+            return static_cast<float> (fmix32 (static_cast<std::uint32_t> (j) * 0x9E3779B9u ^ static_cast<std::uint32_t> (seed)) & 0xFFFFu)
+                   / 65535.0f;
+        case Shape::Paint:
+        case Shape::Ramp:
+        default:
+            return ramp;
+    }
+}
+
+// Shift alone picks the select tool for a moment; Ctrl plays no part.
+bool onlyShift (const juce::ModifierKeys& mods)
+{
+    return mods.isShiftDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
+}
+
+bool plainKey (const juce::ModifierKeys& mods)
+{
+    return ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
+}
+} // namespace
+
+WaveformEditor::WaveformEditor (EditorServices& services)
+    : processor (services)
+    , loopHandles (
+          services, [this] { return loopEndSpots(); },
+          [this] (juce::Point<float> p, double) { return loopFractionAt (p); },
+          [this] (juce::Point<float> p) { return loopHitVeto (p); },
+          [this] { return LoopSnap::pointsOf (processor.getController(), processor.getController().getActiveIndex()); })
+    , random (juce::Time::currentTimeMillis())
+{
+    setWantsKeyboardFocus (true);
+    setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    syncFromController();
+    startTimer (33);
+}
+
+WaveformEditor::~WaveformEditor() { stopTimer(); }
+
+//==============================================================================
+juce::Rectangle<float> WaveformEditor::plotArea() const { return Graticule::plotWithin (getLocalBounds().toFloat(), plotTop); }
+
+juce::Point<float> WaveformEditor::screenToValue (juce::Point<float> p) const
+{
+    const auto plot = plotArea();
+    const auto t = plot.getWidth() > 0.0f ? std::clamp ((p.x - plotLeft) / plot.getWidth(), 0.0f, 1.0f) : 0.0f;
+    const auto v = plot.getHeight() > 0.0f ? std::clamp ((plotTop + plot.getHeight() - p.y) / plot.getHeight(), 0.0f, 1.0f) : 0.0f;
+    return { t, v };
+}
+
+juce::Point<float> WaveformEditor::valueToScreen (float t, float v) const
+{
+    const auto plot = plotArea();
+    return { plotLeft + t * plot.getWidth(), plotTop + (1.0f - v) * plot.getHeight() };
+}
+
+int WaveformEditor::pointAt (juce::Point<float> p) const
+{
+    for (size_t i = 0; i < points.size(); ++i)
+        if (valueToScreen (points[i].t, points[i].v).getDistanceFrom (p) <= hitRadius)
+            return static_cast<int> (i);
+    return -1;
+}
+
+int WaveformEditor::hitTestSegment (juce::Point<float> p) const
+{
+    if (points.size() < 2)
+        return -1;
+
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+    {
+        const auto a = valueToScreen (points[i].t, points[i].v);
+        const auto b = valueToScreen (points[i + 1].t, points[i + 1].v);
+        const juce::Line<float> chord (a, b);
+        juce::Point<float> foot;
+        const auto distance = chord.getDistanceFromPoint (p, foot);
+
+        if (distance <= hitRadius && p.x >= std::min (a.x, b.x) - 1.0f && p.x <= std::max (a.x, b.x) + 1.0f)
+            return static_cast<int> (i);
+    }
+    return -1;
+}
+
+int WaveformEditor::indexNearest (float t) const
+{
+    int best = -1;
+    float bestDistance = 0.0f;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const auto d = std::abs (points[i].t - t);
+        if (best < 0 || d < bestDistance)
+        {
+            best = static_cast<int> (i);
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool WaveformEditor::snapping (const juce::ModifierKeys& mods) const
+{
+    return WaveSnap::read (processor.getParameterTree().state) && ! mods.isShiftDown();
+}
+
+bool WaveformEditor::mirrorOn() const { return WaveMirror::read (processor.getParameterTree().state); }
+
+int WaveformEditor::gridX() const { return processor.getController().getState().drawing.gridX; }
+
+int WaveformEditor::gridY() const { return processor.getController().getState().drawing.gridY; }
+
+int WaveformEditor::stepColumns() const
+{
+    if (stepColumnCount > 0)
+        return stepColumnCount;
+    return gridX() > 0 ? gridX() : 16;
+}
+
+bool WaveformEditor::isLaneBackwards (int lane) const
+{
+    return lane >= 0 && lane < EngineSettings::numLanes && laneBackwards[static_cast<size_t> (lane)];
+}
+
+//==============================================================================
+void WaveformEditor::setTool (Tool tool)
+{
+    chosenTool = effectiveTool = tool;
+
+    if (tool != Tool::select)
+        selectTool.drop();
+
+    if (tool == Tool::select)
+        setMouseCursor (SelectCursors::makeMarqueeCursor());
+    else if (tool == Tool::points)
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+    else
+        setMouseCursor (juce::MouseCursor::CrosshairCursor);
+
+    stepHover.reset();
+    repaint();
+
+    if (onToolChanged)
+        onToolChanged();
+}
+
+void WaveformEditor::updateEffectiveTool (const juce::ModifierKeys& mods)
+{
+    if (buttonDown)
+        return;
+
+    const auto tool = chosenTool != Tool::select && pointerInside && onlyShift (mods) ? Tool::select : chosenTool;
+    if (tool == effectiveTool)
+        return;
+
+    effectiveTool = tool;
+    repaint();
+
+    if (onEffectiveToolChanged)
+        onEffectiveToolChanged();
+}
+
+void WaveformEditor::syncFromController()
+{
+    const auto& wave = processor.getController().getState().wave.points();
+
+    if (wave != points && selectTool.isIdle())
+        selectTool.drop();
+
+    points = wave;
+
+    if (focusPoint >= static_cast<int> (points.size()))
+        focusPoint = -1;
+
+    repaint();
+}
+
+void WaveformEditor::mirrorPoints (bool keepLeft)
+{
+    if (mirrorOn())
+        points = WaveMirror::symmetric (points, keepLeft);
+}
+
+void WaveformEditor::commitEdit (const juce::String& label) { processor.getController().setWavePoints (points, label); }
+
+//==============================================================================
+// Hover
+
+bool WaveformEditor::hoverLoopHandle (juce::Point<float> p)
+{
+    if (const auto end = loopHandles.endAt (p); end != loopHandles.hovered)
+    {
+        loopHandles.hovered = end;
+        repaint();
+    }
+
+    if (loopHandles.hovered < 0 && loopHandles.grabbed < 0)
+    {
+        if (chosenTool == Tool::points)
+            setMouseCursor (juce::MouseCursor::NormalCursor);
+        else if (chosenTool != Tool::select)
+            setMouseCursor (juce::MouseCursor::CrosshairCursor);
+        return false;
+    }
+
+    setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+    if (stepHover.has_value())
+    {
+        stepHover.reset();
+        repaint();
+    }
+    return true;
+}
+
+void WaveformEditor::mouseMove (const juce::MouseEvent& e)
+{
+    pointerInside = true;
+    updateEffectiveTool (e.mods);
+
+    if (hoverLoopHandle (e.position))
+        return;
+
+    updateCursorAt (e.position);
+
+    if (chosenTool == Tool::points)
+    {
+        const auto index = pointAt (e.position);
+        const auto segment = index < 0 ? hitTestSegment (e.position) : -1;
+        if (index != hoverIndex || segment != hoverSegment)
+        {
+            hoverIndex = index;
+            hoverSegment = segment;
+            repaint();
+        }
+    }
+    else if (chosenTool == Tool::step)
+    {
+        stepHover = effectiveTool == Tool::step ? std::optional<StepTarget> (stepTargetAt (e)) : std::nullopt;
+        repaint();
+    }
+}
+
+void WaveformEditor::mouseExit (const juce::MouseEvent&)
+{
+    pointerInside = false;
+
+    if (! buttonDown && effectiveTool != chosenTool)
+    {
+        effectiveTool = chosenTool;
+        if (onEffectiveToolChanged)
+            onEffectiveToolChanged();
+    }
+
+    loopHandles.hovered = -1;
+    hoverIndex = hoverSegment = -1;
+    stepHover.reset();
+    repaint();
+}
+
+void WaveformEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
+{
+    if (loopHandles.grabbed >= 0)
+    {
+        loopHandles.placeGrabbed (mods);
+        repaint();
+        return;
+    }
+
+    if (! buttonDown)
+        updateEffectiveTool (mods);
+
+    if (pointerInside && ! buttonDown && loopHandles.hovered < 0)
+        updateCursorAt (getMouseXYRelative().toFloat());
+}
+
+//==============================================================================
+// Press routing
+
+void WaveformEditor::consumePress (juce::Point<float> p)
+{
+    pressKind = Tool::points;
+    pressLive = false;
+    buttonDown = true;
+    selectTool.drop();
+    updateCursorAt (p);
+}
+
+void WaveformEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (loopHandles.mouseDown (e))
+    {
+        repaint();
+        return;
+    }
+
+    pointerInside = true;
+    updateEffectiveTool (e.mods);
+
+    if (e.getNumberOfClicks() >= 2 && ! pressLive)
+    {
+        consumePress (e.position);
+        return;
+    }
+
+    selectTool.dropIfStale (points);
+    const auto grabs = selectTool.grabs (e.position, points, plotArea());
+
+    Tool kind = effectiveTool;
+    if (effectiveTool == Tool::select)
+    {
+        if (chosenTool == Tool::points && ! grabs && pointAt (e.position) >= 0)
+            kind = Tool::points; // Shift-dragging a point moves it freely
+    }
+    else if (selectTool.hasSelection())
+    {
+        if (! grabs)
+        {
+            consumePress (e.position);
+            return;
+        }
+        kind = Tool::select;
+    }
+
+    pressKind = kind;
+    pressLive = true;
+    buttonDown = true;
+
+    if (kind == Tool::points)
+        pressPoints (e);
+    else if (kind == Tool::pencil)
+        pressPencil (e);
+    else if (kind == Tool::step)
+        pressStep (e);
+}
+
+void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    if (loopHandles.grabbed >= 0)
+    {
+        loopHandles.lastPoint = e.position;
+        loopHandles.placeGrabbed (e.mods);
+        repaint();
+        return;
+    }
+
+    if (! buttonDown || ! pressLive)
+        return;
+
+    if (pressKind == Tool::points)
+    {
+        if (pointDrag == 1)
+            movePoint (e);
+        else if (pointDrag == 2)
+            bendCurve (e);
+    }
+    else if (pressKind == Tool::pencil)
+    {
+        continuePencil (e);
+    }
+    else if (pressKind == Tool::step && stepDragActive)
+    {
+        continueStepDrag (e);
+    }
+}
+
+void WaveformEditor::mouseUp (const juce::MouseEvent& e)
+{
+    if (loopHandles.mouseUp())
+    {
+        hoverLoopHandle (e.position);
+        repaint();
+        return;
+    }
+
+    const auto wasDown = buttonDown;
+    buttonDown = false;
+    pointerInside = getLocalBounds().toFloat().contains (e.position);
+    updateEffectiveTool (e.mods);
+
+    if (! wasDown || ! pressLive)
+        return;
+
+    if (pressKind == Tool::points)
+        releasePoints();
+    else if (pressKind == Tool::pencil)
+        releasePencil();
+    else if (pressKind == Tool::step)
+        releaseStep();
+}
+
+void WaveformEditor::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (loopHandles.mouseDoubleClick (e))
+    {
+        repaint();
+        return;
+    }
+
+    if (! pressLive || pressKind == Tool::step || pressKind == Tool::select)
+        return;
+
+    processor.getController().cancelLiveEdit();
+    pointDrag = 0;
+    dragIndex = -1;
+    pencilActive = pencilLine = pencilShift = false;
+    pencilStroke.clear();
+
+    if (pressKind == Tool::points && e.mods.isAltDown())
+        straightenAt (e.position);
+    else
+        addPointAt (e);
+}
+
+//==============================================================================
+// Points
+
+void WaveformEditor::pressPoints (const juce::MouseEvent& e)
+{
+    const auto index = pointAt (e.position);
+    const auto n = static_cast<int> (points.size());
+
+    if (e.mods.isPopupMenu())
+    {
+        if (index > 0 && index < n - 1)
+        {
+            const auto keepLeft = points[static_cast<size_t> (index)].t <= 0.5f;
+            points.erase (points.begin() + index);
+            mirrorPoints (keepLeft);
+            focusPoint = hoverIndex = -1;
+            commitEdit ("Delete Point");
+            repaint();
+        }
+        return;
+    }
+
+    if (index >= 0)
+    {
+        const auto t = points[static_cast<size_t> (index)].t;
+        pointDrag = 1;
+        dragIndex = focusPoint = index;
+        leftHalf = t <= 0.5f;
+        atMiddle = std::abs (t - 0.5f) < 1.0e-4f;
+        processor.getController().beginLiveEdit();
+        return;
+    }
+
+    if (! e.mods.isAltDown())
+        return;
+
+    const auto segment = hitTestSegment (e.position);
+    if (segment < 0)
+        return;
+
+    const auto& a = points[static_cast<size_t> (segment)];
+    const auto& b = points[static_cast<size_t> (segment + 1)];
+    pointDrag = 2;
+    dragIndex = segment;
+    leftHalf = (a.t + b.t) / 2.0f <= 0.5f;
+    curveAtPress = a.c;
+    pressY = e.getPosition().y;
+    curveSign = a.v > b.v ? -1.0f : 1.0f;
+    processor.getController().beginLiveEdit();
+}
+
+void WaveformEditor::movePoint (const juce::MouseEvent& e)
+{
+    const auto n = static_cast<int> (points.size());
+    if (dragIndex < 0 || dragIndex >= n)
+        return;
+
+    auto& point = points[static_cast<size_t> (dragIndex)];
+    auto value = screenToValue (e.position);
+    const auto snap = snapping (e.mods);
+    const auto mirror = mirrorOn();
+
+    if (dragIndex > 0 && dragIndex < n - 1)
+    {
+        auto lo = points[static_cast<size_t> (dragIndex - 1)].t + pointGap;
+        auto hi = points[static_cast<size_t> (dragIndex + 1)].t - pointGap;
+        if (mirror)
+        {
+            if (atMiddle)
+                lo = hi = 0.5f;
+            else if (leftHalf)
+                hi = std::min (hi, 0.499f);
+            else
+                lo = std::max (lo, 0.501f);
+        }
+
+        auto t = std::clamp (value.x, lo, std::max (lo, hi));
+        if (snap && gridX() > 0)
+            t = std::clamp (onGrid (t, gridX()), lo, std::max (lo, hi));
+        point.t = t;
+    }
+
+    auto v = value.y;
+    if (snap && gridY() > 0)
+        v = onGrid (v, gridY());
+    point.v = std::clamp (v, 0.0f, 1.0f);
+
+    if (mirror)
+    {
+        const auto movedT = point.t;
+        mirrorPoints (leftHalf);
+        dragIndex = indexNearest (movedT);
+    }
+
+    focusPoint = dragIndex;
+    processor.getController().previewWavePoints (points);
+    repaint();
+}
+
+void WaveformEditor::bendCurve (const juce::MouseEvent& e)
+{
+    const auto n = static_cast<int> (points.size());
+    if (dragIndex < 0 || dragIndex >= n - 1)
+        return;
+
+    auto& point = points[static_cast<size_t> (dragIndex)];
+    point.c = std::clamp (curveAtPress + static_cast<float> (pressY - e.getPosition().y) * curveSign / bendTravelPx, -1.0f, 1.0f);
+
+    if (mirrorOn())
+    {
+        const auto startT = point.t;
+        mirrorPoints (leftHalf);
+        dragIndex = std::min (indexNearest (startT), static_cast<int> (points.size()) - 2);
+    }
+
+    processor.getController().previewWavePoints (points);
+    repaint();
+}
+
+void WaveformEditor::releasePoints()
+{
+    if (pointDrag == 2)
+        processor.getController().commitLiveEdit ("Bend Curve");
+    else if (pointDrag == 1)
+        processor.getController().commitLiveEdit ("Move Point");
+
+    pointDrag = 0;
+    dragIndex = -1;
+    repaint();
+}
+
+void WaveformEditor::nudgePoint (int index, int dx, int dy, bool fine)
+{
+    const auto n = static_cast<int> (points.size());
+    if (index < 0 || index >= n)
+        return;
+
+    const auto mirror = mirrorOn();
+    auto& point = points[static_cast<size_t> (index)];
+    const auto tBefore = point.t;
+
+    if (dx != 0 && index > 0 && index < n - 1 && ! (mirror && std::abs (point.t - 0.5f) < 1.0e-4f))
+    {
+        auto lo = points[static_cast<size_t> (index - 1)].t + pointGap;
+        auto hi = points[static_cast<size_t> (index + 1)].t - pointGap;
+        if (mirror)
+        {
+            if (point.t <= 0.5f)
+                hi = std::min (hi, 0.499f);
+            else
+                lo = std::max (lo, 0.501f);
+        }
+        const auto step = fine ? 1.0f / 256.0f : (gridX() > 0 ? 1.0f / static_cast<float> (gridX()) : 1.0f / 64.0f);
+        point.t = std::clamp (point.t + static_cast<float> (dx) * step, lo, std::max (lo, hi));
+    }
+
+    const auto stepV = fine ? 1.0f / 256.0f : (gridY() > 0 ? 1.0f / static_cast<float> (gridY()) : 1.0f / 64.0f);
+    point.v = std::clamp (point.v + static_cast<float> (dy) * stepV, 0.0f, 1.0f);
+
+    const auto tAfter = point.t;
+    mirrorPoints (tBefore <= 0.5f);
+
+    focusPoint = indexNearest (tAfter);
+    if (hoverIndex >= 0)
+        hoverIndex = focusPoint;
+
+    commitEdit ("Nudge Point");
+    repaint();
+}
+
+void WaveformEditor::straightenAt (juce::Point<float> p)
+{
+    const auto segment = hitTestSegment (p);
+    if (segment < 0 || juce::exactlyEqual (points[static_cast<size_t> (segment)].c, 0.0f))
+        return;
+
+    const auto middle = (points[static_cast<size_t> (segment)].t + points[static_cast<size_t> (segment + 1)].t) / 2.0f;
+    points[static_cast<size_t> (segment)].c = 0.0f;
+    mirrorPoints (middle <= 0.5f);
+    commitEdit ("Straighten Curve");
+    repaint();
+}
+
+void WaveformEditor::addPointAt (const juce::MouseEvent& e)
+{
+    auto value = screenToValue (e.position);
+    if (snapping (e.mods))
+    {
+        if (gridX() > 0)
+            value.x = onGrid (value.x, gridX());
+        if (gridY() > 0)
+            value.y = onGrid (value.y, gridY());
+    }
+    const auto t = std::clamp (value.x, 0.0f, 1.0f);
+    const auto v = std::clamp (value.y, 0.0f, 1.0f);
+
+    auto result = points.empty() ? WaveConstruction::flatLine() : points;
+
+    // The new point {t, v, 0} goes after every point at or before t, unless a point lies at t.
+    const auto sameAs = [&result, t]
+    {
+        return std::find_if (result.begin(), result.end(), [t] (const Breakpoint& b) { return std::abs (b.t - t) <= sameTime; });
+    };
+    const auto insertNew = [&result, t, v]
+    {
+        const auto after = std::upper_bound (result.begin(), result.end(), t, [] (float x, const Breakpoint& b) { return x < b.t; });
+        return result.insert (after, Breakpoint { t, v, 0.0f });
+    };
+
+    if (pressKind == Tool::pencil)
+    {
+        // A spike: the curve is kept outside t -/+ one grid column, straight to the new point.
+        const auto half = gridX() > 0 ? 1.0f / static_cast<float> (gridX()) : 1.0f / 8.0f;
+        const auto hiT = result[static_cast<size_t> (WaveConstruction::pointOnCurveAt (result, std::min (t + half, 1.0f)))].t;
+        const auto loIndex = WaveConstruction::pointOnCurveAt (result, std::max (t - half, 0.0f));
+        const auto loT = result[static_cast<size_t> (loIndex)].t;
+        result[static_cast<size_t> (loIndex)].c = 0.0f;
+        result.erase (std::remove_if (result.begin(), result.end(),
+                                      [loT, hiT] (const Breakpoint& b) { return b.t > loT + sameTime && b.t < hiT - sameTime; }),
+                      result.end());
+
+        if (const auto same = sameAs(); same != result.end())
+            same->v = v;
+        else
+            insertNew();
+    }
+    else
+    {
+        auto at = sameAs();
+        if (at != result.end())
+            at->v = v;
+        else
+            at = insertNew();
+
+        at->c = 0.0f;
+        if (at != result.begin())
+            std::prev (at)->c = 0.0f;
+    }
+
+    if (mirrorOn())
+        result = WaveMirror::symmetric (result, t <= 0.5f);
+
+    // Past the wave's 256 points the controller would cut the points latest in the cycle, the
+    // cycle's end among them: such an add is refused.
+    if (static_cast<int> (result.size()) > WaveShape::maxPoints)
+        return;
+
+    points = std::move (result);
+    focusPoint = indexNearest (t);
+    commitEdit ("Add Point");
+    repaint();
+}
+
+//==============================================================================
+// Pencil
+
+void WaveformEditor::pressPencil (const juce::MouseEvent& e)
+{
+    pencilActive = true;
+    pencilShift = e.mods.isShiftDown();
+    pencilLine = e.mods.isAltDown();
+    pencilStart = screenToValue (e.position);
+    pencilStroke = { pencilStart };
+    processor.getController().beginLiveEdit();
+}
+
+void WaveformEditor::continuePencil (const juce::MouseEvent& e)
+{
+    if (! pencilActive)
+        return;
+
+    const auto value = screenToValue (e.position);
+    if (pencilLine)
+    {
+        pencilStroke.clear();
+        for (int k = 0; k < pencilLineSamples; ++k)
+            pencilStroke.push_back (pencilStart + (value - pencilStart) * (static_cast<float> (k) / static_cast<float> (pencilLineSamples - 1)));
+    }
+    else
+    {
+        pencilStroke.push_back (value);
+    }
+
+    pencilShift = e.mods.isShiftDown();
+
+    const auto stroke = strokeToCommit();
+    if (! stroke.empty() && processor.getController().getLiveEdit() != nullptr)
+        processor.getController().previewPencilStroke (stroke, mirrorOn());
+
+    repaint();
+}
+
+std::vector<juce::Point<float>> WaveformEditor::strokeToCommit() const
+{
+    if (pencilShift || pencilLine || ! WaveSnap::read (processor.getParameterTree().state))
+        return pencilStroke;
+
+    const auto gx = gridX(), gy = gridY();
+    const auto level = [gy] (float v) { return gy > 0 ? onGrid (v, gy) : v; };
+
+    std::vector<juce::Point<float>> result;
+    if (gx < 1)
+    {
+        for (const auto& p : pencilStroke)
+            result.push_back ({ p.x, level (p.y) });
+        return result;
+    }
+
+    std::vector<std::optional<float>> columns (static_cast<size_t> (gx + 1));
+    for (const auto& p : pencilStroke)
+    {
+        const auto column = static_cast<int> (std::round (std::clamp (p.x, 0.0f, 1.0f) * static_cast<float> (gx)));
+        columns[static_cast<size_t> (column)] = level (p.y);
+    }
+
+    for (int c = 0; c <= gx; ++c)
+        if (const auto& v = columns[static_cast<size_t> (c)]; v.has_value())
+            result.push_back ({ static_cast<float> (c) / static_cast<float> (gx), *v });
+    return result;
+}
+
+void WaveformEditor::releasePencil()
+{
+    processor.getController().commitLiveEdit (pencilLine ? "Draw Line" : "Pencil Stroke");
+    pencilActive = pencilLine = false;
+    pencilStroke.clear();
+    syncFromController();
+}
+
+//==============================================================================
+// Step
+
+WaveformEditor::StepTarget WaveformEditor::stepTargetAt (const juce::MouseEvent& e) const
+{
+    const auto plot = plotArea();
+    const auto n = stepColumns();
+
+    auto level = plot.getHeight() > 0.0f ? std::clamp ((plotTop + plot.getHeight() - e.position.y) / plot.getHeight(), 0.0f, 1.0f) : 0.0f;
+    if (snapping (e.mods) && gridY() > 0)
+        level = onGrid (level, gridY());
+
+    const auto u = plot.getWidth() > 0.0f ? std::clamp ((e.position.x - plotLeft) / plot.getWidth(), 0.0f, 1.0f) : 0.0f;
+    const auto column = std::clamp (static_cast<int> (std::floor (static_cast<float> (n) * u)), 0, std::max (n, 1) - 1);
+    return { column, level };
+}
+
+void WaveformEditor::pressStep (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        return;
+
+    const auto n = std::clamp (stepColumns(), 1, maxStepColumns);
+    stepDragActive = true;
+    lastStepTarget.reset();
+    stepBaseWave = processor.getController().getState().wave.points();
+
+    stepLevels.resize (static_cast<size_t> (n));
+    for (int i = 0; i < n; ++i)
+        stepLevels[static_cast<size_t> (i)] = WaveShape::evaluate (stepBaseWave, (i + 0.5) / n);
+    stepLevelsAtPress = stepLevels;
+    stepTouched.assign (static_cast<size_t> (n), false);
+
+    stepPressTarget = stepTargetAt (e);
+    stepDragShape = stepShape == WaveSteps::Shape::Paint && e.mods.isAltDown() ? WaveSteps::Shape::Ramp : stepShape;
+    stepSeed = random.nextInt();
+    processor.getController().beginLiveEdit();
+    continueStepDrag (e);
+}
+
+void WaveformEditor::continueStepDrag (const juce::MouseEvent& e)
+{
+    const auto n = static_cast<int> (stepLevels.size());
+    if (! stepDragActive || n == 0)
+        return;
+
+    const auto p = stepTargetAt (e);
+    const auto snapY = snapping (e.mods) ? gridY() : 0;
+    const auto m = n - 1;
+    const auto limit = [m] (int c) { return std::clamp (c, 0, m); };
+    const auto finish = [snapY] (float level) { return std::clamp (snapY > 0 ? onGrid (level, snapY) : level, 0.0f, 1.0f); };
+
+    if (stepDragShape != WaveSteps::Shape::Paint)
+    {
+        stepLevels = stepLevelsAtPress;
+        stepTouched.assign (static_cast<size_t> (n), false);
+
+        const auto s = limit (stepPressTarget.has_value() ? stepPressTarget->column : p.column);
+        const auto end = limit (p.column);
+        const auto count = std::abs (end - s);
+        auto from = stepPressTarget.has_value() ? stepPressTarget->level : p.level;
+        auto to = p.level;
+
+        if (stepDragShape == WaveSteps::Shape::Random && std::abs (to - from) < 0.5f)
+        {
+            const auto o = std::clamp ((from + to - 0.5f) / 2.0f, 0.0f, 0.5f);
+            if (from <= to)
+                from = o, to = o + 0.5f;
+            else
+                from = o + 0.5f, to = o;
+        }
+
+        for (int j = 0; j <= count; ++j)
+        {
+            const auto column = end < s ? s - j : s + j;
+            const auto shaped = from + stampAt (stepDragShape, j, count, stepSeed) * (to - from);
+            stepLevels[static_cast<size_t> (column)] = std::clamp (snapY > 0 ? onGrid (shaped, snapY) : shaped, 0.0f, 1.0f);
+        }
+        for (int c = std::min (s, end); c <= std::max (s, end); ++c)
+            stepTouched[static_cast<size_t> (c)] = true;
+    }
+    else
+    {
+        const auto q = lastStepTarget.value_or (p);
+        const auto s = limit (q.column);
+        const auto end = limit (p.column);
+        const auto count = std::abs (end - s);
+
+        for (int j = 0; j <= count; ++j)
+        {
+            const auto column = end < s ? s - j : s + j;
+            const auto level = s == end ? p.level : q.level + (static_cast<float> (j) / static_cast<float> (count)) * (p.level - q.level);
+            stepLevels[static_cast<size_t> (column)] = finish (level);
+        }
+        for (int c = std::min (s, end); c <= std::max (s, end); ++c)
+            stepTouched[static_cast<size_t> (c)] = true;
+    }
+
+    if (mirrorOn() && n >= 2)
+    {
+        const auto leftToRight = 2 * p.column < n;
+        for (int k = 0; k < n / 2; ++k)
+        {
+            const auto from = static_cast<size_t> (leftToRight ? k : n - 1 - k);
+            const auto to = static_cast<size_t> (leftToRight ? n - 1 - k : k);
+            stepLevels[to] = stepLevels[from];
+            stepTouched[to] = stepTouched[from];
+        }
+    }
+
+    stepHover = p;
+    lastStepTarget = p;
+    points = WaveSteps::spliceSteps (WaveShape (stepBaseWave), stepLevels, stepTouched).points();
+    processor.getController().previewWavePoints (points);
+    repaint();
+}
+
+void WaveformEditor::releaseStep()
+{
+    if (! stepDragActive)
+        return;
+
+    const auto label = stepDragShape == WaveSteps::Shape::Paint ? juce::String ("Step Edit")
+                                                                : "Step " + juce::String (WaveSteps::labelOf (stepDragShape));
+    processor.getController().commitLiveEdit (label);
+    stepDragActive = false;
+    lastStepTarget.reset();
+    stepPressTarget.reset();
+    stepLevels.clear();
+    stepLevelsAtPress.clear();
+    stepTouched.clear();
+    syncFromController();
+}
+
+//==============================================================================
+// Keys
+
+bool WaveformEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto character = juce::CharacterFunctions::toLowerCase (key.getTextCharacter());
+
+    if (plainKey (mods))
+    {
+        if (character == 'h' || character == 'r')
+            return applyEdit (Edit::flipHorizontal), true;
+        if (character == 'f')
+            return applyEdit (Edit::flipVertical), true;
+        if (character == 'l')
+            return applyEdit (Edit::straightenCurves), true;
+        if (character == 's')
+            return applyEdit (Edit::simplify), true;
+    }
+
+    const auto cmdAlone = ClickModifiers::cmd (mods) && ! mods.isShiftDown() && ! mods.isAltDown() && ! mods.isCtrlDown();
+    if (cmdAlone && character == 'a' && (effectiveTool == Tool::select || selectTool.hasSelection()) && selectTool.isIdle()
+        && chosenTool == Tool::select)
+    {
+        selectAll();
+        return true;
+    }
+
+    const auto code = key.getKeyCode();
+    const auto isArrow = code == juce::KeyPress::upKey || code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey
+                         || code == juce::KeyPress::rightKey;
+
+    // The selection's keys (delete, escape, nudge, wrap) come with the selection's own tools.
+
+    if (isArrow && chosenTool == Tool::points && pointDrag == 0)
+    {
+        const auto target = hoverIndex >= 0 ? hoverIndex : focusPoint;
+        if (target >= 0 && target < static_cast<int> (points.size()))
+        {
+            const auto dx = code == juce::KeyPress::rightKey ? 1 : (code == juce::KeyPress::leftKey ? -1 : 0);
+            const auto dy = code == juce::KeyPress::upKey ? 1 : (code == juce::KeyPress::downKey ? -1 : 0);
+            nudgePoint (target, dx, dy, mods.isShiftDown());
+        }
+        return true;
+    }
+
+    return false;
+}
+
+//==============================================================================
+// Selection: the picking and the edits come with the selection's own tools.
+
+void WaveformEditor::selectAll()
+{
+    setTool (Tool::select);
+    repaint();
+}
+
+void WaveformEditor::applyEdit (Edit) {}
+
+void WaveformEditor::syncSelecting (const std::vector<int>&)
+{
+    points = processor.getController().getState().wave.points();
+    if (focusPoint >= static_cast<int> (points.size()))
+        focusPoint = -1;
+    repaint();
+}
+
+void WaveformEditor::showWithSelection (std::vector<Breakpoint> newPoints, const std::vector<int>&)
+{
+    points = std::move (newPoints);
+    if (focusPoint >= static_cast<int> (points.size()))
+        focusPoint = -1;
+    repaint();
+}
+
+void WaveformEditor::updateCursorAt (juce::Point<float>)
+{
+    if (effectiveTool == Tool::select)
+        setMouseCursor (SelectCursors::makeMarqueeCursor());
+    else if (effectiveTool == Tool::points)
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+    else
+        setMouseCursor (juce::MouseCursor::CrosshairCursor);
+}
+
+void WaveformEditor::wrapCycle (int, bool) {}
+
+void WaveformEditor::nudgeSelection (int, int, bool) {}
+
+//==============================================================================
+// Loop handles
+
+std::optional<std::array<LoopOverlay::EndSpot, 2>> WaveformEditor::loopEndSpots() const
+{
+    const auto plot = plotArea();
+    const auto window = LoopOverlay::read (processor, processor.getController().getActiveIndex());
+    const auto [s, e] = window;
+    const auto full = isFullWindow (window);
+    const auto font = Theme::monoAtPoint (8.0f, false);
+
+    const auto spotOf = [&] (double value, bool tagRight)
+    {
+        const auto x = static_cast<float> (std::round (std::clamp (value, 0.0, 1.0) * plot.getWidth() + plotLeft)) + 0.5f;
+        LoopOverlay::EndSpot spot;
+        spot.marker = { x - 4.0f, plotTop, 8.0f, full ? 16.0f : plot.getHeight() };
+        if (! full)
+        {
+            const auto text = juce::String (static_cast<int> (std::nearbyint (value * 100.0))) + "%"; // halves to even
+            const auto tw = juce::GlyphArrangement::getStringWidth (font, text) + 6.0f;
+            const auto centre = x + (tagRight ? 1.0f : -1.0f) * (tw / 2.0f + 6.0f);
+            const auto left = std::clamp (centre - tw / 2.0f, plotLeft, std::max (plotLeft, plotLeft + plot.getWidth() - tw));
+            spot.tag = { left, 8.0f, tw, 12.0f };
+        }
+        return spot;
+    };
+
+    return std::array<LoopOverlay::EndSpot, 2> { spotOf (s, s <= e), spotOf (e, ! (s < e)) };
+}
+
+double WaveformEditor::loopFractionAt (juce::Point<float> p) const
+{
+    const auto w = plotArea().getWidth();
+    return w > 0.0f ? std::clamp ((p.x - plotLeft) / w, 0.0f, 1.0f) : 0.0;
+}
+
+bool WaveformEditor::loopHitVeto (juce::Point<float> p) const
+{
+    return chosenTool == Tool::points && isFullWindow (LoopOverlay::read (processor, processor.getController().getActiveIndex()))
+           && pointAt (p) >= 0;
+}
+
+//==============================================================================
+// Timer and readout
+
+std::vector<LanePlayheads::Dot> WaveformEditor::laneDots() const
+{
+    const auto plot = plotArea();
+    const auto pw = plot.getWidth(), ph = plot.getHeight();
+    const auto live = processor.readLiveValues();
+    const auto settings = processor.readSettings();
+    const auto& controller = processor.getController();
+    const auto& drawings = controller.getDrawingState().drawings;
+    const auto active = controller.getActiveIndex();
+    const auto ink = LaneInk::layerKey (processor, TovrelMode::lfo);
+
+    const auto engineOf = [&] (int lane)
+    {
+        return lane >= 0 && lane < EngineSettings::numLanes ? std::clamp (settings.lanes[static_cast<size_t> (lane)].engine, 0, 3) : active;
+    };
+    const auto onPlot = [&] (float x, float y) { return juce::Point<float> { plotLeft + x * pw, plotTop + ph - y * ph }; };
+
+    const LanePlayheads::Mapping sameMode = [&] (int lane, float p) -> std::optional<juce::Point<float>>
+    {
+        if (lane >= 0 && lane < EngineSettings::numLanes && live.laneOutputValid[static_cast<size_t> (lane)])
+            return onPlot (p, live.laneOutputs[static_cast<size_t> (lane)]);
+
+        const auto& wave = drawings[static_cast<size_t> (engineOf (lane))].wave;
+        return onPlot (p, wave.evaluate (std::min (p, 0.99999f)));
+    };
+
+    const LanePlayheads::Mapping otherMode = [&] (int lane, float p) -> std::optional<juce::Point<float>>
+    {
+        const auto engine = engineOf (lane);
+        const auto& gesture = drawings[static_cast<size_t> (engine)].gesture;
+        if (ink.gestureBehind[static_cast<size_t> (engine)] <= 0.0f || gesture.size() == 0)
+            return std::nullopt;
+
+        if (lane >= 0 && lane < EngineSettings::numLanes && live.laneOutputValid[static_cast<size_t> (lane)])
+            return onPlot (live.laneOutputX[static_cast<size_t> (lane)], live.laneOutputY[static_cast<size_t> (lane)]);
+
+        const auto n = gesture.size();
+        const auto index = std::clamp (static_cast<int> (std::round (p * static_cast<float> (n - 1))), 0, n - 1);
+        return onPlot (gesture.x[static_cast<size_t> (index)], gesture.y[static_cast<size_t> (index)]);
+    };
+
+    return LanePlayheads::placeDots (processor, TovrelMode::lfo, sameMode, otherMode);
+}
+
+void WaveformEditor::timerCallback()
+{
+    const auto dots = laneDots();
+
+    for (const auto& dot : dots)
+        for (const auto lane : dot.lanes)
+        {
+            if (lane < 0 || lane >= EngineSettings::numLanes)
+                continue;
+
+            const auto k = static_cast<size_t> (lane);
+            if (lastLanePositionValid[k])
+            {
+                const auto step = dot.position - lastLanePosition[k];
+                if (! juce::exactlyEqual (step, 0.0f) && std::abs (step) < 0.25f) // larger steps are loop wraps
+                    laneBackwards[k] = step < 0.0f;
+            }
+            lastLanePosition[k] = dot.position;
+            lastLanePositionValid[k] = true;
+        }
+
+    // Only lanes feed the trails: the engine's own dot, which lists none, leaves them alone.
+    laneTrails.update (dots, processor.readLiveValues().laneOutputValid);
+
+    repaint();
+
+    if (onTick)
+        onTick();
+}
+
+CanvasReadout::Reading WaveformEditor::statusReading() const
+{
+    const auto& controller = processor.getController();
+    const auto active = controller.getActiveIndex();
+    auto reading = CanvasReadout::Reading::fresh (1, active);
+    reading.valid = ! controller.getState().wave.empty();
+    reading.colour = Theme::engineColour (std::clamp (active, 0, 3));
+
+    const auto published = LanePlayheads::Published::read (processor);
+    const auto live = processor.readLiveValues();
+    const auto lane = LanePlayheads::activeEngineLane (published);
+    const auto pos = LanePlayheads::activeEnginePosition (published);
+
+    const auto u = lane >= 0 && live.laneOutputValid[static_cast<size_t> (lane)]
+                       ? live.laneOutputs[static_cast<size_t> (lane)]
+                       : controller.getState().wave.evaluate (std::min (pos, 0.99999f));
+    reading.value = static_cast<int> (std::nearbyint (static_cast<double> (std::clamp (u, 0.0f, 1.0f)) * 127.0)); // halves to even
+
+    reading.bar = 1;
+    reading.beat = 1;
+    reading.sixteenth = 0;
+    reading.degrees = -1;
+
+    const auto settings = processor.readSettings();
+    if (! settings.clock.synced)
+    {
+        reading.degrees = std::clamp (static_cast<int> (std::floor (pos * 360.0f)), 0, 359);
+        return reading;
+    }
+
+    const auto& choice = loopLengthChoices[static_cast<size_t> (std::clamp (settings.loopLengthIndex, 0, 25))];
+    const auto b = live.beatsPerBar;
+    const auto length = choice.length * (choice.inBars ? b : 1.0);
+    const auto bb = std::max (b, 1.0e-6);
+    const auto beats = std::max (length, 0.0) * std::clamp (static_cast<double> (pos), 0.0, 1.0);
+    const auto bar = std::floor (beats / bb + 1.0e-6);
+    const auto rest = beats - bar * bb;
+    const auto beat = std::floor (rest + 1.0e-6);
+    reading.sixteenth = length < 1.999999 ? static_cast<int> (std::floor ((rest - beat) * 4.0 + 1.0e-6)) + 1 : 0;
+    reading.bar = static_cast<int> (bar) + 1;
+    reading.beat = static_cast<int> (beat) + 1;
+    return reading;
+}
+
+//==============================================================================
+void WaveformEditor::resized()
+{
+    laneTrails.clear();
+    groundLayer.valid = false;
+    curveLayer.valid = false;
+}
+
+void WaveformEditor::lookAndFeelChanged()
+{
+    groundLayer.valid = behindLayer.valid = curveLayer.valid = false;
+    repaint();
+}
+
+void WaveformEditor::paint (juce::Graphics& g)
+{
+    // A plain ground and the active wave; the scope look, the engines behind, the tools' marks,
+    // the loop window and the playheads are layered on by the editor's painting.
+    const auto& palette = Theme::skinPalette;
+    g.fillAll (palette.background);
+
+    const auto plot = plotArea();
+    if (plot.getWidth() <= 0.0f || plot.getHeight() <= 0.0f)
+        return;
+
+    const WaveShape shown (points);
+
+    juce::Path line;
+    const auto samples = std::max (2, static_cast<int> (plot.getWidth()));
+    for (int k = 0; k <= samples; ++k)
+    {
+        const auto t = static_cast<float> (k) / static_cast<float> (samples);
+        const auto p = valueToScreen (t, shown.evaluate (std::min (t, 0.99999f)));
+        if (k == 0)
+            line.startNewSubPath (p);
+        else
+            line.lineTo (p);
+    }
+
+    g.setColour (Theme::engineColour (std::clamp (processor.getController().getActiveIndex(), 0, 3)));
+    g.strokePath (line, juce::PathStrokeType (1.5f));
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "WaveSelectTool.h"
+#include "model/Breakpoint.h"
+#include "model/WaveSteps.h"
+#include "ui/canvas/CanvasReadout.h"
+#include "ui/canvas/LanePlayheads.h"
+#include "ui/canvas/LoopHandles.h"
+#include "ui/canvas/ScopeSurface.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class EditorServices;
+
+// The canvas of an LFO engine: one cycle of the active engine's breakpoint wave, edited point by
+// point (Points), freehand (Pencil), column by column (Step) or by selection (Select). It keeps a
+// copy of the wave, changes it while the pointer moves and hands every change to the controller:
+// a drag is one live edit heard at once and one undo step at the release; a click, double-click
+// or key is one step of its own. Its 33 ms timer keeps the lanes' trails and directions and tells
+// the card to refresh its readout. Owned by the engine card; message thread (it reads the
+// processor's published playback values without locks).
+class WaveformEditor final : public juce::Component
+                           , public juce::Timer
+{
+public:
+    enum class Tool : int
+    {
+        points = 0,
+        pencil = 1,
+        step = 2,
+        select = 3
+    };
+
+    // The one-shot edits of the card's Edit menu and the letter keys, on the selection or the wave.
+    enum class Edit : int
+    {
+        flipHorizontal = 0,
+        flipVertical = 1,
+        straightenCurves = 2,
+        deletePoints = 3,
+        simplify = 4
+    };
+
+    struct StepTarget
+    {
+        int column = 0;
+        float level = 0.0f;
+
+        bool operator== (const StepTarget&) const = default;
+    };
+
+    explicit WaveformEditor (EditorServices& services);
+    ~WaveformEditor() override;
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void modifierKeysChanged (const juce::ModifierKeys& mods) override;
+    void resized() override;
+    void timerCallback() override;
+
+    // The card's tool buttons and keys; also when the tool is chosen already. Calls onToolChanged.
+    void setTool (Tool tool);
+
+    // After the drawings changed from outside (preset, page, undo, engine switch, template, dice).
+    void syncFromController();
+
+    // What the card shows under the canvas; read on every tick.
+    CanvasReadout::Reading statusReading() const;
+
+    // 27 px on the left, 15 px below, 6 px above and on the right; never negative.
+    juce::Rectangle<float> plotArea() const;
+
+    // Screen to (t, v), each clamped to 0..1; 0 on an axis of no size.
+    juce::Point<float> screenToValue (juce::Point<float> p) const;
+    juce::Point<float> valueToScreen (float t, float v) const;
+
+    // The first segment whose chord passes within 6 px of p; -1 for none.
+    int hitTestSegment (juce::Point<float> p) const;
+
+    // The point nearest in time, the earlier on ties; -1 for an empty wave.
+    int indexNearest (float t) const;
+
+    // The Step tool's column and level under the pointer.
+    StepTarget stepTargetAt (const juce::MouseEvent& e) const;
+
+    // The pencil's stroke as it is written: one point per grid column when snapping.
+    std::vector<juce::Point<float>> strokeToCommit() const;
+
+    // Makes the points symmetric about the middle when the mirror setting is on.
+    void mirrorPoints (bool keepLeft);
+
+    // One undo step setting the active wave to the points.
+    void commitEdit (const juce::String& label);
+
+    // The arrow keys on one point: by a grid step, 1/64 without a grid, 1/256 when fine.
+    void nudgePoint (int index, int dx, int dy, bool fine);
+
+    void continueStepDrag (const juce::MouseEvent& e);
+
+    // Lights the loop end under p and picks the cursor for it; true while an end is under the
+    // pointer or dragged.
+    bool hoverLoopHandle (juce::Point<float> p);
+
+    // The selection's operations.
+    void selectAll();
+    void applyEdit (Edit edit);
+    void syncSelecting (const std::vector<int>& indices);
+    void showWithSelection (std::vector<Breakpoint> newPoints, const std::vector<int>& indices);
+    void updateCursorAt (juce::Point<float> p);
+    void wrapCycle (int dx, bool fine);
+    void nudgeSelection (int dx, int dy, bool fine);
+
+    // The playhead dots of all shown lanes, placed on the waves and gestures they read.
+    std::vector<LanePlayheads::Dot> laneDots() const;
+
+    Tool getChosenTool() const noexcept { return chosenTool; }
+    Tool getEffectiveTool() const noexcept { return effectiveTool; }
+    const std::vector<Breakpoint>& getPoints() const noexcept { return points; }
+    int getFocusPoint() const noexcept { return focusPoint; }
+    const LanePlayheads::SmoothTrails& getLaneTrails() const noexcept { return laneTrails; }
+    bool isLaneBackwards (int lane) const;
+    const LoopHandles& getLoopHandles() const noexcept { return loopHandles; }
+
+    std::function<void()> onEffectiveToolChanged;
+    std::function<void()> onTick;
+    std::function<void()> onToolChanged;
+
+    // What the card's Step menu and the dice set directly.
+    WaveSteps::Shape stepShape = WaveSteps::Shape::Paint;
+    int stepColumnCount = 0; // 0 follows the wave's X grid
+
+    WaveSelectTool selectTool;
+
+private:
+    std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const;
+    double loopFractionAt (juce::Point<float> p) const;
+    bool loopHitVeto (juce::Point<float> p) const;
+
+    void updateEffectiveTool (const juce::ModifierKeys& mods);
+    void consumePress (juce::Point<float> p);
+    int pointAt (juce::Point<float> p) const;
+    bool snapping (const juce::ModifierKeys& mods) const;
+    bool mirrorOn() const;
+    int gridX() const;
+    int gridY() const;
+    int stepColumns() const;
+
+    void pressPoints (const juce::MouseEvent& e);
+    void movePoint (const juce::MouseEvent& e);
+    void bendCurve (const juce::MouseEvent& e);
+    void releasePoints();
+    void pressPencil (const juce::MouseEvent& e);
+    void continuePencil (const juce::MouseEvent& e);
+    void releasePencil();
+    void pressStep (const juce::MouseEvent& e);
+    void releaseStep();
+    void addPointAt (const juce::MouseEvent& e);
+    void straightenAt (juce::Point<float> p);
+
+    EditorServices& processor;
+    LoopHandles loopHandles;
+
+    std::array<float, EngineSettings::numLanes> lastLanePosition {};
+    std::array<bool, EngineSettings::numLanes> lastLanePositionValid {};
+    std::array<bool, EngineSettings::numLanes> laneBackwards {};
+    LanePlayheads::SmoothTrails laneTrails;
+
+    Tool chosenTool = Tool::pencil, effectiveTool = Tool::pencil;
+    bool pointerInside = false, buttonDown = false;
+    Tool pressKind = Tool::pencil;
+    bool pressLive = true;
+
+    std::vector<Breakpoint> points;
+
+    ScopeSurface::LayerCache groundLayer, behindLayer, curveLayer;
+    ScopeSurface::PageCrossfade pageFade { *this };
+    juce::Random random;
+
+    int hoverIndex = -1, hoverSegment = -1;
+    int pointDrag = 0; // 1 a point move, 2 a curve bend
+    int dragIndex = -1;
+    int focusPoint = -1;
+    float curveAtPress = 0.0f;
+    int pressY = 0;
+    float curveSign = 1.0f;
+    bool leftHalf = false, atMiddle = false;
+
+    std::vector<float> stepLevels, stepLevelsAtPress;
+    std::vector<bool> stepTouched;
+    std::vector<Breakpoint> stepBaseWave;
+    std::optional<StepTarget> stepPressTarget;
+    WaveSteps::Shape stepDragShape = WaveSteps::Shape::Paint;
+    int stepSeed = 0;
+    std::optional<StepTarget> lastStepTarget, stepHover;
+    bool stepDragActive = false;
+
+    std::vector<juce::Point<float>> pencilStroke; // (t, v)
+    bool pencilActive = false, pencilShift = false, pencilLine = false;
+    juce::Point<float> pencilStart;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformEditor)
+};
