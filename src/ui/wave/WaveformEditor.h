@@ -128,6 +128,8 @@ public:
     Tool getChosenTool() const noexcept { return chosenTool; }
     Tool getEffectiveTool() const noexcept { return effectiveTool; }
     const std::vector<Breakpoint>& getPoints() const noexcept { return points; }
+    // The Random stamp's seeds come from here; tests fix it so a drag's levels repeat.
+    void setRandomSeedForTests (juce::int64 seed) { random.setSeed (seed); }
     int getFocusPoint() const noexcept { return focusPoint; }
     const LanePlayheads::SmoothTrails& getLaneTrails() const noexcept { return laneTrails; }
     bool isLaneBackwards (int lane) const;

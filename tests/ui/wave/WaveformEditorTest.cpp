@@ -298,6 +298,7 @@ TEST_F (WaveformEditorTest, StepRandomSpansHalfTheRangeWithOneSeedPerDrag)
     editor->setTool (Tool::step);
     editor->stepColumnCount = 16;
     editor->stepShape = WaveSteps::Shape::Random;
+    editor->setRandomSeedForTests (1);
 
     Mouse mouse (*editor);
     mouse.down (at (0.01f, 0.5f));
