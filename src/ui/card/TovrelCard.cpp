@@ -422,19 +422,7 @@ void TovrelCard::paint (juce::Graphics& g)
                 g.fillRoundedRectangle (-0.4f * (float) i, 0.9f * (float) i, w + 0.8f * (float) i, h, 10.0f);
             }
 
-        g.setColour (palette.panel);
-        g.fillRoundedRectangle (0.0f, 0.0f, w, h, 10.0f);
-        Theme::drawSurfaceGrain (g, { 0.0f, 0.0f, w, h }, 10.0f);
-        g.setColour (palette.highlight);
-        g.drawLine (10.0f, 0.75f, w - 10.0f, 0.75f, 1.0f);
-        g.setColour (palette.border);
-        g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 10.0f, 1.0f);
-
-        if (palette.panelShadows)
-        {
-            g.setColour (palette.shadow.withAlpha ((juce::uint8) 0x4C));
-            g.drawLine (10.0f, h - 0.9f, w - 10.0f, h - 0.9f, 1.0f);
-        }
+        Theme::drawPanelFrame (g, { 0.0f, 0.0f, w, h }, 10.0f, false, {});
     }
 
     const int active = juce::jlimit (0, 3, services.getController().getActiveIndex());

@@ -300,21 +300,7 @@ void HeaderBar::paint (juce::Graphics& g)
                 g.fillRoundedRectangle (-0.4f * (float) i, 0.9f * (float) i, w + 0.8f * (float) i, h, 10.0f);
         }
 
-        const juce::Rectangle<float> body (0.0f, 0.0f, w, h);
-        g.setColour (p.panel);
-        g.fillRoundedRectangle (body, 10.0f);
-        Theme::drawSurfaceGrain (g, body, 10.0f);
-
-        g.setColour (p.highlight);
-        g.drawLine (10.0f, 0.75f, w - 10.0f, 0.75f, 1.0f);
-        g.setColour (p.border);
-        g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 10.0f, 1.0f);
-
-        if (p.panelShadows)
-        {
-            g.setColour (p.shadow.withAlpha (static_cast<juce::uint8> (0x4c)));
-            g.drawLine (10.0f, h - 0.9f, w - 10.0f, h - 0.9f, 1.0f);
-        }
+        Theme::drawPanelFrame (g, { 0.0f, 0.0f, w, h }, 10.0f, false, {});
     }
 
     // The logo plate: paper in the light skin, the panel in the dark one.

@@ -731,20 +731,7 @@ void LanesCard::paintSurface (juce::Graphics& g) const
                 g.fillRoundedRectangle (-0.4f * (float) i, 0.9f * (float) i, w + 0.8f * (float) i, h, cornerRadius);
         }
 
-        const juce::Rectangle<float> card (0.0f, 0.0f, w, h);
-        g.setColour (palette.panel);
-        g.fillRoundedRectangle (card, cornerRadius);
-        Theme::drawSurfaceGrain (g, card, cornerRadius);
-        g.setColour (palette.highlight);
-        g.drawLine (10.0f, 0.75f, w - 10.0f, 0.75f, 1.0f);
-        g.setColour (palette.border);
-        g.drawRoundedRectangle (card.reduced (0.5f), cornerRadius, 1.0f);
-
-        if (palette.panelShadows)
-        {
-            g.setColour (palette.shadow.withAlpha ((juce::uint8) 76));
-            g.drawLine (10.0f, h - 0.9f, w - 10.0f, h - 0.9f, 1.0f);
-        }
+        Theme::drawPanelFrame (g, { 0.0f, 0.0f, w, h }, cornerRadius, false, {});
     }
 
     CardFold::paintCaption (g, "L A N E S", getLocalBounds(), ! fold.isOpen(), std::nullopt);

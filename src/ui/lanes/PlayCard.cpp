@@ -543,18 +543,7 @@ void PlayCard::paint (juce::Graphics& g)
                 g.fillRoundedRectangle (-0.4f * k, 0.9f * k, W + 0.8f * k, H, 10.0f);
             }
         }
-        g.setColour (palette.panel);
-        g.fillRoundedRectangle (0.0f, 0.0f, W, H, 10.0f);
-        Theme::drawSurfaceGrain (g, { 0.0f, 0.0f, W, H }, 10.0f);
-        g.setColour (palette.highlight);
-        g.drawLine (10.0f, 0.75f, W - 10.0f, 0.75f, 1.0f);
-        g.setColour (palette.border);
-        g.drawRoundedRectangle (0.5f, 0.5f, W - 1.0f, H - 1.0f, 10.0f, 1.0f);
-        if (palette.panelShadows)
-        {
-            g.setColour (palette.shadow.withAlpha (static_cast<juce::uint8> (0x4c)));
-            g.drawLine (10.0f, H - 0.9f, W - 10.0f, H - 0.9f, 1.0f);
-        }
+        Theme::drawPanelFrame (g, { 0.0f, 0.0f, W, H }, 10.0f, false, {});
     }
 
     CardFold::paintCaption (g, "P L A Y", getLocalBounds(), ! open, std::nullopt);
