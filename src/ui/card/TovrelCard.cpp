@@ -14,6 +14,13 @@
 
 namespace
 {
+// The hint tables hold key symbols written as UTF-8, which juce::String does not assume of a
+// plain char literal.
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
 constexpr int rowTop = 8;
 constexpr int litSlideMs = 140;
 
@@ -191,17 +198,17 @@ void TovrelCard::refreshHint()
     {
         if (waveSelectButton.getToggleState())
             line = { { {}, "Drag round points to select, inside to move" }, { {}, "handles scale, the top one tilts" },
-                     { { "⇧" }, "15°" }, { { "H", "F" }, "flip" }, { { "⌫" }, "delete" }, { { "esc" }, "deselect" } };
+                     { { utf8 ("⇧") }, utf8 ("15°") }, { { "H", "F" }, "flip" }, { { utf8 ("⌫") }, "delete" }, { { "esc" }, "deselect" } };
         else if (pointsButton.getToggleState())
             line = { { {}, "Drag a point to move it" }, { {}, "double-click adds one, right-click deletes" },
-                     { { "⌥" }, "drag a segment to bend" }, { { "⌥" }, "double-click straightens" },
-                     { { "⇧" }, "select" }, { {}, "Arrow keys nudge the last point", true } };
+                     { { utf8 ("⌥") }, "drag a segment to bend" }, { { utf8 ("⌥") }, "double-click straightens" },
+                     { { utf8 ("⇧") }, "select" }, { {}, "Arrow keys nudge the last point", true } };
         else if (stepButton.getToggleState())
-            line = { { {}, "Click or drag across the columns to set flat steps" }, { { "⌥" }, "stepped line" },
-                     { { "⇧" }, "select" }, { {}, "Click Step again to stamp shapes", true } };
+            line = { { {}, "Click or drag across the columns to set flat steps" }, { { utf8 ("⌥") }, "stepped line" },
+                     { { utf8 ("⇧") }, "select" }, { {}, "Click Step again to stamp shapes", true } };
         else
             line = { { {}, "Drag to draw freehand over the curve" }, { {}, "double-click adds a point" },
-                     { { "⌥" }, "straight line" }, { { "⇧" }, "select" } };
+                     { { utf8 ("⌥") }, "straight line" }, { { utf8 ("⇧") }, "select" } };
     }
     else
     {
@@ -209,24 +216,24 @@ void TovrelCard::refreshHint()
         const auto effective = gesturePad.getEffectiveTool();
 
         if (effective == GesturePad::Tool::select && chosen != GesturePad::Tool::select)
-            line = { { { "⇧" }, "held: drag to select, inside to move" }, { {}, "handles scale, top circle rotates" },
+            line = { { { utf8 ("⇧") }, "held: drag to select, inside to move" }, { {}, "handles scale, top circle rotates" },
                      { {}, "Let go to carry on; the selection stays", true } };
         else if (chosen == GesturePad::Tool::select)
             line = { { {}, "Drag to select, inside to move" }, { {}, "handles scale, top circle rotates" },
-                     { { "⇧" }, "aspect, 15°" }, { { "H", "F" }, "flip" }, { { "R" }, "reverse" },
-                     { { "⌫" }, "delete" }, { { "esc" }, "deselect" } };
+                     { { utf8 ("⇧") }, utf8 ("aspect, 15°") }, { { "H", "F" }, "flip" }, { { "R" }, "reverse" },
+                     { { utf8 ("⌫") }, "delete" }, { { "esc" }, "deselect" } };
         else if (chosen == GesturePad::Tool::cursor)
-            line = { { {}, "Drag to move the cursor without recording" }, { { "⇧" }, "select" },
+            line = { { {}, "Drag to move the cursor without recording" }, { { utf8 ("⇧") }, "select" },
                      { {}, "Double-click clears", true } };
         else if (chosen == GesturePad::Tool::shape)
-            line = { { {}, "Drag to place the shape" }, { { "⇧" }, "select; mid-drag, 1:1" },
+            line = { { {}, "Drag to place the shape" }, { { utf8 ("⇧") }, "select; mid-drag, 1:1" },
                      { {}, "Click Shape to pick another", true } };
         else if (chosen == GesturePad::Tool::erase)
-            line = { { {}, "Drag over the drawing to erase it" }, { { "⇧" }, "select" },
+            line = { { {}, "Drag over the drawing to erase it" }, { { utf8 ("⇧") }, "select" },
                      { {}, "Click Erase again to change its size", true } };
         else
-            line = { { {}, "Drag to draw, a loose end to move it" }, { { "⌥" }, "straight line" },
-                     { { "⌥" }, "drag a line's middle to bend" }, { { "⇧" }, "select" },
+            line = { { {}, "Drag to draw, a loose end to move it" }, { { utf8 ("⌥") }, "straight line" },
+                     { { utf8 ("⌥") }, "drag a line's middle to bend" }, { { utf8 ("⇧") }, "select" },
                      { {}, "Double-click clears", true } };
     }
 

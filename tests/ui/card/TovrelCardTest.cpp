@@ -211,6 +211,16 @@ TEST_F (TovrelCardTest, ANoteStaysUntilTheFirstTickAfterAnEdit)
     EXPECT_EQ (card->hintLine.getLine()[0].text, "Drag to draw, a loose end to move it");
 }
 
+TEST_F (TovrelCardTest, TheToolHintsSpeakTheirKeySymbols)
+{
+    // The hint tables write the key symbols as UTF-8: read as plain chars they turned into
+    // mojibake that neither painted as a key cap nor spoke as its name.
+    card->refreshHint();
+    const auto drawLine = KeycapHint::spokenLine (card->hintLine.getLine());
+    EXPECT_TRUE (drawLine.contains ("Option straight line")) << drawLine;
+    EXPECT_TRUE (drawLine.contains ("Shift select")) << drawLine;
+}
+
 TEST (TovrelCardNote, NoteLineSplitsATitleOnlyWhenTextFollows)
 {
     struct Row
