@@ -1,5 +1,6 @@
 #include "TovrelCard.h"
 
+#include "CardMenus.h"
 #include "model/TovrelController.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/canvas/GestureGrid.h"
@@ -89,13 +90,8 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     drawButton.setToggleState (true, juce::dontSendNotification);
     pencilButton.setToggleState (true, juce::dontSendNotification);
 
-    const std::pair<MenuToolButton*, GesturePad::Tool> gestureTools[] {
-        { &drawButton, GesturePad::Tool::draw }, { &cursorButton, GesturePad::Tool::cursor },
-        { &eraseButton, GesturePad::Tool::erase }, { &shapeButton, GesturePad::Tool::shape },
-        { &gestureSelectButton, GesturePad::Tool::select }
-    };
-    for (auto [button, tool] : gestureTools)
-        button->onClick = [this, t = tool] { selectGestureTool (t); };
+    gestureTools.initialiseGestureTools();
+    gestureTools.initialiseShapeTool();
 
     for (auto* b : { &pointsButton, &pencilButton, &stepButton, &waveSelectButton })
         b->onClick = [this, b]
@@ -134,6 +130,8 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
 
     // 7
     updateToolRowVisibility();
+    gestureTools.updateMirrorButton();
+    CardMenus::updateEditButtons (*this);
 
     // 8
     engineTabs.setComponentID ("tour.engines");
@@ -162,6 +160,11 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
 }
 
 TovrelCard::~TovrelCard() { stopTimer(); }
+
+void TovrelCard::repaintCanvases()
+{
+    gesturePad.repaint();
+}
 
 std::array<MenuToolButton*, 5> TovrelCard::gestureTray() noexcept
 {
@@ -272,14 +275,7 @@ void TovrelCard::updateToolRowVisibility()
                                                             &gestureClearButton })
         c->setVisible (gesture);
 
-    // Lights the pad's effective tool.
-    const auto effective = gesturePad.getEffectiveTool();
-    for (auto [button, tool] : { std::pair { &drawButton, GesturePad::Tool::draw },
-                                 std::pair { &cursorButton, GesturePad::Tool::cursor },
-                                 std::pair { &eraseButton, GesturePad::Tool::erase },
-                                 std::pair { &shapeButton, GesturePad::Tool::shape },
-                                 std::pair { &gestureSelectButton, GesturePad::Tool::select } })
-        button->setToggleState (tool == effective, juce::dontSendNotification);
+    gestureTools.syncGestureToolButtons();
 
     for (auto* c : std::initializer_list<juce::Component*> { &pointsButton, &pencilButton, &stepButton,
                                                             &waveSelectButton, &waveGridButton, &waveMirrorButton,
