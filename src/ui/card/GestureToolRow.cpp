@@ -278,7 +278,7 @@ juce::PopupMenu GestureToolRow::mirrorMenu()
 
                             safe->getServices().getParameterTree().state.setProperty (
                                 GestureMirror::propertyID(), MirrorAxisText::toText (axis), nullptr);
-                            safe->gestureTools.updateMirrorButton();
+                            safe->updateMirrorButton();
                             safe->gesturePad.repaint();
                         });
         menu.addItem (std::move (item));
