@@ -136,6 +136,8 @@ public:
     // The playhead dots of all shown lanes, placed on the waves and gestures they read.
     std::vector<LanePlayheads::Dot> laneDots() const;
 
+    // A press on the canvas is held (the card's Dice and Morph keys wait for its release).
+    bool isButtonHeld() const noexcept { return buttonDown; }
     Tool getChosenTool() const noexcept { return chosenTool; }
     Tool getEffectiveTool() const noexcept { return effectiveTool; }
     const std::vector<Breakpoint>& getPoints() const noexcept { return points; }
