@@ -10,11 +10,11 @@ juce::String KeycapHint::spokenLine (const std::vector<Segment>& segments)
 {
     const auto spoken = [] (const juce::String& k) -> juce::String
     {
-        if (k == juce::CharPointer_UTF8 ("\xe2\x8c\xa5")) return "Option";
-        if (k == juce::CharPointer_UTF8 ("\xe2\x8c\x98")) return "Command";
-        if (k == juce::CharPointer_UTF8 ("\xe2\x87\xa7")) return "Shift";
-        if (k == juce::CharPointer_UTF8 ("\xe2\x8c\xab")) return "Delete";
-        if (k == "esc") return "Esc";
+        if (k == option()) return "Option";
+        if (k == command()) return "Command";
+        if (k == shift()) return "Shift";
+        if (k == deleteKey()) return "Delete";
+        if (k == escape()) return "Esc";
         return k;
     };
 

@@ -20,6 +20,13 @@ public:
         bool operator== (const Segment&) const = default;
     };
 
+    // The keys the painter draws as symbols; any other key is drawn and spoken as its own text.
+    static juce::String option() { return juce::CharPointer_UTF8 ("\xe2\x8c\xa5"); }    // ⌥
+    static juce::String command() { return juce::CharPointer_UTF8 ("\xe2\x8c\x98"); }   // ⌘
+    static juce::String shift() { return juce::CharPointer_UTF8 ("\xe2\x87\xa7"); }     // ⇧
+    static juce::String deleteKey() { return juce::CharPointer_UTF8 ("\xe2\x8c\xab"); } // ⌫
+    static juce::String escape() { return "esc"; }
+
     KeycapHint();
     ~KeycapHint() override;
 

@@ -3,9 +3,11 @@
 #include "KeycapHint.h"
 #include "model/TovrelMode.h"
 #include "ui/canvas/CanvasReadout.h"
+#include "ui/canvas/GestureGridSetting.h"
 #include "ui/lanes/LaneTabs.h"
 #include "ui/pad/GesturePad.h"
 #include "ui/style/Motion.h"
+#include "ui/wave/WaveformEditor.h"
 #include "ui/widgets/DiceDragButton.h"
 #include "ui/widgets/FoldableCard.h"
 #include "ui/widgets/IconActionButton.h"
@@ -38,6 +40,14 @@ public:
         std::function<void (juce::Rectangle<int>)> placer;
     };
 
+    // Reads and writes one grid for a grid menu. Both ends hold the card weakly: once it is gone the
+    // getter answers {off, 0, 0} and the setter does nothing.
+    struct GridAccess
+    {
+        std::function<GestureGridSetting()> getter;
+        std::function<void (const GestureGridSetting&)> setter;
+    };
+
     explicit TovrelCard (EditorServices& services);
     ~TovrelCard() override;
 
@@ -63,6 +73,30 @@ public:
     juce::String captionText() const;
     // The tool hint of the mode, or the note while one is posted.
     void refreshHint();
+    std::vector<KeycapHint::Segment> gestureHint() const;
+    std::vector<KeycapHint::Segment> waveformHint() const;
+    // The Step tool's stamp by its shape value: 1 Ramp .. 5 Random, anything else Paint.
+    static juce::String stampShapeName (int shape);
+
+    // The grid menus. The gesture grid lives in the state tree without undo; the wave grid's
+    // divisions belong to the active drawing (undo steps "Grid X", "Grid Y"), its snap to the tree.
+    GridAccess gestureGridAccess();
+    GridAccess waveGridAccess();
+    static const std::vector<int>& waveDivisionChoices();
+    void showGridMenu (MenuToolButton& button, GridAccess access, std::vector<int> divisions);
+    static juce::PopupMenu gridMenu (const GridAccess& access, const std::vector<int>& divisions);
+    static juce::PopupMenu gridDivisionMenu (const GridAccess& access, const std::vector<int>& divisions, bool isX);
+    static juce::String gridTooltip (const GestureGridSetting& setting, const juce::String& behaviour);
+    void updateGestureGridButton();
+    void updateWaveGridButton();
+
+    // The tool rows' updates: which button is lit, which toggle is on.
+    void syncGestureToolButtons();
+    void updateDiceStyleButtonText();
+    void updateMirrorButton();
+    void updateWaveShapeButton();
+    void updateWaveMirrorButton();
+    void updateEditButtons();
 
     void timerCallback() override;
     void paint (juce::Graphics& g) override;
@@ -83,6 +117,7 @@ public:
     std::vector<juce::Rectangle<int>> separators;
 
     GesturePad gesturePad;
+    WaveformEditor waveEditor;
     LaneTabs engineTabs;
 
     DiceDragButton diceButton;
@@ -111,6 +146,10 @@ private:
     int widestDiceStyle (int r);
     int widestGridText (int r);
     void paintLitSegment (juce::Graphics& g);
+    // The reading of the mode's canvas goes to the readout, which repaints only when it changed.
+    void showReading();
+    void selectWaveTool (WaveformEditor::Tool tool);
+    void repaintTray();
 
     EditorServices& services;
     // Widths that depend only on the row height and the look-and-feel.
