@@ -9,6 +9,7 @@
 #include "plugin/PluginProcessor.h"
 #include "state/PresetJson.h"
 #include "state/ScopedSettingsFile.h"
+#include "ui/card/PresetsMenu.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/support/FakeEditorServices.h"
 #include "ui/support/UiTestSupport.h"
@@ -165,6 +166,9 @@ const KeyRow keyRows[] = {
     { "capitalZWithCmdUndoes", key ('Z', command),
       [] (OpenEditor& e) { e.controller().setTovrelMode (0, TovrelMode::tovrel); },
       [] (OpenEditor& e) { EXPECT_EQ (e.controller().getTovrelMode (0), TovrelMode::lfo); }, true },
+    { "zWithTheWidgetsCmdFlagUndoes", key ('z', cmd),
+      [] (OpenEditor& e) { e.controller().setTovrelMode (0, TovrelMode::tovrel); },
+      [] (OpenEditor& e) { EXPECT_EQ (e.controller().getTovrelMode (0), TovrelMode::lfo); }, true },
     { "zWithCmdAndAltIsNoUndo", key ('z', command | alt),
       [] (OpenEditor& e) { e.controller().setTovrelMode (0, TovrelMode::tovrel); },
       [] (OpenEditor& e) { EXPECT_EQ (e.controller().getTovrelMode (0), TovrelMode::tovrel); }, false },
@@ -238,6 +242,20 @@ const KeyRow keyRows[] = {
           DesktopMouse::forceForTests (slot.getScreenBounds().getCentre().toFloat());
       },
       [] (OpenEditor& e) { EXPECT_EQ (e.editor.header.getCopiedPage(), 3); }, true },
+    { "closingBracketLoadsTheNextPreset", key (']'), nothing,
+      [] (OpenEditor& e)
+      {
+          // Nothing loaded yet on an LFO engine: the first of the factory's LFOs.
+          const auto& first = *PresetsMenu::presetsOf ({}, "LFOs").front();
+          const auto& loaded = e.editor.header.loadedPresets[0];
+          ASSERT_TRUE (loaded.has_value());
+          EXPECT_EQ (loaded->key, PresetsMenu::keyOf (first));
+          EXPECT_EQ (e.controller().getHistory().undoEntries().back().label, "Load " + first.name);
+          EXPECT_EQ (e.headerRefreshes, 1);
+      },
+      true },
+    { "closingBracketWithCmd", key (']', command), nothing,
+      [] (OpenEditor& e) { EXPECT_FALSE (e.editor.header.loadedPresets[0].has_value()); }, false },
     { "toolLetter", key ('t'),
       [] (OpenEditor& e)
       {
