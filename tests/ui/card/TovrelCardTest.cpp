@@ -306,3 +306,28 @@ TEST_F (TovrelCardTest, ComponentIdsLeadTheTourToTheCardsControls)
     EXPECT_EQ (card->morphButton.getComponentID(), "tour.dice");
 }
 } // namespace
+
+namespace
+{
+// Writes the card in both modes and skins as PNGs into $TOVREL_CARD_SNAPSHOT, to look at.
+TEST_F (TovrelCardTest, SnapshotForLookingAt)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("TOVREL_CARD_SNAPSHOT", {});
+
+    if (folder.isEmpty())
+        GTEST_SKIP();
+
+    for (const auto skin : bothSkins)
+        for (const auto mode : { TovrelMode::tovrel, TovrelMode::lfo })
+        {
+            useSkin (skin);
+            setMode (mode);
+            const auto image = paintAtScale (*card, 2.0f, Theme::skinPalette.background);
+            juce::FileOutputStream out (juce::File (folder).getChildFile (
+                juce::String (mode == TovrelMode::lfo ? "lfo-" : "tovrel-") + skinName (skin) + ".png"));
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+}
+} // namespace
