@@ -1,5 +1,6 @@
 #include "TovrelCard.h"
 
+#include "CardMenus.h"
 #include "model/TovrelController.h"
 #include "ui/canvas/EditorServices.h"
 #include "model/WaveMirror.h"
@@ -101,13 +102,8 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     drawButton.setToggleState (true, juce::dontSendNotification);
     pencilButton.setToggleState (true, juce::dontSendNotification);
 
-    const std::pair<MenuToolButton*, GesturePad::Tool> gestureTools[] {
-        { &drawButton, GesturePad::Tool::draw }, { &cursorButton, GesturePad::Tool::cursor },
-        { &eraseButton, GesturePad::Tool::erase }, { &shapeButton, GesturePad::Tool::shape },
-        { &gestureSelectButton, GesturePad::Tool::select }
-    };
-    for (auto [button, tool] : gestureTools)
-        button->onClick = [this, t = tool] { selectGestureTool (t); };
+    gestureTools.initialiseGestureTools();
+    gestureTools.initialiseShapeTool();
 
     const std::pair<MenuToolButton*, WaveformEditor::Tool> waveTools[] {
         { &pointsButton, WaveformEditor::Tool::points }, { &pencilButton, WaveformEditor::Tool::pencil },
@@ -175,6 +171,8 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
 
     // 7
     updateToolRowVisibility();
+    updateMirrorButton();
+    updateEditButtons();
 
     // 8
     engineTabs.setComponentID ("tour.engines");
@@ -204,6 +202,12 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
 }
 
 TovrelCard::~TovrelCard() { stopTimer(); }
+
+void TovrelCard::repaintCanvases()
+{
+    gesturePad.repaint();
+    waveEditor.repaint();
+}
 
 std::array<MenuToolButton*, 5> TovrelCard::gestureTray() noexcept
 {
@@ -936,17 +940,7 @@ void TovrelCard::updateWaveGridButton()
 }
 
 //==============================================================================
-void TovrelCard::syncGestureToolButtons()
-{
-    using Tool = GesturePad::Tool;
-    const auto effective = gesturePad.getEffectiveTool();
-    lightWithoutNotification (effective == Tool::cursor   ? cursorButton
-                              : effective == Tool::shape  ? shapeButton
-                              : effective == Tool::select ? gestureSelectButton
-                              : effective == Tool::erase  ? eraseButton
-                                                          : drawButton,
-                              { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton });
-}
+void TovrelCard::syncGestureToolButtons() { gestureTools.syncGestureToolButtons(); }
 
 void TovrelCard::updateWaveMirrorButton()
 {
@@ -954,17 +948,12 @@ void TovrelCard::updateWaveMirrorButton()
     waveMirrorButton.repaint();
 }
 
-void TovrelCard::updateEditButtons()
-{
-    const bool showAll = ShowAllEngines::read (services.getParameterTree().state);
-    gestureEditButton.setToggleState (showAll, juce::dontSendNotification);
-    waveEditButton.setToggleState (showAll, juce::dontSendNotification);
-}
+void TovrelCard::updateEditButtons() { CardMenus::updateEditButtons (*this); }
 
-// The dice-style text, the gesture Mirror glyph and the Templates tooltip follow the stored
-// settings once the tool rows draw them.
+// The dice-style text and the Templates tooltip follow the stored settings once the tool rows draw
+// them.
 void TovrelCard::updateDiceStyleButtonText() {}
 
-void TovrelCard::updateMirrorButton() {}
+void TovrelCard::updateMirrorButton() { gestureTools.updateMirrorButton(); }
 
 void TovrelCard::updateWaveShapeButton() {}

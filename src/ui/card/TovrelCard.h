@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GestureToolRow.h"
 #include "KeycapHint.h"
 #include "model/TovrelMode.h"
 #include "ui/canvas/CanvasReadout.h"
@@ -133,10 +134,17 @@ public:
         waveGridButton { "Grid" }, templatesButton { {} }, waveMirrorButton { "Mirror" }, waveEditButton { "Edit" };
     IconActionButton waveClearButton;
 
+    // What the tool rows' buttons do; after the buttons, which they set up.
+    GestureToolRow gestureTools { *this };
+
     KeycapHint hintLine;
     CanvasReadout readout;
     juce::String noteText;
     int noteRevision = 0;
+
+    EditorServices& getServices() const noexcept { return services; }
+    // After a change of what both canvases show (Show all).
+    void repaintCanvases();
 
     std::array<MenuToolButton*, 5> gestureTray() noexcept;
     std::array<MenuToolButton*, 5> waveTray() noexcept;
