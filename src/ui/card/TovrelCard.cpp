@@ -86,8 +86,8 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     };
 
     // 3
-    diceButton.setTooltip ("Dice");
-    morphButton.label = "Morph";
+    dice.initialiseDice();
+    dice.initialiseMorphButton();
     for (auto* c : std::initializer_list<juce::Component*> { &diceButton, &diceStyleButton, &morphButton })
         addAndMakeVisible (c);
 
@@ -950,9 +950,7 @@ void TovrelCard::updateWaveMirrorButton()
 
 void TovrelCard::updateEditButtons() { CardMenus::updateEditButtons (*this); }
 
-// The dice-style text and the Templates tooltip follow the stored settings once the tool rows draw
-// them.
-void TovrelCard::updateDiceStyleButtonText() {}
+void TovrelCard::updateDiceStyleButtonText() { dice.updateDiceStyleButtonText(); }
 
 void TovrelCard::updateMirrorButton() { gestureTools.updateMirrorButton(); }
 

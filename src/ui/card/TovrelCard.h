@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiceControls.h"
 #include "GestureToolRow.h"
 #include "KeycapHint.h"
 #include "model/TovrelMode.h"
@@ -136,6 +137,7 @@ public:
 
     // What the tool rows' buttons do; after the buttons, which they set up.
     GestureToolRow gestureTools { *this };
+    DiceControls dice { *this };
 
     KeycapHint hintLine;
     CanvasReadout readout;
