@@ -645,6 +645,15 @@ Payload writePayload (Extracted& ex, const std::vector<int>& strides, FitTrial* 
             scratch.clear();
             CompactArrays::writeThinnedFloats (scratch, n, stride, kept);
             writeField (tableA, 'f', scratch);
+
+            // The trial compresses the same pieces in the same order however often it is fed,
+            // and its output only grows, so giving up before the drawing ends changes nothing
+            // but the work.
+            if (trial != nullptr && ! trial->feed (out))
+            {
+                payload.fits = false;
+                return payload;
+            }
         }
 
         if ((d.present & 4u) != 0)
