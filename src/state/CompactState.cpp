@@ -929,8 +929,31 @@ juce::MemoryBlock inflate (const std::uint8_t* data, size_t size, bool& tooLarge
 // The points go after the element's own children, in order. Appending one child walks the whole
 // list of children, so a wave of 65536 points (the most a record holds) would take billions of
 // steps and hold up the host; the list is built from the front instead, in time linear in it.
-void appendPoints (juce::XmlElement& wave, const std::vector<CompactArrays::WavePoint>& points)
+// The text of each number a decoding has written, so that a value met again (the same t in
+// every wave, a curve of 0) is not formatted again; the text is the framework's own.
+class NumberTexts
 {
+public:
+    const juce::String& of (double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        auto [found, added] = texts.try_emplace (bits);
+
+        if (added)
+            found->second = juce::var (value).toString(); // the text setAttribute (name, double) writes
+
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::uint64_t, juce::String> texts;
+};
+
+void appendPoints (juce::XmlElement& wave, const std::vector<CompactArrays::WavePoint>& points, NumberTexts& texts)
+{
+    static const std::array<juce::Identifier, 3> fields { Names::pointFields[0], Names::pointFields[1], Names::pointFields[2] };
+
     std::vector<std::unique_ptr<juce::XmlElement>> ownChildren;
 
     while (auto* first = wave.getFirstChildElement())
@@ -944,9 +967,9 @@ void appendPoints (juce::XmlElement& wave, const std::vector<CompactArrays::Wave
         // The XML writer's double text round-trips; a plain String of a double keeps only six
         // digits and would move every point off the 1/65536 grid.
         auto child = std::make_unique<juce::XmlElement> (Names::point);
-        child->setAttribute (Names::pointFields[0], static_cast<double> (p->t));
-        child->setAttribute (Names::pointFields[1], static_cast<double> (p->v));
-        child->setAttribute (Names::pointFields[2], static_cast<double> (p->c));
+        child->setAttribute (fields[0], texts.of (static_cast<double> (p->t)));
+        child->setAttribute (fields[1], texts.of (static_cast<double> (p->v)));
+        child->setAttribute (fields[2], texts.of (static_cast<double> (p->c)));
         wave.prependChildElement (child.release());
     }
 
@@ -1094,6 +1117,7 @@ std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size)
     std::vector<std::vector<CompactArrays::WavePoint>> waves;
     std::uint64_t valuesLeft = decodedValueBudget;
     std::uint64_t pointsLeft = decodedPointBudget;
+    NumberTexts numberTexts;
 
     for (auto* e : elements)
     {
@@ -1133,7 +1157,7 @@ std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size)
                 return nullptr;
 
             pointsLeft -= points.size();
-            appendPoints (*e, points);
+            appendPoints (*e, points, numberTexts);
             continue;
         }
 
