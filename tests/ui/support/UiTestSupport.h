@@ -404,6 +404,24 @@ inline void runPostedCalls()
     }
 }
 
+// The item with this id anywhere in the menu or its submenus; null when there is none.
+inline const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, int id)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().itemID == id && it.getItem().subMenu == nullptr)
+            return &it.getItem();
+    return nullptr;
+}
+
+// The item (or submenu) with this text anywhere in the menu; null when there is none.
+inline const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().text == text)
+            return &it.getItem();
+    return nullptr;
+}
+
 // Modifier sets as the widgets read them (the macOS keys, whatever system runs the tests).
 inline juce::ModifierKeys mods (int flags) { return juce::ModifierKeys (flags); }
 inline constexpr int left = juce::ModifierKeys::leftButtonModifier;
@@ -521,7 +539,7 @@ protected:
         SystemMotion::forceForTests (false);
         PopupMenus::setPresenterForTests ([this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                                                   PopupMenus::ResultCallback onResult)
-                                          { menus.push_back ({ std::move (menu), options.getTargetComponent(), std::move (onResult) }); });
+                                          { menus.push_back ({ std::move (menu), options.getTargetComponent(), std::move (onResult), options }); });
     }
 
     ~WidgetFixture() override
@@ -545,6 +563,16 @@ protected:
         juce::PopupMenu menu;
         juce::Component* target = nullptr;
         PopupMenus::ResultCallback onResult;
+        juce::PopupMenu::Options options;
+
+        // The user picks item `id` (0 dismisses): its own action runs, then the menu's callback.
+        void choose (int id) const
+        {
+            if (const auto* item = findItem (menu, id); item != nullptr && item->action)
+                item->action();
+            if (onResult)
+                onResult (id);
+        }
     };
 
     double now = 10000.0;
@@ -583,6 +611,14 @@ inline void click (juce::Button& button)
 {
     ASSERT_TRUE (button.onClick != nullptr);
     button.onClick();
+}
+
+// A click as the framework delivers it, toggling and radio groups included (a lit radio button
+// stays lit and is clicked again).
+inline void clickAsUser (juce::Button& button)
+{
+    button.triggerClick();
+    runPostedCalls();
 }
 
 inline juce::KeyPress escapeWith (juce::ModifierKeys mods)
@@ -634,11 +670,13 @@ public:
 };
 
 // A window of the desktop that needs no display: what it holds counts as showing on screen, and
-// its top-left corner sits at `origin` on the desktop.
+// its top-left corner sits at `origin` on the desktop. With `focused` the window is the active one,
+// so its components can take the keyboard focus and keys() delivers keys as the system would.
 class ScreenWindow final : public juce::Component
 {
 public:
-    explicit ScreenWindow (juce::Component& content, juce::Point<int> origin = { 100, 50 })
+    explicit ScreenWindow (juce::Component& content, juce::Point<int> origin = { 100, 50 }, bool focused = false)
+        : windowFocused (focused)
     {
         setBounds (origin.x, origin.y, juce::jmax (1, content.getRight()), juce::jmax (1, content.getBottom()));
         addAndMakeVisible (content);
@@ -652,14 +690,23 @@ public:
         removeAllChildren();
     }
 
-    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags); }
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags, windowFocused); }
+
+    // A key pressed on the keyboard: offered to the focused component, then to its parents, until
+    // one uses it. True when one did.
+    bool keys (const juce::KeyPress& key) { return getPeer() != nullptr && getPeer()->handleKeyPress (key); }
 
 private:
+    const bool windowFocused;
+
     // Everything a window needs to answer, and nothing drawn.
     class Peer final : public juce::ComponentPeer
     {
     public:
-        Peer (juce::Component& c, int flags) : juce::ComponentPeer (c, flags), bounds (c.getBounds()) {}
+        Peer (juce::Component& c, int flags, bool isFocusedWindow)
+            : juce::ComponentPeer (c, flags), bounds (c.getBounds()), focusedWindow (isFocusedWindow)
+        {
+        }
         void* getNativeHandle() const override { return nullptr; }
         void setVisible (bool) override {}
         void setTitle (const juce::String&) override {}
@@ -679,7 +726,7 @@ private:
         bool setAlwaysOnTop (bool) override { return false; }
         void toFront (bool) override {}
         void toBehind (juce::ComponentPeer*) override {}
-        bool isFocused() const override { return false; }
+        bool isFocused() const override { return focusedWindow; }
         void grabFocus() override {}
         void repaint (const juce::Rectangle<int>&) override {}
         void performAnyPendingRepaintsNow() override {}
@@ -689,6 +736,7 @@ private:
 
     private:
         juce::Rectangle<int> bounds;
+        const bool focusedWindow;
     };
 };
 } // namespace UiTest
