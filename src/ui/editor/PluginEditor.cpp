@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "model/TovrelController.h"
+#include "platform/HostDetect.h"
 #include "state/UserSettings.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/style/Layout.h"
@@ -111,6 +112,37 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
 
     creditsPanel.onClose = [this] { grabKeyboardFocus(); };
     header.onShowCredits = [this] { creditsPanel.open(); };
+    tour.onClose = [this] { grabKeyboardFocus(); };
+
+    tour.setEngineMode = [this] (TovrelMode mode)
+    {
+        auto& controller = services.getController();
+        const int engine = controller.getActiveIndex();
+        controller.setTovrelMode (engine, mode);
+        refreshAfterStateChange();
+    };
+
+    tour.contextProvider = [this]
+    {
+        auto& controller = services.getController();
+        return TourStops::Context { HostDetect::isLiveOrMax(), controller.getTovrelMode (controller.getActiveIndex()) };
+    };
+
+    tour.mappedTargetCount = [this]
+    {
+        int mapped = 0;
+
+        for (int lane = 0; lane < TovrelState::numLanes; ++lane)
+        {
+            MapTargetNames::Report report;
+
+            if (services.readMapTarget (lane, report))
+                mapped += report.count;
+        }
+
+        return mapped;
+    };
+
     header.onStartTour = [this] { tour.openTour(); };
 
     header.onToggleTooltips = [this]

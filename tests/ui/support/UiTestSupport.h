@@ -654,12 +654,16 @@ public:
 
     juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags); }
 
+    // Whether the window counts as the focused one, so that its components can take the keyboard
+    // focus; off unless a test asks.
+    bool takesFocus = false;
+
 private:
     // Everything a window needs to answer, and nothing drawn.
     class Peer final : public juce::ComponentPeer
     {
     public:
-        Peer (juce::Component& c, int flags) : juce::ComponentPeer (c, flags), bounds (c.getBounds()) {}
+        Peer (ScreenWindow& c, int flags) : juce::ComponentPeer (c, flags), window (c), bounds (c.getBounds()) {}
         void* getNativeHandle() const override { return nullptr; }
         void setVisible (bool) override {}
         void setTitle (const juce::String&) override {}
@@ -679,7 +683,7 @@ private:
         bool setAlwaysOnTop (bool) override { return false; }
         void toFront (bool) override {}
         void toBehind (juce::ComponentPeer*) override {}
-        bool isFocused() const override { return false; }
+        bool isFocused() const override { return window.takesFocus; }
         void grabFocus() override {}
         void repaint (const juce::Rectangle<int>&) override {}
         void performAnyPendingRepaintsNow() override {}
@@ -688,6 +692,7 @@ private:
         void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
 
     private:
+        ScreenWindow& window;
         juce::Rectangle<int> bounds;
     };
 };
