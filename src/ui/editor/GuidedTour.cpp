@@ -691,20 +691,37 @@ void GuidedTour::paint (juce::Graphics& g)
     const bool hasHighlight = ! highlight.isEmpty();
     const auto lit = palette.engine1;
 
-    juce::Path dim;
-    dim.addRectangle (getLocalBounds());
+    // The dim: the whole overlay with the highlight and the surface as even-odd holes. Only the
+    // box around the holes needs the path; the rest is plain rectangles, the same pixels at a
+    // fraction of the cost.
+    g.setColour (palette.shadow.withAlpha (dimAlpha));
 
-    if (hasHighlight)
+    if (! hasHighlight)
     {
+        g.fillRect (getLocalBounds());
+    }
+    else
+    {
+        auto holes = highlight;
+
+        if (! surfaceRect.isEmpty())
+            holes = holes.getUnion (surface);
+
+        const auto box = holes.getSmallestIntegerContainer().expanded (1).getIntersection (getLocalBounds());
+        juce::RectangleList<int> outside (getLocalBounds());
+        outside.subtract (box);
+        g.fillRectList (outside);
+
+        juce::Path dim;
+        dim.addRectangle (box);
         dim.addRoundedRectangle (highlight, cornerSize);
 
         if (! surfaceRect.isEmpty())
             dim.addRoundedRectangle (surface, cornerSize);
-    }
 
-    dim.setUsingNonZeroWinding (false);
-    g.setColour (palette.shadow.withAlpha (dimAlpha));
-    g.fillPath (dim);
+        dim.setUsingNonZeroWinding (false);
+        g.fillPath (dim);
+    }
 
     const bool pending = stop.task != TourStops::Task::none && ! taskDone;
 
@@ -794,14 +811,16 @@ void GuidedTour::paint (juce::Graphics& g)
     const int g3 = std::min (8, rem);
     rem -= g3;
     const int y3 = y + hb + g3;
-    const int lh = std::min (std::max (minLineHeight, std::max (heightOf (tryLayout (stop.tryLine, w, {})),
-                                                                heightOf (tryLayout (stop.doneLine, w - 20.0f, {})))),
-                             rem);
+    // The line is as high as the taller of its two texts; the layout measured for the text shown
+    // is the one drawn.
+    const auto prompt = tryLayout (stop.tryLine, w, taskDone ? juce::Colour() : lit);
+    const auto doneMeasure = tryLayout (stop.doneLine, w - 20.0f, taskDone ? palette.text : juce::Colour());
+    const int lh = std::min (std::max (minLineHeight, std::max (heightOf (prompt), heightOf (doneMeasure))), rem);
     const auto top = static_cast<float> (y3);
 
     if (! taskDone)
     {
-        drawCut (tryLayout (stop.tryLine, w, lit), { x0, top, w, static_cast<float> (lh) });
+        drawCut (prompt, { x0, top, w, static_cast<float> (lh) });
         return;
     }
 
@@ -818,5 +837,10 @@ void GuidedTour::paint (juce::Graphics& g)
 
     const int gap = std::min (4, innerW - s);
     const auto doneW = static_cast<float> (innerW - s - gap);
-    drawCut (tryLayout (stop.doneLine, doneW, palette.text), { x0 + static_cast<float> (s + gap), top, doneW, static_cast<float> (lh) });
+    const juce::Rectangle<float> doneArea { x0 + static_cast<float> (s + gap), top, doneW, static_cast<float> (lh) };
+
+    if (juce::approximatelyEqual (doneW, w - 20.0f))
+        drawCut (doneMeasure, doneArea);
+    else
+        drawCut (tryLayout (stop.doneLine, doneW, palette.text), doneArea);
 }
