@@ -123,31 +123,34 @@ TEST_F (GuidedTourTest, CutsTheSurfaceOnePixelClearOfThePartOnTheSideOfItsCentre
 {
     const auto padded = [this] { return tour.findPart ("tour.surface", 6); };
 
+    struct CutCase
     {
-        SCOPED_TRACE ("surface below the row");
-        toolRow.setBounds (20, 20, 200, 30);
-        surface.setBounds (20, 56, 360, 200);
+        const char* name;
+        juce::Rectangle<int> row, surface;
+        bool beside; // cut at the part's right, else below it
+    };
+
+    const CutCase cases[] = {
+        { "surface below the row", { 20, 20, 200, 30 }, { 20, 56, 360, 200 }, false },
+        { "surface right of the row", { 20, 20, 40, 300 }, { 60, 20, 300, 200 }, true },
+    };
+
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE (row.name);
+        toolRow.setBounds (row.row);
+        surface.setBounds (row.surface);
         openAt (draw);
         const auto t = tour.getTargetRect();
         const auto s = tour.getSurfaceRect();
-        ASSERT_TRUE (padded().intersects (t));
-        EXPECT_EQ (s.getY(), t.getBottom() + 1);
-        EXPECT_EQ (s.getBottom(), padded().getBottom());
-        EXPECT_EQ (s.getX(), padded().getX());
-        EXPECT_EQ (s.getRight(), padded().getRight());
-    }
-    {
-        SCOPED_TRACE ("surface right of the row");
-        toolRow.setBounds (20, 20, 40, 300);
-        surface.setBounds (60, 20, 300, 200);
-        openAt (draw);
-        const auto t = tour.getTargetRect();
-        const auto s = tour.getSurfaceRect();
-        ASSERT_TRUE (padded().intersects (t));
-        EXPECT_EQ (s.getX(), t.getRight() + 1);
-        EXPECT_EQ (s.getRight(), padded().getRight());
-        EXPECT_EQ (s.getY(), padded().getY());
-        EXPECT_EQ (s.getBottom(), padded().getBottom());
+        const auto p = padded();
+        ASSERT_TRUE (p.intersects (t));
+
+        // One pixel clear of the part on the cut side; the other edges as found.
+        EXPECT_EQ (s.getX(), row.beside ? t.getRight() + 1 : p.getX());
+        EXPECT_EQ (s.getY(), row.beside ? p.getY() : t.getBottom() + 1);
+        EXPECT_EQ (s.getRight(), p.getRight());
+        EXPECT_EQ (s.getBottom(), p.getBottom());
     }
     {
         SCOPED_TRACE ("apart");
