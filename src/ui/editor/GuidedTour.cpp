@@ -5,7 +5,11 @@
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
+<<<<<<< HEAD
 #include <cmath>
+=======
+GuidedTour::~GuidedTour() { stopTimer(); }
+>>>>>>> main
 
 namespace
 {

@@ -285,8 +285,7 @@ TEST_F (GuidedTourTest, StartsAtTheFirstStopAndClosesOnceFromTheLast)
 
 TEST_F (GuidedTourTest, ClickingTheDimmedAreaTakesTheKeyboardFocus)
 {
-    ScreenWindow screen (root);
-    screen.takesFocus = true;
+    ScreenWindow screen (root, { 100, 50 }, true);
     openAt (engines);
     drawButton.grabKeyboardFocus();
     ASSERT_FALSE (tour.hasKeyboardFocus (false));

@@ -422,6 +422,29 @@ inline const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const
     return nullptr;
 }
 
+// The item reached through submenus by their texts, e.g. {"Grid X", "Off"}; null when missing.
+inline const juce::PopupMenu::Item* findItemAt (const juce::PopupMenu& menu, std::initializer_list<juce::String> path)
+{
+    const juce::PopupMenu* level = &menu;
+    const juce::PopupMenu::Item* found = nullptr;
+
+    for (const auto& text : path)
+    {
+        if (level == nullptr)
+            return nullptr;
+
+        found = nullptr;
+        for (juce::PopupMenu::MenuItemIterator it (*level); it.next() && found == nullptr;)
+            if (it.getItem().text == text)
+                found = &it.getItem();
+
+        if (found == nullptr)
+            return nullptr;
+        level = found->subMenu.get();
+    }
+    return found;
+}
+
 // Modifier sets as the widgets read them (the macOS keys, whatever system runs the tests).
 inline juce::ModifierKeys mods (int flags) { return juce::ModifierKeys (flags); }
 inline constexpr int left = juce::ModifierKeys::leftButtonModifier;
@@ -670,11 +693,13 @@ public:
 };
 
 // A window of the desktop that needs no display: what it holds counts as showing on screen, and
-// its top-left corner sits at `origin` on the desktop.
+// its top-left corner sits at `origin` on the desktop. With `focused` the window is the active one,
+// so its components can take the keyboard focus and keys() delivers keys as the system would.
 class ScreenWindow final : public juce::Component
 {
 public:
-    explicit ScreenWindow (juce::Component& content, juce::Point<int> origin = { 100, 50 })
+    explicit ScreenWindow (juce::Component& content, juce::Point<int> origin = { 100, 50 }, bool focused = false)
+        : windowFocused (focused)
     {
         setBounds (origin.x, origin.y, juce::jmax (1, content.getRight()), juce::jmax (1, content.getBottom()));
         addAndMakeVisible (content);
@@ -688,18 +713,23 @@ public:
         removeAllChildren();
     }
 
-    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags); }
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags, windowFocused); }
 
-    // Whether the window counts as the focused one, so that its components can take the keyboard
-    // focus; off unless a test asks.
-    bool takesFocus = false;
+    // A key pressed on the keyboard: offered to the focused component, then to its parents, until
+    // one uses it. True when one did.
+    bool keys (const juce::KeyPress& key) { return getPeer() != nullptr && getPeer()->handleKeyPress (key); }
 
 private:
+    const bool windowFocused;
+
     // Everything a window needs to answer, and nothing drawn.
     class Peer final : public juce::ComponentPeer
     {
     public:
-        Peer (ScreenWindow& c, int flags) : juce::ComponentPeer (c, flags), window (c), bounds (c.getBounds()) {}
+        Peer (juce::Component& c, int flags, bool isFocusedWindow)
+            : juce::ComponentPeer (c, flags), bounds (c.getBounds()), focusedWindow (isFocusedWindow)
+        {
+        }
         void* getNativeHandle() const override { return nullptr; }
         void setVisible (bool) override {}
         void setTitle (const juce::String&) override {}
@@ -719,7 +749,7 @@ private:
         bool setAlwaysOnTop (bool) override { return false; }
         void toFront (bool) override {}
         void toBehind (juce::ComponentPeer*) override {}
-        bool isFocused() const override { return window.takesFocus; }
+        bool isFocused() const override { return focusedWindow; }
         void grabFocus() override {}
         void repaint (const juce::Rectangle<int>&) override {}
         void performAnyPendingRepaintsNow() override {}
@@ -728,8 +758,8 @@ private:
         void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
 
     private:
-        ScreenWindow& window;
         juce::Rectangle<int> bounds;
+        const bool focusedWindow;
     };
 };
 } // namespace UiTest
