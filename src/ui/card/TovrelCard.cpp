@@ -1,9 +1,13 @@
 #include "TovrelCard.h"
 
+#include "CardMenus.h"
 #include "model/TovrelController.h"
 #include "ui/canvas/EditorServices.h"
+#include "model/WaveMirror.h"
+#include "platform/PopupMenus.h"
 #include "ui/canvas/GestureGrid.h"
 #include "ui/canvas/ShowAllEngines.h"
+#include "ui/canvas/WaveSnap.h"
 #include "ui/glyphs/GridIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/CardFold.h"
@@ -23,6 +27,13 @@ juce::String utf8 (const char* text)
 
 constexpr int rowTop = 8;
 constexpr int litSlideMs = 140;
+constexpr int gridMenuItemHeight = 24;
+
+const char* const gestureGridBehaviour =
+    "Draw, lines, shapes and Select moves land on the grid; Shift frees lines, shapes and moves";
+const char* const waveGridBehaviour =
+    "dragged points, added points, the Pencil and Step levels land on the grid; Shift places freely. Off keeps "
+    "the grid for show and for the S&H shape's steps";
 
 void lightWithoutNotification (MenuToolButton& lit, std::initializer_list<MenuToolButton*> row)
 {
@@ -49,6 +60,7 @@ int gapOf (const std::vector<std::vector<TovrelCard::ToolSlot>>& groups, int w)
 
 TovrelCard::TovrelCard (EditorServices& editorServices)
     : gesturePad (editorServices)
+    , waveEditor (editorServices)
     , engineTabs (editorServices)
     , gestureClearButton (GridIcons::drawTrash)
     , waveClearButton (GridIcons::drawTrash)
@@ -56,6 +68,7 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
 {
     // 1, 2
     addAndMakeVisible (gesturePad);
+    addAndMakeVisible (waveEditor);
     addAndMakeVisible (engineTabs);
     engineTabs.onEnginePicked = [this] (int engine)
     {
@@ -89,21 +102,25 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     drawButton.setToggleState (true, juce::dontSendNotification);
     pencilButton.setToggleState (true, juce::dontSendNotification);
 
-    const std::pair<MenuToolButton*, GesturePad::Tool> gestureTools[] {
-        { &drawButton, GesturePad::Tool::draw }, { &cursorButton, GesturePad::Tool::cursor },
-        { &eraseButton, GesturePad::Tool::erase }, { &shapeButton, GesturePad::Tool::shape },
-        { &gestureSelectButton, GesturePad::Tool::select }
-    };
-    for (auto [button, tool] : gestureTools)
-        button->onClick = [this, t = tool] { selectGestureTool (t); };
+    gestureTools.initialiseGestureTools();
+    gestureTools.initialiseShapeTool();
 
-    for (auto* b : { &pointsButton, &pencilButton, &stepButton, &waveSelectButton })
-        b->onClick = [this, b]
-        {
-            lightWithoutNotification (*b, { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
-            refreshHint();
-            repaint();
-        };
+    const std::pair<MenuToolButton*, WaveformEditor::Tool> waveTools[] {
+        { &pointsButton, WaveformEditor::Tool::points }, { &pencilButton, WaveformEditor::Tool::pencil },
+        { &stepButton, WaveformEditor::Tool::step }, { &waveSelectButton, WaveformEditor::Tool::select }
+    };
+    for (auto [button, tool] : waveTools)
+        button->onClick = [this, t = tool] { selectWaveTool (t); };
+
+    gestureGridButton.onClick = [this]
+    {
+        showGridMenu (gestureGridButton, gestureGridAccess(), { GestureGrid::divisionChoices.begin(),
+                                                                 GestureGrid::divisionChoices.end() });
+    };
+    gestureGridButton.onRightClick = gestureGridButton.onClick;
+    waveGridButton.onClick = [this] { showGridMenu (waveGridButton, waveGridAccess(), waveDivisionChoices()); };
+    waveGridButton.onRightClick = waveGridButton.onClick;
+    waveMirrorButton.setToggleState (WaveMirror::read (services.getParameterTree().state), juce::dontSendNotification);
 
     gestureClearButton.setTooltip ("Clear the gesture (with Show all on: every engine's drawing)");
     waveClearButton.setTooltip ("Clear the waveform (with Show all on: every engine's drawing)");
@@ -129,15 +146,38 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     gesturePad.onTick = [this]
     {
         if (gesturePad.isVisible())
-            readout.show (CanvasReadout::Reading::fresh (0, services.getController().getActiveIndex()));
+            showReading();
     };
+    waveEditor.onTick = [this]
+    {
+        if (waveEditor.isVisible())
+            showReading();
+    };
+    waveEditor.onEffectiveToolChanged = [this]
+    {
+        const auto tool = waveEditor.getEffectiveTool();
+        lightWithoutNotification (tool == WaveformEditor::Tool::points   ? pointsButton
+                                  : tool == WaveformEditor::Tool::step   ? stepButton
+                                  : tool == WaveformEditor::Tool::select ? waveSelectButton
+                                                                         : pencilButton,
+                                  { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
+        refreshHint();
+        repaintTray();
+    };
+    waveEditor.onToolChanged = [this] { refreshHint(); };
+
+    updateGestureGridButton();
+    updateWaveGridButton();
 
     // 7
     updateToolRowVisibility();
+    updateMirrorButton();
+    updateEditButtons();
 
     // 8
     engineTabs.setComponentID ("tour.engines");
     gesturePad.setComponentID ("tour.surface");
+    waveEditor.setComponentID ("tour.surface");
     gestureGridButton.setComponentID ("tour.tools.grid");
     waveGridButton.setComponentID ("tour.tools.grid");
     gestureMirrorButton.setComponentID ("tour.tools.mirror");
@@ -163,6 +203,12 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
 
 TovrelCard::~TovrelCard() { stopTimer(); }
 
+void TovrelCard::repaintCanvases()
+{
+    gesturePad.repaint();
+    waveEditor.repaint();
+}
+
 std::array<MenuToolButton*, 5> TovrelCard::gestureTray() noexcept
 {
     return { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton };
@@ -186,58 +232,94 @@ std::vector<KeycapHint::Segment> TovrelCard::noteLine (const juce::String& note)
 void TovrelCard::refreshHint()
 {
     if (noteText.isNotEmpty())
-    {
         hintLine.setLine (noteLine (noteText));
-        return;
-    }
-
-    using S = KeycapHint::Segment;
-    std::vector<S> line;
-
-    if (mode == TovrelMode::lfo)
-    {
-        if (waveSelectButton.getToggleState())
-            line = { { {}, "Drag round points to select, inside to move" }, { {}, "handles scale, the top one tilts" },
-                     { { utf8 ("⇧") }, utf8 ("15°") }, { { "H", "F" }, "flip" }, { { utf8 ("⌫") }, "delete" }, { { "esc" }, "deselect" } };
-        else if (pointsButton.getToggleState())
-            line = { { {}, "Drag a point to move it" }, { {}, "double-click adds one, right-click deletes" },
-                     { { utf8 ("⌥") }, "drag a segment to bend" }, { { utf8 ("⌥") }, "double-click straightens" },
-                     { { utf8 ("⇧") }, "select" }, { {}, "Arrow keys nudge the last point", true } };
-        else if (stepButton.getToggleState())
-            line = { { {}, "Click or drag across the columns to set flat steps" }, { { utf8 ("⌥") }, "stepped line" },
-                     { { utf8 ("⇧") }, "select" }, { {}, "Click Step again to stamp shapes", true } };
-        else
-            line = { { {}, "Drag to draw freehand over the curve" }, { {}, "double-click adds a point" },
-                     { { utf8 ("⌥") }, "straight line" }, { { utf8 ("⇧") }, "select" } };
-    }
     else
-    {
-        const auto chosen = gesturePad.getChosenTool();
-        const auto effective = gesturePad.getEffectiveTool();
+        hintLine.setLine (mode == TovrelMode::lfo ? waveformHint() : gestureHint());
+}
 
-        if (effective == GesturePad::Tool::select && chosen != GesturePad::Tool::select)
-            line = { { { utf8 ("⇧") }, "held: drag to select, inside to move" }, { {}, "handles scale, top circle rotates" },
-                     { {}, "Let go to carry on; the selection stays", true } };
-        else if (chosen == GesturePad::Tool::select)
-            line = { { {}, "Drag to select, inside to move" }, { {}, "handles scale, top circle rotates" },
-                     { { utf8 ("⇧") }, utf8 ("aspect, 15°") }, { { "H", "F" }, "flip" }, { { "R" }, "reverse" },
-                     { { utf8 ("⌫") }, "delete" }, { { "esc" }, "deselect" } };
-        else if (chosen == GesturePad::Tool::cursor)
-            line = { { {}, "Drag to move the cursor without recording" }, { { utf8 ("⇧") }, "select" },
+std::vector<KeycapHint::Segment> TovrelCard::gestureHint() const
+{
+    using Tool = GesturePad::Tool;
+    const auto chosen = gesturePad.getChosenTool();
+    const auto option = KeycapHint::option(), shift = KeycapHint::shift();
+
+    if (gesturePad.getEffectiveTool() == Tool::select && chosen != Tool::select)
+        return { { { shift }, "held: drag to select, inside to move" }, { {}, "handles scale, top circle rotates" },
+                 { {}, "Let go to carry on; the selection stays", true } };
+
+    switch (chosen)
+    {
+        case Tool::select:
+            return { { {}, "Drag to select, inside to move" }, { {}, "handles scale, top circle rotates" },
+                     { { shift }, utf8 ("aspect, 15°") }, { { "H", "F" }, "flip" }, { { "R" }, "reverse" },
+                     { { KeycapHint::deleteKey() }, "delete" }, { { KeycapHint::escape() }, "deselect" } };
+        case Tool::cursor:
+            return { { {}, "Drag to move the cursor without recording" }, { { shift }, "select" },
                      { {}, "Double-click clears", true } };
-        else if (chosen == GesturePad::Tool::shape)
-            line = { { {}, "Drag to place the shape" }, { { utf8 ("⇧") }, "select; mid-drag, 1:1" },
+        case Tool::shape:
+            return { { {}, "Drag to place the shape" }, { { shift }, "select; mid-drag, 1:1" },
                      { {}, "Click Shape to pick another", true } };
-        else if (chosen == GesturePad::Tool::erase)
-            line = { { {}, "Drag over the drawing to erase it" }, { { utf8 ("⇧") }, "select" },
+        case Tool::erase:
+            return { { {}, "Drag over the drawing to erase it" }, { { shift }, "select" },
                      { {}, "Click Erase again to change its size", true } };
-        else
-            line = { { {}, "Drag to draw, a loose end to move it" }, { { utf8 ("⌥") }, "straight line" },
-                     { { utf8 ("⌥") }, "drag a line's middle to bend" }, { { utf8 ("⇧") }, "select" },
+        case Tool::draw:
+        default:
+            return { { {}, "Drag to draw, a loose end to move it" }, { { option }, "straight line" },
+                     { { option }, "drag a line's middle to bend" }, { { shift }, "select" },
                      { {}, "Double-click clears", true } };
     }
+}
 
-    hintLine.setLine (std::move (line));
+std::vector<KeycapHint::Segment> TovrelCard::waveformHint() const
+{
+    using Tool = WaveformEditor::Tool;
+    const auto chosen = waveEditor.getChosenTool();
+    const auto option = KeycapHint::option(), shift = KeycapHint::shift();
+
+    if (waveEditor.getEffectiveTool() == Tool::select && chosen != Tool::select)
+        return { { { shift }, "held: drag round points to select, inside to move" },
+                 { {}, "handles scale, the top one tilts" }, { {}, "Let go to edit again; the selection stays", true } };
+
+    switch (chosen)
+    {
+        case Tool::select:
+            return { { {}, "Drag round points to select, inside to move" }, { {}, "handles scale, the top one tilts" },
+                     { { shift }, utf8 ("15°") }, { { "H", "F" }, "flip" }, { { KeycapHint::deleteKey() }, "delete" },
+                     { { KeycapHint::escape() }, "deselect" } };
+        case Tool::points:
+            return { { {}, "Drag a point to move it" }, { {}, "double-click adds one, right-click deletes" },
+                     { { option }, "drag a segment to bend" }, { { option }, "double-click straightens" },
+                     { { shift }, "select" }, { {}, "Arrow keys nudge the last point", true } };
+        case Tool::step:
+        {
+            const auto shape = static_cast<int> (waveEditor.stepShape);
+
+            if (shape == 0)
+                return { { {}, "Click or drag across the columns to set flat steps" }, { { option }, "stepped line" },
+                         { { shift }, "select" }, { {}, "Click Step again to stamp shapes", true } };
+
+            return { { {}, "Drag across the columns to stamp the " + stampShapeName (shape) + " shape" },
+                     { {}, "from the press's level to the pointer's" }, { { shift }, "select" },
+                     { {}, "Click Step again for another", true } };
+        }
+        case Tool::pencil:
+        default:
+            return { { {}, "Drag to draw freehand over the curve" }, { {}, "double-click adds a point" },
+                     { { option }, "straight line" }, { { shift }, "select" } };
+    }
+}
+
+juce::String TovrelCard::stampShapeName (int shape)
+{
+    switch (shape)
+    {
+        case 1: return "Ramp";
+        case 2: return "Triangle";
+        case 3: return "Sine";
+        case 4: return "Alternate";
+        case 5: return "Random";
+        default: return "Paint";
+    }
 }
 
 void TovrelCard::selectGestureTool (GesturePad::Tool tool)
@@ -248,6 +330,25 @@ void TovrelCard::selectGestureTool (GesturePad::Tool tool)
         gesturePad.grabKeyboardFocus();
 
     updateToolRowVisibility();
+}
+
+void TovrelCard::selectWaveTool (WaveformEditor::Tool tool)
+{
+    auto& button = tool == WaveformEditor::Tool::points   ? pointsButton
+                   : tool == WaveformEditor::Tool::step   ? stepButton
+                   : tool == WaveformEditor::Tool::select ? waveSelectButton
+                                                          : pencilButton;
+    lightWithoutNotification (button, { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
+    waveEditor.setTool (tool);
+    repaintTray();
+}
+
+void TovrelCard::repaintTray()
+{
+    if (trayRectangle.isEmpty())
+        repaint();
+    else
+        repaint (trayRectangle.getIntersection (getLocalBounds()));
 }
 
 std::function<juce::Rectangle<float>()> TovrelCard::litToolSegment()
@@ -265,6 +366,7 @@ void TovrelCard::updateToolRowVisibility()
         c->setVisible (isOpen);
 
     gesturePad.setVisible (gesture);
+    waveEditor.setVisible (wave);
 
     for (auto* c : std::initializer_list<juce::Component*> { &drawButton, &cursorButton, &eraseButton, &shapeButton,
                                                             &gestureSelectButton, &gestureEditButton,
@@ -272,14 +374,7 @@ void TovrelCard::updateToolRowVisibility()
                                                             &gestureClearButton })
         c->setVisible (gesture);
 
-    // Lights the pad's effective tool.
-    const auto effective = gesturePad.getEffectiveTool();
-    for (auto [button, tool] : { std::pair { &drawButton, GesturePad::Tool::draw },
-                                 std::pair { &cursorButton, GesturePad::Tool::cursor },
-                                 std::pair { &eraseButton, GesturePad::Tool::erase },
-                                 std::pair { &shapeButton, GesturePad::Tool::shape },
-                                 std::pair { &gestureSelectButton, GesturePad::Tool::select } })
-        button->setToggleState (tool == effective, juce::dontSendNotification);
+    syncGestureToolButtons();
 
     for (auto* c : std::initializer_list<juce::Component*> { &pointsButton, &pencilButton, &stepButton,
                                                             &waveSelectButton, &waveGridButton, &waveMirrorButton,
@@ -292,21 +387,36 @@ void TovrelCard::updateToolRowVisibility()
     if (! isOpen)
         return;
 
+    updateDiceStyleButtonText();
     refreshHint();
-    readout.show (CanvasReadout::Reading::fresh (mode == TovrelMode::lfo ? 1 : 0,
-                                                 services.getController().getActiveIndex()));
+    showReading();
     repaint();
+}
+
+void TovrelCard::showReading()
+{
+    readout.show (mode == TovrelMode::lfo ? waveEditor.statusReading() : gesturePad.statusReading());
 }
 
 void TovrelCard::syncFromController()
 {
     gesturePad.resetSelection();
+    waveEditor.syncFromController();
+    updateDiceStyleButtonText();
+    updateMirrorButton();
+    updateWaveMirrorButton();
     resized();
-    gestureGridButton.setButtonText (GestureGrid::buttonText (GestureGrid::read (services.getParameterTree().state)));
+    updateGestureGridButton();
+    updateWaveGridButton();
+    updateWaveShapeButton();
+    updateEditButtons();
 }
 
 bool TovrelCard::keyPressedForGesturePad (const juce::KeyPress& key)
 {
+    if (waveEditor.isVisible())
+        return waveEditor.keyPressed (key);
+
     if (gesturePad.isVisible())
         return gesturePad.keyPressed (key);
 
@@ -342,7 +452,8 @@ bool TovrelCard::keyPressedForTools (const juce::KeyPress& key)
 
         // A roll during a pen stroke would be undone by the stroke's finish, which restores the
         // gesture from the stroke's start; the key is used and does nothing until the stroke ends.
-        const bool busy = gesturePad.isMouseButtonDown() || services.getController().getRecorder().isStrokeActive();
+        const bool busy = gesturePad.isMouseButtonDown() || waveEditor.isButtonHeld()
+                          || services.getController().getRecorder().isStrokeActive();
 
         if (! busy && button.isEnabled())
         {
@@ -359,17 +470,18 @@ bool TovrelCard::keyPressedForTools (const juce::KeyPress& key)
 
     if (mode == TovrelMode::lfo)
     {
-        MenuToolButton* target = c == 'p' ? &pointsButton
-                                 : c == 'd' ? &pencilButton
-                                 : c == 't' ? &stepButton
-                                 : c == 'm' ? &waveSelectButton
-                                            : nullptr;
-        if (target == nullptr)
-            return false;
+        using WaveTool = WaveformEditor::Tool;
+        std::optional<WaveTool> waveTool;
+        switch (c)
+        {
+            case 'p': waveTool = WaveTool::points; break;
+            case 'd': waveTool = WaveTool::pencil; break;
+            case 't': waveTool = WaveTool::step; break;
+            case 'm': waveTool = WaveTool::select; break;
+            default: return false;
+        }
 
-        lightWithoutNotification (*target, { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
-        refreshHint();
-        repaint();
+        selectWaveTool (*waveTool);
         return true;
     }
 
@@ -682,4 +794,166 @@ void TovrelCard::resized()
     readout.setBounds (x0 + w - rw, fy, rw, fh);
     hintLine.setBounds (x0, fy, (w - rw) - juce::jmin (12, w - rw), fh);
     gesturePad.setBounds (x0, cy, w, ch - juce::jmin (4, ch));
+    waveEditor.setBounds (gesturePad.getBounds());
 }
+
+//==============================================================================
+TovrelCard::GridAccess TovrelCard::gestureGridAccess()
+{
+    juce::Component::SafePointer<TovrelCard> card (this);
+
+    return { [card]
+             { return card != nullptr ? GestureGrid::read (card->services.getParameterTree().state) : GestureGridSetting {}; },
+             [card] (const GestureGridSetting& s)
+             {
+                 if (card == nullptr)
+                     return;
+
+                 auto tree = card->services.getParameterTree().state;
+                 tree.setProperty (GestureGrid::snapID(), s.snap, nullptr);
+                 tree.setProperty (GestureGrid::gridXID(), s.xDivisions, nullptr);
+                 tree.setProperty (GestureGrid::gridYID(), s.yDivisions, nullptr);
+                 card->updateGestureGridButton();
+                 card->gesturePad.repaint();
+             } };
+}
+
+TovrelCard::GridAccess TovrelCard::waveGridAccess()
+{
+    juce::Component::SafePointer<TovrelCard> card (this);
+
+    return { [card]
+             {
+                 if (card == nullptr)
+                     return GestureGridSetting {};
+
+                 const auto& drawing = card->services.getController().getState().drawing;
+                 return GestureGridSetting { WaveSnap::read (card->services.getParameterTree().state), drawing.gridX,
+                                             drawing.gridY };
+             },
+             [card] (const GestureGridSetting& s)
+             {
+                 if (card == nullptr)
+                     return;
+
+                 auto& controller = card->services.getController();
+                 const int x = TovrelDrawing::clampGrid (s.xDivisions), y = TovrelDrawing::clampGrid (s.yDivisions);
+
+                 // An axis left as it is records nothing, so Snap alone is never an undo step.
+                 if (x != controller.getState().drawing.gridX)
+                     controller.setWaveGridX (x);
+                 if (y != controller.getState().drawing.gridY)
+                     controller.setWaveGridY (y);
+
+                 card->services.getParameterTree().state.setProperty (WaveSnap::propertyID(), s.snap, nullptr);
+                 card->syncFromController();
+             } };
+}
+
+const std::vector<int>& TovrelCard::waveDivisionChoices()
+{
+    static const std::vector<int> choices { TovrelDrawing::gridOff, 2, 4, 8, 16, 32, TovrelDrawing::maxGrid };
+    return choices;
+}
+
+void TovrelCard::showGridMenu (MenuToolButton& button, GridAccess access, std::vector<int> divisions)
+{
+    PopupMenus::showAsync (gridMenu (access, divisions),
+                           juce::PopupMenu::Options().withTargetComponent (&button).withStandardItemHeight (gridMenuItemHeight),
+                           {});
+}
+
+juce::PopupMenu TovrelCard::gridMenu (const GridAccess& access, const std::vector<int>& divisions)
+{
+    const auto s = access.getter();
+    juce::PopupMenu menu;
+
+    menu.addItem (juce::PopupMenu::Item ("Snap to grid").setTicked (s.snap).setAction ([access]
+                                                                                      {
+                                                                                          auto t = access.getter();
+                                                                                          t.snap = ! t.snap;
+                                                                                          access.setter (t);
+                                                                                      }));
+    menu.addSeparator();
+    menu.addSubMenu ("Grid X", gridDivisionMenu (access, divisions, true), true, nullptr, s.xDivisions > 0);
+    menu.addSubMenu ("Grid Y", gridDivisionMenu (access, divisions, false), true, nullptr, s.yDivisions > 0);
+    return menu;
+}
+
+juce::PopupMenu TovrelCard::gridDivisionMenu (const GridAccess& access, const std::vector<int>& divisions, bool isX)
+{
+    const auto s = access.getter();
+    const int current = isX ? s.xDivisions : s.yDivisions;
+    juce::PopupMenu menu;
+
+    for (const int d : divisions)
+        // Each action reads the grid afresh, so a menu left open does not undo a change made
+        // meanwhile on the other axis.
+        menu.addItem (juce::PopupMenu::Item (d < 1 ? juce::String ("Off") : juce::String (d))
+                          .setTicked (d == current)
+                          .setAction ([access, d, isX]
+                                      {
+                                          auto t = access.getter();
+                                          (isX ? t.xDivisions : t.yDivisions) = d;
+                                          access.setter (t);
+                                      }));
+    return menu;
+}
+
+juce::String TovrelCard::gridTooltip (const GestureGridSetting& s, const juce::String& behaviour)
+{
+    const auto axis = [] (int d) { return d < 1 ? juce::String ("Off") : juce::String (d); };
+    const auto lines = s.xDivisions < 1 && s.yDivisions < 1
+                           ? juce::String (", no grid lines")
+                           : " (X " + axis (s.xDivisions) + ", Y " + axis (s.yDivisions) + ")";
+
+    return "Grid: " + juce::String (s.snap ? "Snap on" : "Snap off") + lines + ". While Snap is on, " + behaviour
+           + ". Click to set Snap and the X / Y lines.";
+}
+
+namespace
+{
+void showGrid (MenuToolButton& button, const GestureGridSetting& s, const juce::String& tooltip)
+{
+    button.setToggleState (s.snap, juce::dontSendNotification);
+
+    if (const auto text = GestureGrid::buttonText (s); text != button.getButtonText())
+        button.setButtonText (text);
+
+    button.setTooltip (tooltip);
+}
+} // namespace
+
+void TovrelCard::updateGestureGridButton()
+{
+    const auto s = GestureGrid::read (services.getParameterTree().state);
+    showGrid (gestureGridButton, s, gridTooltip (s, gestureGridBehaviour));
+    resized();
+}
+
+void TovrelCard::updateWaveGridButton()
+{
+    const auto& drawing = services.getController().getState().drawing;
+    const GestureGridSetting s { WaveSnap::read (services.getParameterTree().state), drawing.gridX, drawing.gridY };
+    showGrid (waveGridButton, s, gridTooltip (s, waveGridBehaviour));
+    resized();
+}
+
+//==============================================================================
+void TovrelCard::syncGestureToolButtons() { gestureTools.syncGestureToolButtons(); }
+
+void TovrelCard::updateWaveMirrorButton()
+{
+    waveMirrorButton.setToggleState (WaveMirror::read (services.getParameterTree().state), juce::dontSendNotification);
+    waveMirrorButton.repaint();
+}
+
+void TovrelCard::updateEditButtons() { CardMenus::updateEditButtons (*this); }
+
+// The dice-style text and the Templates tooltip follow the stored settings once the tool rows draw
+// them.
+void TovrelCard::updateDiceStyleButtonText() {}
+
+void TovrelCard::updateMirrorButton() { gestureTools.updateMirrorButton(); }
+
+void TovrelCard::updateWaveShapeButton() {}

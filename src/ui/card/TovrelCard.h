@@ -1,11 +1,14 @@
 #pragma once
 
+#include "GestureToolRow.h"
 #include "KeycapHint.h"
 #include "model/TovrelMode.h"
 #include "ui/canvas/CanvasReadout.h"
+#include "ui/canvas/GestureGridSetting.h"
 #include "ui/lanes/LaneTabs.h"
 #include "ui/pad/GesturePad.h"
 #include "ui/style/Motion.h"
+#include "ui/wave/WaveformEditor.h"
 #include "ui/widgets/DiceDragButton.h"
 #include "ui/widgets/FoldableCard.h"
 #include "ui/widgets/IconActionButton.h"
@@ -38,6 +41,14 @@ public:
         std::function<void (juce::Rectangle<int>)> placer;
     };
 
+    // Reads and writes one grid for a grid menu. Both ends hold the card weakly: once it is gone the
+    // getter answers {off, 0, 0} and the setter does nothing.
+    struct GridAccess
+    {
+        std::function<GestureGridSetting()> getter;
+        std::function<void (const GestureGridSetting&)> setter;
+    };
+
     explicit TovrelCard (EditorServices& services);
     ~TovrelCard() override;
 
@@ -63,6 +74,30 @@ public:
     juce::String captionText() const;
     // The tool hint of the mode, or the note while one is posted.
     void refreshHint();
+    std::vector<KeycapHint::Segment> gestureHint() const;
+    std::vector<KeycapHint::Segment> waveformHint() const;
+    // The Step tool's stamp by its shape value: 1 Ramp .. 5 Random, anything else Paint.
+    static juce::String stampShapeName (int shape);
+
+    // The grid menus. The gesture grid lives in the state tree without undo; the wave grid's
+    // divisions belong to the active drawing (undo steps "Grid X", "Grid Y"), its snap to the tree.
+    GridAccess gestureGridAccess();
+    GridAccess waveGridAccess();
+    static const std::vector<int>& waveDivisionChoices();
+    void showGridMenu (MenuToolButton& button, GridAccess access, std::vector<int> divisions);
+    static juce::PopupMenu gridMenu (const GridAccess& access, const std::vector<int>& divisions);
+    static juce::PopupMenu gridDivisionMenu (const GridAccess& access, const std::vector<int>& divisions, bool isX);
+    static juce::String gridTooltip (const GestureGridSetting& setting, const juce::String& behaviour);
+    void updateGestureGridButton();
+    void updateWaveGridButton();
+
+    // The tool rows' updates: which button is lit, which toggle is on.
+    void syncGestureToolButtons();
+    void updateDiceStyleButtonText();
+    void updateMirrorButton();
+    void updateWaveShapeButton();
+    void updateWaveMirrorButton();
+    void updateEditButtons();
 
     void timerCallback() override;
     void paint (juce::Graphics& g) override;
@@ -83,6 +118,7 @@ public:
     std::vector<juce::Rectangle<int>> separators;
 
     GesturePad gesturePad;
+    WaveformEditor waveEditor;
     LaneTabs engineTabs;
 
     DiceDragButton diceButton;
@@ -98,10 +134,17 @@ public:
         waveGridButton { "Grid" }, templatesButton { {} }, waveMirrorButton { "Mirror" }, waveEditButton { "Edit" };
     IconActionButton waveClearButton;
 
+    // What the tool rows' buttons do; after the buttons, which they set up.
+    GestureToolRow gestureTools { *this };
+
     KeycapHint hintLine;
     CanvasReadout readout;
     juce::String noteText;
     int noteRevision = 0;
+
+    EditorServices& getServices() const noexcept { return services; }
+    // After a change of what both canvases show (Show all).
+    void repaintCanvases();
 
     std::array<MenuToolButton*, 5> gestureTray() noexcept;
     std::array<MenuToolButton*, 5> waveTray() noexcept;
@@ -111,6 +154,10 @@ private:
     int widestDiceStyle (int r);
     int widestGridText (int r);
     void paintLitSegment (juce::Graphics& g);
+    // The reading of the mode's canvas goes to the readout, which repaints only when it changed.
+    void showReading();
+    void selectWaveTool (WaveformEditor::Tool tool);
+    void repaintTray();
 
     EditorServices& services;
     // Widths that depend only on the row height and the look-and-feel.

@@ -3,6 +3,8 @@
 #include "TovrelLogo.h"
 
 #include "model/TovrelController.h"
+#include "params/ParamIDs.h"
+#include "params/Params.h"
 #include "platform/BundleManuals.h"
 #include "platform/DesktopMouse.h"
 #include "platform/HostDetect.h"
@@ -13,7 +15,11 @@
 #include "state/ParamValueIO.h"
 #include "state/PresetBank.h"
 #include "state/PresetJson.h"
+#include "state/SafeJson.h"
 #include "state/StateTree.h"
+#include "state/UserPresets.h"
+#include "state/UserSettings.h"
+#include "ui/card/PresetsMenu.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/glyphs/GridIcons.h"
 #include "ui/glyphs/HeaderGlyphs.h"
@@ -37,11 +43,15 @@ const juce::String filesTooltip =
     "all 8 as a new \"tovrel - <date> <time>\" file in the presets folder (nothing is ever overwritten), or choose "
     "that folder";
 
+const juce::String unfitNameNotice =
+    "Couldn't save: this name can't be a file name (it starts with a dot or has only characters a file name can't hold).";
+
 const juce::String pasteReadyTooltip = "Paste the copied drawing (Cmd+V)";
 const juce::String pasteEmptyTooltip =
     "Paste a copied drawing (Cmd+V): nothing to paste yet. Copy a tovreLFO drawing first";
 
 constexpr int markerSlideMs = 140;
+constexpr int presetPulseMs = 360;
 
 juce::String slotTooltip (int number)
 {
@@ -49,6 +59,50 @@ juce::String slotTooltip (int number)
     return "Page " + n + ", or Shift+" + n
            + " (click with Shift: copy the current page here, Shift+Alt: empty it; right-click for more)";
 }
+
+// The save dialog's picture of the drawing about to be saved, as it was when the dialog opened.
+class PresetPreview final : public juce::Component
+{
+public:
+    explicit PresetPreview (juce::Path unitPathToShow) : path (std::move (unitPathToShow)) {}
+    ~PresetPreview() override = default;
+
+    void paint (juce::Graphics& g) override
+    {
+        const auto& p = Theme::skinPalette;
+        const float w = (float) getWidth(), h = (float) getHeight();
+        Theme::drawWellOf (g, { 1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f) }, p.fieldWell, false, false, 6.0f);
+
+        if (path.isEmpty())
+            return;
+
+        const auto onto = juce::AffineTransform::scale (juce::jmax (w - 22.0f, 0.0f), juce::jmax (h - 22.0f, 0.0f)).translated (11.0f, 11.0f);
+        g.setColour (p.text);
+        g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded), onto);
+    }
+
+private:
+    juce::Path path;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPreview)
+};
+
+class SavePresetWindow final : public juce::AlertWindow
+{
+public:
+    SavePresetWindow (const juce::String& message, juce::Path unitPath, juce::Component* associated)
+        : juce::AlertWindow ("Save Preset", message, juce::MessageBoxIconType::NoIcon, associated)
+        , preview (std::move (unitPath))
+    {
+    }
+
+    // The window must not hold the preview while it goes.
+    ~SavePresetWindow() override { removeCustomComponent (0); }
+
+    PresetPreview preview;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SavePresetWindow)
+};
 
 juce::Font wordmarkLetters() { return Theme::lexendAtPoint (12.0f, false).withExtraKerningFactor (-0.02f); }
 juce::Font wordmarkCaps() { return Theme::lexendAtPoint (13.0f, true).withExtraKerningFactor (-0.06f); }
@@ -125,11 +179,16 @@ HeaderBar::HeaderBar (EditorServices& servicesToUse)
 
     presetsButton.setTooltip (presetsTooltip);
     presetsButton.setScrollsOnHover (true);
+    presetsButton.onClick = [this] { showPresetsMenu(); };
+    presetsButton.onRightClick = [this] { showPresetsMenu(); };
     addAndMakeVisible (presetsButton);
 
     backButton.setTooltip ("Previous preset ([): the one before the active engine's last, of its Type");
     nextButton.setTooltip ("Next preset (]): the one after the active engine's last, of its Type");
     randomButton.setTooltip ("Random preset (\\): one of the active engine's Type, picked at random");
+    backButton.onClick = [this] { stepPreset (-1); };
+    nextButton.onClick = [this] { stepPreset (1); };
+    randomButton.onClick = [this] { loadRandomPreset(); };
 
     for (auto* b : { &backButton, &nextButton, &randomButton })
     {
@@ -833,7 +892,354 @@ bool HeaderBar::handlePageClipboardKey (const juce::KeyPress& key)
 }
 
 //==============================================================================
-bool HeaderBar::handlePresetStepKey (const juce::KeyPress&) { return false; }
+juce::File HeaderBar::userPresetFolder() { return UserSettings::presetFolder().getChildFile ("User Presets"); }
+
+void HeaderBar::showPresetsMenu()
+{
+    // The menu's user ids index this list, so it goes with the menu rather than being read again.
+    auto userPresets = std::make_shared<const std::vector<FactoryLibrary::Preset>> (UserPresets::read (userPresetFolder()));
+
+    juce::PopupMenu menu;
+    menu.addItem (initItem, "Init");
+    menu.addSeparator();
+    PresetsMenu::build (menu, *userPresets);
+    menu.addItem (savePresetItem, "Save Current Drawing as Preset...");
+    menu.addItem (openUserFolderItem, "Open User Presets Folder");
+
+    PopupMenus::showAsync (std::move (menu), juce::PopupMenu::Options().withTargetComponent (&presetsButton),
+                           [safe = juce::Component::SafePointer<HeaderBar> (this), userPresets] (int itemId)
+                           {
+                               if (safe != nullptr)
+                                   safe->presetsMenuChosen (itemId, *userPresets);
+                           });
+}
+
+void HeaderBar::presetsMenuChosen (int itemId, const std::vector<FactoryLibrary::Preset>& userPresets)
+{
+    const auto& factory = FactoryLibrary::presets();
+
+    if (itemId == savePresetItem)
+    {
+        askToSavePreset();
+        return;
+    }
+
+    if (itemId == openUserFolderItem)
+    {
+        const auto folder = userPresetFolder();
+        folder.createDirectory();
+
+        if (folder.getFullPathName().isNotEmpty() && folder.exists())
+            SystemOpen::openDocument (folder);
+
+        return;
+    }
+
+    if (itemId == initItem)
+    {
+        confirmThenInit();
+        return;
+    }
+
+    if (itemId <= 0)
+        return;
+
+    if (const int i = itemId - PresetsMenu::firstFactoryItem; i >= 0 && i < (int) factory.size())
+    {
+        loadPreset (factory[(size_t) i]);
+        return;
+    }
+
+    if (const int i = itemId - PresetsMenu::firstUserItem; i >= 0 && i < (int) userPresets.size())
+        loadPreset (userPresets[(size_t) i]);
+}
+
+void HeaderBar::pulsePresetsButton() { presetsButton.pulse (presetPulseMs); }
+
+void HeaderBar::loadPreset (const FactoryLibrary::Preset& preset)
+{
+    auto& c = controller();
+    const int engine = juce::jlimit (0, TovrelController::numEngines - 1, c.getActiveIndex());
+    auto drawing = c.getDrawingState().drawings[(size_t) engine];
+    auto mode = c.getTovrelMode (engine);
+
+    if (PresetJson::shapeFromJson (preset.shape, drawing, mode).failed())
+        return;
+
+    c.loadTovrelDrawing (drawing, mode, "Load " + preset.name);
+    loadedPresets[(size_t) engine] = LoadedPreset { PresetsMenu::keyOf (preset), preset.name, preset.category,
+                                                    c.getDrawingState().drawings[(size_t) engine], c.getTovrelMode (engine) };
+
+    pulsePresetsButton();
+    refreshAll();
+
+    if (presetsButton.textOverflow() > 0.0f)
+    {
+        presetsButton.startScroll();
+        presetsButton.repaint();
+    }
+
+    if (onModeChanged)
+        onModeChanged (activeMode());
+
+    if (onNotice)
+        onNotice (preset.name + ": " + (preset.hint.isNotEmpty() ? preset.hint : juce::String ("your preset.")));
+}
+
+std::vector<const FactoryLibrary::Preset*> HeaderBar::presetsOfActiveType (const std::vector<FactoryLibrary::Preset>& userPresets,
+                                                                           juce::String& loadedKey) const
+{
+    const int engine = juce::jlimit (0, TovrelController::numEngines - 1, controller().getActiveIndex());
+    const auto& loaded = loadedPresets[(size_t) engine];
+    loadedKey = loaded.has_value() ? loaded->key : juce::String();
+    return PresetsMenu::presetsOf (userPresets, activeMode() == TovrelMode::tovrel ? "Tovrels" : "LFOs");
+}
+
+void HeaderBar::stepPreset (int direction)
+{
+    const auto userPresets = UserPresets::read (userPresetFolder());
+    (direction < 1 ? backButton : nextButton).flash();
+
+    juce::String key;
+    const auto list = presetsOfActiveType (userPresets, key);
+    const int n = (int) list.size();
+
+    if (n == 0)
+        return;
+
+    // Presets of one key (two user files of one name) count as one: step out of the run of them,
+    // forward from its last, back from its first, or stepping would stay on them for ever.
+    int first = -1, last = -1;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (PresetsMenu::keyOf (*list[(size_t) i]) == key)
+        {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+
+    int j = direction >= 1 ? 0 : n - 1;
+
+    if (first >= 0)
+        j = direction >= 1 ? (last + 1) % n : (first - 1 + n) % n;
+
+    loadPreset (*list[(size_t) j]);
+}
+
+void HeaderBar::loadRandomPreset()
+{
+    const auto userPresets = UserPresets::read (userPresetFolder());
+    juce::String key;
+    auto list = presetsOfActiveType (userPresets, key);
+
+    if (list.size() > 1)
+        list.erase (std::remove_if (list.begin(), list.end(), [&key] (const auto* p) { return PresetsMenu::keyOf (*p) == key; }),
+                    list.end());
+
+    if (list.empty())
+        return;
+
+    loadPreset (*list[(size_t) random.nextInt ((int) list.size())]);
+}
+
+bool HeaderBar::handlePresetStepKey (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+
+    if (mods.isShiftDown() || ClickModifiers::ctrl (mods) || ClickModifiers::alt (mods) || ClickModifiers::cmd (mods))
+        return false;
+
+    switch (key.getTextCharacter())
+    {
+        case '[':
+            stepPreset (-1);
+            return true;
+
+        case ']':
+            stepPreset (1);
+            return true;
+
+        case '\\':
+            randomButton.flash();
+            loadRandomPreset();
+            return true;
+
+        default:
+            return false;
+    }
+}
+
+juce::String HeaderBar::proposedPresetName() const
+{
+    const juce::String base = activeMode() == TovrelMode::tovrel ? "My Tovrel " : "My LFO ";
+    const auto folder = userPresetFolder();
+
+    for (int n = 1;; ++n)
+        if (const auto name = base + juce::String (n); ! UserPresets::fileFor (folder, name).existsAsFile())
+            return name;
+}
+
+void HeaderBar::askToSavePreset()
+{
+    const auto mode = activeMode();
+
+    FactoryLibrary::Preset shown;
+    shown.category = "User";
+    shown.mode = mode;
+    shown.shape = PresetJson::shapeToJson (controller().getState());
+
+    auto* window = new SavePresetWindow (mode == TovrelMode::tovrel ? "Save this Tovrel to your presets as:" : "Save this LFO to your presets as:",
+                                         PresetsMenu::unitPath (shown), this);
+    window->preview.setSize (280, 130);
+    window->addCustomComponent (&window->preview);
+    window->addTextEditor ("name", proposedPresetName(), {}, false);
+    window->addTextEditor ("description", {}, "Description (optional)", false);
+
+    if (auto* description = window->getTextEditor ("description"))
+    {
+        description->setTextToShowWhenEmpty ("What it does, or when to reach for it", Theme::skinPalette.neutral);
+        description->setInputRestrictions (UserPresets::maxDescriptionLength);
+    }
+
+    window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    window->setLookAndFeel (&getLookAndFeel());
+
+    juce::Component::SafePointer<juce::AlertWindow> safeWindow (window);
+    window->enterModalState (true,
+                             juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<HeaderBar> (this), safeWindow] (int result)
+                             {
+                                 const auto textOf = [&safeWindow] (const juce::String& field)
+                                 {
+                                     auto* editor = safeWindow != nullptr ? safeWindow->getTextEditor (field) : nullptr;
+                                     return editor != nullptr ? editor->getText() : juce::String();
+                                 };
+
+                                 const auto name = textOf ("name"), description = textOf ("description");
+
+                                 if (safe != nullptr)
+                                     safe->savePresetDialogClosed (result, name, description);
+                             }),
+                             true);
+}
+
+void HeaderBar::savePresetDialogClosed (int result, const juce::String& nameText, const juce::String& descriptionText)
+{
+    const auto name = UserPresets::cleanName (nameText);
+
+    if (result != 1 || name.isEmpty())
+        return;
+
+    // A name such as "///" or ".x" leaves no file of its own: say so rather than write nothing.
+    if (! UserPresets::hasFileName (name))
+    {
+        if (onNotice)
+            onNotice (unfitNameNotice);
+
+        return;
+    }
+
+    confirmThenSavePreset (name, descriptionText);
+}
+
+void HeaderBar::confirmThenSavePreset (const juce::String& name, const juce::String& description)
+{
+    if (! UserPresets::fileFor (userPresetFolder(), name).existsAsFile())
+    {
+        savePreset (name, description);
+        return;
+    }
+
+    confirm ("Replace preset?", "You already have a preset called \"" + name + "\". Replace it with this drawing?", "Replace",
+             [name, description] (HeaderBar& header) { header.savePreset (name, description); });
+}
+
+void HeaderBar::savePreset (const juce::String& name, const juce::String& description)
+{
+    const auto folder = userPresetFolder();
+    const auto n = UserPresets::cleanName (name);
+    const auto report = [this] (const juce::String& outcome)
+    {
+        if (onNotice)
+            onNotice (outcome);
+    };
+
+    if (n.isEmpty())
+        return report ("A preset needs a name");
+
+    if (! UserPresets::hasFileName (n))
+        return report (unfitNameNotice);
+
+    if (! folder.isDirectory() && folder.createDirectory().failed())
+        return report ("Couldn't create " + folder.getFullPathName());
+
+    const auto file = UserPresets::fileFor (folder, n);
+    auto d = UserPresets::cleanDescription (description);
+
+    // Saving over a preset without typing a description keeps the one it had. Its file is read
+    // only when it is no larger than a preset document may be.
+    if (d.isEmpty() && file.existsAsFile() && file.getSize() <= (juce::int64) SafeJson::documentLimits.maxBytes)
+        if (juce::var old; SafeJson::parse (file.loadFileAsString(), SafeJson::documentLimits, old).wasOk())
+            d = UserPresets::cleanDescription (old["description"].toString());
+
+    auto& c = controller();
+    const int engine = juce::jlimit (0, TovrelController::numEngines - 1, c.getActiveIndex());
+    const auto text = UserPresets::toJson (n, d, c.getTovrelMode (engine), c.getDrawingState().drawings[(size_t) engine]);
+
+    if (! file.replaceWithText (text, false, false, "\n"))
+        return report ("Couldn't write " + file.getFullPathName());
+
+    report ("Saved \"" + n + "\" to your presets: it's in Presets > User.");
+}
+
+void HeaderBar::confirmThenInit()
+{
+    confirm ("Start from Init?",
+             "Every parameter goes back to its default, all four engines are emptied and all 8 pages are cleared, along with "
+             "the undo history. This can't be undone.",
+             "Init", [] (HeaderBar& header) { header.startFromInit(); });
+}
+
+void HeaderBar::startFromInit()
+{
+    auto& b = bank();
+    auto& c = controller();
+
+    for (auto& page : b.pages)
+        page.reset();
+
+    b.activePage = 0;
+    c.restoreState (StateTree::blankPageState());
+    c.setActiveTovrel (0);
+    c.setAudibility ({});
+    c.setHiddenMask (0);
+
+    auto& tree = services.getParameterTree();
+    std::map<juce::String, float> defaults;
+
+    for (auto* p : tree.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && Params::isPresetParam (ranged->getParameterID()))
+            defaults[ranged->getParameterID()] = ranged->convertFrom0to1 (ranged->getDefaultValue());
+
+    // The engines' starting types, as a fresh plug-in has them.
+    for (int e = 0; e < TovrelController::numEngines; ++e)
+        defaults[ParamIDs::lane (e, "mode")] = (float) (e % 2 == 0 ? TovrelMode::lfo : TovrelMode::tovrel);
+
+    ParamValueIO::apply (tree, defaults);
+    b.markActivePageShown();
+    notifyHost();
+
+    for (int e = 0; e < TovrelController::numEngines; ++e)
+        loadedPresets[(size_t) e] = LoadedPreset { {}, "Init", {}, c.getDrawingState().drawings[(size_t) e], c.getTovrelMode (e) };
+
+    pulsePresetsButton();
+    afterPageAction();
+
+    if (onNotice)
+        onNotice ("Init: every parameter at its default, the engines and pages empty.");
+}
 
 void HeaderBar::confirmThenImport (const juce::File&) {}
 

@@ -4,6 +4,7 @@
 #include "LiveSaveWarning.h"
 
 #include "model/TovrelDrawing.h"
+#include "state/FactoryLibrary.h"
 #include "model/TovrelMode.h"
 #include "ui/style/Motion.h"
 #include "ui/widgets/IconActionButton.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class EditorServices;
 class PresetBank;
@@ -132,8 +134,54 @@ public:
     int getCopiedPage() const noexcept { return copiedPage; }
 
     //==============================================================================
-    // Presets and files: placed here, acting once their menus exist.
+    // Presets: one drawing with its type, loaded into the active engine.
+
+    // The presets menu's own item ids; presets take PresetsMenu's.
+    enum PresetsMenuItem
+    {
+        savePresetItem = 9001,
+        openUserFolderItem = 9002,
+        initItem = 9003
+    };
+
+    // The presets folder's "User Presets", where the save dialog writes; it may not exist.
+    static juce::File userPresetFolder();
+
+    void showPresetsMenu();
+    // userPresets is the list the menu was built with, which its user ids index.
+    void presetsMenuChosen (int itemId, const std::vector<FactoryLibrary::Preset>& userPresets);
+
+    // One undo step "Load " + name that also sets the engine's type; silent when the shape does
+    // not read.
+    void loadPreset (const FactoryLibrary::Preset& preset);
+    // Below 1 steps back. Presets of the active engine's type, factory then user, wrapping.
+    void stepPreset (int direction);
+    // Never the loaded preset while another of the type exists.
+    void loadRandomPreset();
+    // Asks, then every parameter at its default, the engines and all pages empty, no history.
+    void confirmThenInit();
+
+    // "[", "]" and the backslash without modifiers; true when the key was used.
     bool handlePresetStepKey (const juce::KeyPress& key);
+
+    //==============================================================================
+    // Saving the active engine's drawing as a preset of the user's own.
+
+    // The first free "My Tovrel n" or "My LFO n" for the active engine's type: a file of the name
+    // takes it, whether or not it reads as a preset.
+    juce::String proposedPresetName() const;
+    // The "Save Preset" window, modal and asynchronous; its answer goes to savePresetDialogClosed.
+    void askToSavePreset();
+    // result 1 is Save; the texts as typed.
+    void savePresetDialogClosed (int result, const juce::String& nameText, const juce::String& descriptionText);
+    // Asks before replacing a preset of the same file name, then savePreset.
+    void confirmThenSavePreset (const juce::String& name, const juce::String& description);
+    // Writes the preset file now and tells onNotice how it went. An empty description keeps the
+    // one of the preset it replaces.
+    void savePreset (const juce::String& name, const juce::String& description);
+
+    //==============================================================================
+    // Preset files
     void confirmThenImport (const juce::File& file);
 
     //==============================================================================
@@ -188,6 +236,10 @@ private:
     void emptyPage (int page);
     void revertActivePage();
     void notifyHost();
+    void pulsePresetsButton();
+    void startFromInit();
+    std::vector<const FactoryLibrary::Preset*> presetsOfActiveType (const std::vector<FactoryLibrary::Preset>& userPresets,
+                                                                    juce::String& loadedKey) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderBar)
 };

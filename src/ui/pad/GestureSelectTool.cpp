@@ -1,6 +1,7 @@
 #include "GestureSelectTool.h"
 
 #include "model/GestureSelection.h"
+#include "ui/canvas/LassoPick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,24 +57,6 @@ float snappedEdge (float edge, float anchor, float oldSpan, int divisions)
         return rounded;
 
     return anchor + side * step;
-}
-
-// Even-odd crossings of a horizontal ray from p with the closed polygon.
-bool insidePolygon (const std::vector<juce::Point<float>>& polygon, juce::Point<float> p)
-{
-    bool inside = false;
-    const auto n = polygon.size();
-
-    for (size_t k = 0; k < n; ++k)
-    {
-        const auto a = polygon[(k + n - 1) % n];
-        const auto b = polygon[k];
-
-        if ((b.y > p.y) != (a.y > p.y) && p.x < (a.x - b.x) * (p.y - b.y) / (a.y - b.y) + b.x)
-            inside = ! inside;
-    }
-
-    return inside;
 }
 } // namespace
 
@@ -255,7 +238,7 @@ void GestureSelectTool::finishPick (int state)
                 polygon.push_back (toUnit (q));
 
             for (int i = 0; i < gesture.size(); ++i)
-                if (insidePolygon (polygon, { gesture.x[(size_t) i], gesture.y[(size_t) i] }))
+                if (LassoPick::encloses (polygon, { gesture.x[(size_t) i], gesture.y[(size_t) i] }))
                     selected.push_back (i);
         }
     }

@@ -1,26 +1,473 @@
 #include "WaveSelectTool.h"
 
-#include <algorithm>
+#include "model/WaveSelection.h"
+#include "ui/canvas/LassoPick.h"
 
-void WaveSelectTool::archiveMemory() {}
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float boxMargin = 9.0f;
+constexpr float knobOffset = 22.0f;
+constexpr float knobRadius = 4.5f;
+constexpr float knobReach = 7.0f;
+constexpr float handleReach = 6.0f;
+constexpr float clickSize = 6.0f;     // a pick that moved less than this on both axes is a click
+constexpr float lassoStep = 2.0f;     // px between lasso points
+constexpr float collapseWidth = 3.0f; // px: a scaled span narrower than this lies flat
+constexpr float flatSpan = 1.0e-6f;
+constexpr float matchTolerance = 1.0e-5f;
+constexpr float neighbourGap = 0.001f;  // scaled points stop this far in time from their neighbours
+constexpr float noFlipShare = 0.001f;   // a scattered selection shrinks to this share of its width, never past it
+constexpr float widestSpan = 1000000.0f;
+constexpr float tiltLimit = 1.3962635f; // 80 degrees
+constexpr float tiltStep = juce::MathConstants<float>::pi / 12.0f;
+
+float clampUnit (float v) { return std::clamp (v, 0.0f, 1.0f); }
+
+// Halves away from zero.
+float onGrid (float value, int divisions)
+{
+    return std::round (value * static_cast<float> (divisions)) / static_cast<float> (divisions);
+}
+
+juce::Point<float> clampedInto (juce::Rectangle<float> area, juce::Point<float> p)
+{
+    return { std::clamp (p.x, area.getX(), area.getRight()), std::clamp (p.y, area.getY(), area.getBottom()) };
+}
+
+bool validFor (const std::vector<int>& selected, size_t count)
+{
+    return std::all_of (selected.begin(), selected.end(), [count] (int i) { return i >= 0 && static_cast<size_t> (i) < count; });
+}
+} // namespace
+
+//==============================================================================
+juce::Rectangle<float> WaveSelectTool::selectionBox (const std::vector<Breakpoint>& points, juce::Rectangle<float> plot) const
+{
+    if (selected.empty() || ! validFor (selected, points.size()))
+        return {};
+
+    float tmin = 1.0f, vmin = 1.0f, tmax = 0.0f, vmax = 0.0f;
+    for (const auto i : selected)
+    {
+        const auto& p = points[static_cast<size_t> (i)];
+        tmin = std::min (tmin, p.t);
+        tmax = std::max (tmax, p.t);
+        vmin = std::min (vmin, p.v);
+        vmax = std::max (vmax, p.v);
+    }
+
+    const auto w = plot.getWidth(), h = plot.getHeight();
+    const auto left = plot.getX() + tmin * w - boxMargin, right = plot.getX() + tmax * w + boxMargin;
+    const auto top = plot.getY() + (1.0f - vmax) * h - boxMargin, bottom = plot.getY() + (1.0f - vmin) * h + boxMargin;
+    return { left, top, std::max (0.0f, right - left), std::max (0.0f, bottom - top) };
+}
+
+juce::Point<float> WaveSelectTool::knobOf (juce::Rectangle<float> box, juce::Rectangle<float> plot)
+{
+    auto y = box.getY() - knobOffset;
+    if (y - knobRadius < plot.getY())
+    {
+        y = box.getBottom() + knobOffset;
+        if (plot.getBottom() < y + knobRadius)
+            y = box.getY() + knobOffset;
+    }
+    return { box.getCentreX(), y };
+}
+
+juce::Point<float> WaveSelectTool::handlePoint (juce::Rectangle<float> box, Handle h)
+{
+    return { box.getCentreX() + static_cast<float> (h.dx) * box.getWidth() * 0.5f,
+             box.getCentreY() + static_cast<float> (h.dy) * box.getHeight() * 0.5f };
+}
+
+std::optional<WaveSelectTool::Handle> WaveSelectTool::handleAt (juce::Point<float> p, juce::Rectangle<float> box) const
+{
+    static constexpr Handle order[] { { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 }, { 0, -1 }, { 0, 1 }, { -1, 0 }, { 1, 0 } };
+    for (const auto& h : order)
+        if (p.getDistanceFrom (handlePoint (box, h)) <= handleReach)
+            return h;
+    return std::nullopt;
+}
+
+bool WaveSelectTool::grabs (juce::Point<float> p, const std::vector<Breakpoint>& points, juce::Rectangle<float> plot) const
+{
+    if (selected.empty() || ! validFor (selected, points.size()))
+        return false;
+
+    const auto box = selectionBox (points, plot);
+    if (p.getDistanceFrom (knobOf (box, plot)) <= knobReach || handleAt (p, box).has_value())
+        return true;
+
+    return box.getX() <= p.x && p.x < box.getRight() && box.getY() <= p.y && p.y < box.getBottom();
+}
+
+//==============================================================================
+void WaveSelectTool::archiveMemory()
+{
+    if (selected.empty() || memory.memory.points.empty())
+        return;
+
+    archive.push_back ({ selected, memory });
+    if (archive.size() > static_cast<size_t> (archiveLimit))
+        archive.erase (archive.begin());
+}
+
+std::vector<juce::Point<float>> WaveSelectTool::rememberedOrder (const std::vector<Breakpoint>& points, int order) const
+{
+    std::vector<juce::Point<float>> result;
+    result.reserve (selected.size());
+    for (const auto i : selected)
+        if (i >= 0 && static_cast<size_t> (i) < points.size())
+            result.push_back ({ points[static_cast<size_t> (i)].t, points[static_cast<size_t> (i)].v });
+
+    if (order < 0)
+        std::reverse (result.begin(), result.end());
+    return result;
+}
+
+bool WaveSelectTool::matches (const Remembered& remembered, const std::vector<Breakpoint>& points) const
+{
+    const auto now = rememberedOrder (points, remembered.order);
+    if (now.size() != remembered.memory.points.size())
+        return false;
+
+    const auto placedAt = remembered.memory.current();
+    for (size_t i = 0; i < now.size(); ++i)
+        if (std::abs (clampUnit (placedAt[i].x) - now[i].x) > matchTolerance
+            || std::abs (clampUnit (placedAt[i].y) - now[i].y) > matchTolerance)
+            return false;
+    return true;
+}
+
+void WaveSelectTool::remember (const std::vector<Breakpoint>& points)
+{
+    for (auto entry = archive.rbegin(); entry != archive.rend(); ++entry)
+    {
+        if (entry->selected == selected && matches (entry->remembered, points))
+        {
+            memory = std::move (entry->remembered);
+            archive.erase (std::next (entry).base());
+            return;
+        }
+    }
+
+    memory = { { rememberedOrder (points, 1), {}, {} }, 1 };
+}
+
+void WaveSelectTool::reselect (std::vector<int> indices, const std::vector<Breakpoint>& points)
+{
+    if (indices == selected && validFor (indices, points.size()) && matches (memory, points))
+        return;
+
+    selected = std::move (indices);
+    remember (points);
+}
+
+bool WaveSelectTool::isContiguous() const
+{
+    return ! selected.empty() && selected.back() - selected.front() + 1 == static_cast<int> (selected.size());
+}
+
+std::vector<Breakpoint> WaveSelectTool::placed (const Remembered& remembered) const
+{
+    auto result = pointsAtPress;
+    const auto moved = remembered.memory.current();
+    const auto n = selected.size();
+    const auto reversed = dragStartMemory.order < 0;
+
+    for (size_t k = 0; k < n; ++k)
+    {
+        const auto index = selected[k];
+        const auto base = reversed ? n - 1 - k : k;
+        if (index < 0 || static_cast<size_t> (index) >= result.size() || base >= moved.size())
+            continue;
+
+        result[static_cast<size_t> (index)].t = clampUnit (moved[base].x);
+        result[static_cast<size_t> (index)].v = clampUnit (moved[base].y);
+    }
+
+    if (remembered.order == dragStartMemory.order || ! isContiguous() || ! validFor (selected, result.size()))
+        return result;
+
+    // The run was flipped in time: write it back in time order, each segment running the other
+    // way, so its curve is negated.
+    const auto a = static_cast<size_t> (selected.front()), b = static_cast<size_t> (selected.back());
+    const auto flipped = result;
+    for (auto i = a; i <= b; ++i)
+    {
+        const auto j = a + b - i;
+        result[i].t = flipped[j].t;
+        result[i].v = flipped[j].v;
+        result[i].c = i < b ? -pointsAtPress[j - 1].c : pointsAtPress[b].c;
+    }
+    return result;
+}
+
+void WaveSelectTool::resetMemory() { memory = {}; }
 
 void WaveSelectTool::drop()
 {
     archiveMemory();
     selected.clear();
+    resetMemory();
     selectDrag = idle;
     lasso.clear();
 }
 
 void WaveSelectTool::dropIfStale (const std::vector<Breakpoint>& points)
 {
-    const auto outside = std::any_of (selected.begin(), selected.end(), [&points] (int index)
-                                      { return index < 0 || index >= static_cast<int> (points.size()); });
-    if (outside)
+    if (! validFor (selected, points.size()))
         drop();
 }
 
-bool WaveSelectTool::grabs (juce::Point<float>, const std::vector<Breakpoint>&, juce::Rectangle<float>) const
+//==============================================================================
+bool WaveSelectTool::pressAt (juce::Point<float> pointer, juce::Rectangle<float> plot, const std::vector<Breakpoint>& points)
 {
+    pressPoint = currentPoint = clampedInto (plot, pointer);
+    plotAtPress = plot;
+    pointsAtPress = points;
+    lasso.clear();
+
+    if (grabs (pointer, points, plot))
+    {
+        if (! matches (memory, points))
+            remember (points);
+
+        boxAtPress = selectionBox (points, plot);
+        if (pointer.getDistanceFrom (knobOf (boxAtPress, plot)) <= knobReach)
+        {
+            selectDrag = tiltDrag;
+        }
+        else if (const auto h = handleAt (pointer, boxAtPress))
+        {
+            selectDrag = scaleDrag;
+            handle = *h;
+        }
+        else
+        {
+            selectDrag = moveDrag;
+            handle = {};
+        }
+
+        currentPoint = pointer;
+        dragStartMemory = dragMemory = memory;
+        return true;
+    }
+
+    drop();
+    selectDrag = selectMode == Mode::rectangular ? marqueeDrag : lassoDrag;
+    if (selectDrag == lassoDrag)
+        lasso = { pressPoint };
     return false;
+}
+
+void WaveSelectTool::pickTo (juce::Point<float> pointer)
+{
+    currentPoint = clampedInto (plotAtPress, pointer);
+    if (selectDrag == lassoDrag && (lasso.empty() || lasso.back().getDistanceFrom (currentPoint) >= lassoStep))
+        lasso.push_back (currentPoint);
+}
+
+void WaveSelectTool::finishPick (const std::vector<Breakpoint>& points)
+{
+    const auto state = selectDrag;
+    selectDrag = idle;
+    lasso.push_back (currentPoint);
+    selected.clear();
+
+    const auto w = plotAtPress.getWidth(), h = plotAtPress.getHeight();
+    // A click clears. A lasso counts as one only when all of it stayed near the press: a loop
+    // drawn back to where it started is no click.
+    const auto farFromPress = [this] (juce::Point<float> q)
+    { return std::abs (q.x - pressPoint.x) >= clickSize || std::abs (q.y - pressPoint.y) >= clickSize; };
+    const auto moved = state == lassoDrag ? std::any_of (lasso.begin(), lasso.end(), farFromPress) : farFromPress (currentPoint);
+
+    if (moved && w > 0.0f && h > 0.0f)
+    {
+        const auto toValue = [&] (juce::Point<float> q)
+        { return juce::Point<float> { (q.x - plotAtPress.getX()) / w, (plotAtPress.getBottom() - q.y) / h }; };
+
+        if (state == marqueeDrag)
+        {
+            const auto a = toValue (pressPoint), b = toValue (currentPoint);
+            const auto t0 = std::min (a.x, b.x), t1 = std::max (a.x, b.x), v0 = std::min (a.y, b.y), v1 = std::max (a.y, b.y);
+            for (size_t i = 0; i < points.size(); ++i)
+                if (points[i].t >= t0 && points[i].t <= t1 && points[i].v >= v0 && points[i].v <= v1)
+                    selected.push_back (static_cast<int> (i));
+        }
+        else if (lasso.size() > 2)
+        {
+            std::vector<juce::Point<float>> polygon;
+            polygon.reserve (lasso.size());
+            for (const auto& q : lasso)
+                polygon.push_back (toValue (q));
+
+            for (size_t i = 0; i < points.size(); ++i)
+                if (LassoPick::encloses (polygon, { points[i].t, points[i].v }))
+                    selected.push_back (static_cast<int> (i));
+        }
+    }
+
+    lasso.clear();
+    remember (points);
+}
+
+//==============================================================================
+WaveSelectTool::Remembered WaveSelectTool::moved (juce::Point<float> pointer, bool snap, int gridX, int gridY) const
+{
+    const auto w = plotAtPress.getWidth(), h = plotAtPress.getHeight();
+    auto dx = w > 0.0f ? (pointer.x - pressPoint.x) / w : 0.0f;
+    auto dy = h > 0.0f ? (pressPoint.y - pointer.y) / h : 0.0f;
+
+    // The move goes in whole grid steps, so points off the grid keep their offsets from it.
+    if (snap && gridX > 0)
+        dx = onGrid (dx, gridX);
+    if (snap && gridY > 0)
+        dy = onGrid (dy, gridY);
+
+    const auto delta = WaveSelection::clampMove (pointsAtPress, selected, { dx, dy });
+    auto result = dragStartMemory;
+    result.memory.transform = result.memory.transform.followedBy (juce::AffineTransform::translation (delta));
+    return result;
+}
+
+WaveSelectTool::Remembered WaveSelectTool::scaled (juce::Point<float> pointer, bool snap, bool constrain, int gridX, int gridY) const
+{
+    struct AxisChange
+    {
+        bool active = false;
+        float anchor = 0.0f, oldSpan = 0.0f, newSpan = 0.0f;
+    };
+
+    using Axis = SelectionMemory::Axis;
+    const auto& start = dragStartMemory.memory;
+    const auto w = plotAtPress.getWidth(), h = plotAtPress.getHeight();
+    const auto n = static_cast<int> (pointsAtPress.size());
+    const auto holdsAnEnd = std::any_of (selected.begin(), selected.end(), [n] (int i) { return i == 0 || i == n - 1; });
+
+    const auto change = [&] (Axis axis, bool active, bool movesMax, float delta, float extent, int divisions)
+    {
+        AxisChange c;
+        c.active = active;
+        if (! active)
+            return c;
+
+        const auto [lo, hi] = start.spanOn (axis);
+        const auto moving = movesMax ? hi : lo;
+        c.anchor = movesMax ? lo : hi;
+        c.oldSpan = moving - c.anchor;
+
+        auto edge = moving + delta;
+        if (snap && divisions > 0)
+            edge = onGrid (edge, divisions);
+        c.newSpan = edge - c.anchor;
+        if (std::abs (c.newSpan) * extent < collapseWidth)
+            c.newSpan = 0.0f;
+        return c;
+    };
+
+    auto x = change (Axis::X, handle.dx != 0 && w > 0.0f && ! holdsAnEnd, handle.dx > 0, w > 0.0f ? (pointer.x - pressPoint.x) / w : 0.0f,
+                     w, gridX);
+    // On screen y grows downwards: the top handle moves the highest value.
+    auto y = change (Axis::Y, handle.dy != 0 && h > 0.0f, handle.dy < 0, h > 0.0f ? (pressPoint.y - pointer.y) / h : 0.0f, h, gridY);
+
+    if (constrain && x.active && y.active && std::abs (x.oldSpan) > flatSpan && std::abs (y.oldSpan) > flatSpan)
+    {
+        const auto rx = x.newSpan / x.oldSpan, ry = y.newSpan / y.oldSpan;
+        const auto r = std::abs (ry - 1.0f) <= std::abs (rx - 1.0f) ? rx : ry;
+        x.newSpan = x.oldSpan * r;
+        y.newSpan = y.oldSpan * r;
+    }
+
+    auto result = dragStartMemory;
+
+    if (x.active)
+    {
+        // Every point keeps 0.001 from the unselected neighbours of its run, whatever the span.
+        auto lowest = -widestSpan, highest = widestSpan;
+        const auto current = start.current();
+        const auto& row = start.collapsed[0];
+        const auto count = selected.size();
+
+        for (size_t k = 0; k < count; ++k)
+        {
+            const auto base = dragStartMemory.order < 0 ? count - 1 - k : k;
+            if (base >= current.size())
+                continue;
+
+            float u = 0.0f;
+            if (std::abs (x.oldSpan) > flatSpan)
+                u = (current[base].x - x.anchor) / x.oldSpan;
+            else if (row.held)
+                u = row.scale[0] * start.points[base].x + row.scale[1] * start.points[base].y + row.offset;
+
+            auto first = k, last = k;
+            while (first > 0 && selected[first - 1] == selected[first] - 1)
+                --first;
+            while (last + 1 < count && selected[last + 1] == selected[last] + 1)
+                ++last;
+
+            const auto before = selected[first] - 1, after = selected[last] + 1;
+            if (before < 0 || after >= n || std::abs (u) < 1.0e-9f)
+                continue;
+
+            const auto loT = pointsAtPress[static_cast<size_t> (before)].t + neighbourGap;
+            const auto hiT = pointsAtPress[static_cast<size_t> (after)].t - neighbourGap;
+            const auto a = (loT - x.anchor) / u, b = (hiT - x.anchor) / u;
+            lowest = std::max (lowest, std::min (a, b));
+            highest = std::min (highest, std::max (a, b));
+        }
+
+        if (! isContiguous())
+        {
+            if (x.oldSpan > 0.0f)
+                lowest = std::max (lowest, noFlipShare * x.oldSpan);
+            else if (x.oldSpan < 0.0f)
+                highest = std::min (highest, noFlipShare * x.oldSpan);
+        }
+
+        if (lowest <= highest && (std::abs (x.oldSpan) > flatSpan || row.held))
+            result.memory = result.memory.scaledAxis (Axis::X, x.anchor, x.oldSpan, std::clamp (x.newSpan, lowest, highest));
+    }
+
+    if (y.active)
+        result.memory = result.memory.scaledAxis (Axis::Y, y.anchor, y.oldSpan, y.newSpan);
+
+    if (result.memory.points.size() > 1)
+    {
+        const auto placedAt = result.memory.current();
+        const auto d = placedAt.back().x - placedAt.front().x;
+        result.order = std::abs (d) > flatSpan ? (d > 0.0f ? 1 : -1) : dragStartMemory.order;
+    }
+    else
+    {
+        result.order = 1;
+    }
+    return result;
+}
+
+WaveSelectTool::Remembered WaveSelectTool::tilted (juce::Point<float> pointer, bool constrain) const
+{
+    const auto centre = boxAtPress.getCentre();
+    auto angle = std::remainder (std::atan2 (pointer.y - centre.y, pointer.x - centre.x)
+                                     - std::atan2 (pressPoint.y - centre.y, pressPoint.x - centre.x),
+                                 juce::MathConstants<float>::twoPi);
+    if (constrain)
+        angle = std::round (angle / tiltStep) * tiltStep;
+    angle = std::clamp (angle, -tiltLimit, tiltLimit);
+
+    // A shear, not a rotation: values move with their distance in time from the middle, and the
+    // times stay, so no point ever passes another.
+    const auto k = -std::tan (angle) * plotAtPress.getWidth() / std::max (plotAtPress.getHeight(), 1.0f);
+    const auto [lo, hi] = dragStartMemory.memory.spanOn (SelectionMemory::Axis::X);
+    const auto cx = (lo + hi) / 2.0f;
+
+    auto result = dragStartMemory;
+    result.memory.transform = result.memory.transform.followedBy ({ 1.0f, 0.0f, 0.0f, k, 1.0f, -k * cx });
+    if (! juce::exactlyEqual (k, 0.0f))
+        result.memory.collapsed = {};
+    return result;
 }

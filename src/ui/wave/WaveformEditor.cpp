@@ -2,6 +2,8 @@
 
 #include "model/WaveConstruction.h"
 #include "model/WaveMirror.h"
+#include "model/WaveSelection.h"
+#include "model/WaveSimplify.h"
 #include "model/WaveShape.h"
 #include "params/ParamChoices.h"
 #include "ui/canvas/EditorServices.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 namespace
 {
@@ -189,7 +192,16 @@ void WaveformEditor::setTool (Tool tool)
     chosenTool = effectiveTool = tool;
 
     if (tool != Tool::select)
+    {
+        // A transform cut short under the button keeps what it did as its own step.
+        if (selectTool.isTransforming())
+        {
+            const auto state = selectTool.selectDrag;
+            selectTool.selectDrag = WaveSelectTool::idle;
+            finishTransform (state);
+        }
         selectTool.drop();
+    }
 
     if (tool == Tool::select)
         setMouseCursor (SelectCursors::makeMarqueeCursor());
@@ -392,6 +404,8 @@ void WaveformEditor::mouseDown (const juce::MouseEvent& e)
         pressPencil (e);
     else if (kind == Tool::step)
         pressStep (e);
+    else
+        pressSelect (e);
 }
 
 void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
@@ -422,6 +436,10 @@ void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
     {
         continueStepDrag (e);
     }
+    else if (pressKind == Tool::select)
+    {
+        dragSelect (e);
+    }
 }
 
 void WaveformEditor::mouseUp (const juce::MouseEvent& e)
@@ -447,6 +465,8 @@ void WaveformEditor::mouseUp (const juce::MouseEvent& e)
         releasePencil();
     else if (pressKind == Tool::step)
         releaseStep();
+    else
+        releaseSelect();
 }
 
 void WaveformEditor::mouseDoubleClick (const juce::MouseEvent& e)
@@ -967,7 +987,27 @@ bool WaveformEditor::keyPressed (const juce::KeyPress& key)
     const auto isArrow = code == juce::KeyPress::upKey || code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey
                          || code == juce::KeyPress::rightKey;
 
-    // The selection's keys (delete, escape, nudge, wrap) come with the selection's own tools.
+    const auto isDelete = code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey;
+    if ((isArrow || isDelete || code == juce::KeyPress::escapeKey) && selectTool.hasSelection() && selectTool.isIdle())
+    {
+        selectTool.dropIfStale (points);
+        if (selectTool.hasSelection())
+        {
+            const auto dx = code == juce::KeyPress::rightKey ? 1 : (code == juce::KeyPress::leftKey ? -1 : 0);
+            const auto dy = code == juce::KeyPress::upKey ? 1 : (code == juce::KeyPress::downKey ? -1 : 0);
+
+            if (isDelete)
+                applyEdit (Edit::deletePoints);
+            else if (code == juce::KeyPress::escapeKey)
+                selectTool.drop();
+            else if (dx != 0 && selectTool.selected.size() == points.size())
+                wrapCycle (dx, mods.isShiftDown());
+            else
+                nudgeSelection (dx, dy, mods.isShiftDown());
+            repaint();
+            return true;
+        }
+    }
 
     if (isArrow && chosenTool == Tool::points && pointDrag == 0)
     {
@@ -985,45 +1025,434 @@ bool WaveformEditor::keyPressed (const juce::KeyPress& key)
 }
 
 //==============================================================================
-// Selection: the picking and the edits come with the selection's own tools.
+// Selection
+
+void WaveformEditor::pressSelect (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        return;
+
+    if (selectTool.pressAt (e.position, plotArea(), points))
+    {
+        processor.getController().beginLiveEdit();
+        selectTool.liveEdit = true;
+    }
+    repaint();
+}
+
+void WaveformEditor::dragSelect (const juce::MouseEvent& e)
+{
+    const auto state = selectTool.selectDrag;
+    if (state == WaveSelectTool::lassoDrag || state == WaveSelectTool::marqueeDrag)
+    {
+        selectTool.pickTo (e.position);
+        repaint();
+        return;
+    }
+
+    if (! selectTool.isTransforming())
+        return;
+
+    const auto snap = snapping (e.mods);
+    const auto constrain = e.mods.isShiftDown() && chosenTool == Tool::select;
+    selectTool.currentPoint = e.position;
+
+    if (state == WaveSelectTool::moveDrag)
+        selectTool.dragMemory = selectTool.moved (e.position, snap, gridX(), gridY());
+    else if (state == WaveSelectTool::scaleDrag)
+        selectTool.dragMemory = selectTool.scaled (e.position, snap, constrain, gridX(), gridY());
+    else
+        selectTool.dragMemory = selectTool.tilted (e.position, constrain);
+
+    showWithSelection (selectTool.placed (selectTool.dragMemory), selectTool.selected);
+    processor.getController().previewWavePoints (points);
+    repaint();
+}
+
+void WaveformEditor::releaseSelect()
+{
+    const auto state = selectTool.selectDrag;
+
+    if (state == WaveSelectTool::lassoDrag || state == WaveSelectTool::marqueeDrag)
+    {
+        selectTool.finishPick (points);
+    }
+    else
+    {
+        selectTool.selectDrag = WaveSelectTool::idle;
+        finishTransform (state);
+    }
+
+    updateCursorAt (getMouseXYRelative().toFloat());
+    repaint();
+}
+
+void WaveformEditor::finishTransform (int state)
+{
+    const auto changed = points != selectTool.pointsAtPress;
+    juce::String label;
+    if (state == WaveSelectTool::moveDrag || state == WaveSelectTool::scaleDrag || state == WaveSelectTool::tiltDrag)
+    {
+        if (changed)
+        {
+            selectTool.archiveMemory();
+            selectTool.memory = selectTool.dragMemory;
+        }
+        label = state == WaveSelectTool::moveDrag ? "Move Points" : (state == WaveSelectTool::scaleDrag ? "Scale Points" : "Tilt Points");
+    }
+
+    if (! selectTool.liveEdit)
+        return;
+
+    selectTool.liveEdit = false;
+    if (changed && label.isNotEmpty())
+        processor.getController().commitLiveEdit (label);
+    else
+        processor.getController().cancelLiveEdit();
+    syncFromController();
+}
 
 void WaveformEditor::selectAll()
 {
     setTool (Tool::select);
+    selectTool.archiveMemory();
+    selectTool.selected.resize (points.size());
+    std::iota (selectTool.selected.begin(), selectTool.selected.end(), 0);
+    selectTool.memory = {};
+    selectTool.remember (points);
     repaint();
 }
 
-void WaveformEditor::applyEdit (Edit) {}
-
-void WaveformEditor::syncSelecting (const std::vector<int>&)
+void WaveformEditor::syncSelecting (const std::vector<int>& indices)
 {
     points = processor.getController().getState().wave.points();
+    selectTool.reselect (indices, points);
     if (focusPoint >= static_cast<int> (points.size()))
         focusPoint = -1;
     repaint();
 }
 
-void WaveformEditor::showWithSelection (std::vector<Breakpoint> newPoints, const std::vector<int>&)
+void WaveformEditor::showWithSelection (std::vector<Breakpoint> newPoints, const std::vector<int>& indices)
 {
     points = std::move (newPoints);
+
+    const auto n = static_cast<int> (points.size());
+    const auto inside = [n] (int i) { return i >= 0 && i < n; };
+    const auto keepLeft = [&] (const std::vector<int>& chosen)
+    {
+        if (chosen.empty() || ! inside (chosen.front()) || ! inside (chosen.back()))
+            return true;
+        return (points[static_cast<size_t> (chosen.front())].t + points[static_cast<size_t> (chosen.back())].t) / 2.0f <= 0.5f;
+    };
+
+    if (! selectTool.isIdle())
+    {
+        // Mid-drag the indices stay those of the points at the press.
+        mirrorPoints (keepLeft (selectTool.selected));
+    }
+    else if (mirrorOn())
+    {
+        std::vector<float> times;
+        for (const auto i : indices)
+            if (inside (i))
+                times.push_back (points[static_cast<size_t> (i)].t);
+
+        mirrorPoints (keepLeft (indices));
+
+        std::vector<int> found;
+        for (const auto t : times)
+            found.push_back (indexNearest (t));
+        std::sort (found.begin(), found.end());
+        found.erase (std::unique (found.begin(), found.end()), found.end());
+        selectTool.reselect (std::move (found), points);
+    }
+    else
+    {
+        selectTool.reselect (indices, points);
+    }
+
     if (focusPoint >= static_cast<int> (points.size()))
         focusPoint = -1;
     repaint();
 }
 
-void WaveformEditor::updateCursorAt (juce::Point<float>)
+void WaveformEditor::updateCursorAt (juce::Point<float> p)
 {
-    if (effectiveTool == Tool::select)
+    const auto plot = plotArea();
+    const auto grabbed = selectTool.grabs (p, points, plot);
+
+    if (chosenTool == Tool::points && ! grabbed && pointAt (p) >= 0)
+    {
+        setMouseCursor (juce::MouseCursor::NormalCursor); // a Shift press there moves the point
+        return;
+    }
+
+    if (effectiveTool == Tool::select || grabbed)
+    {
+        if (! grabbed)
+        {
+            setMouseCursor (SelectCursors::makeMarqueeCursor());
+            return;
+        }
+
+        const auto box = selectTool.selectionBox (points, plot);
+        if (p.getDistanceFrom (WaveSelectTool::knobOf (box, plot)) <= 7.0f)
+        {
+            setMouseCursor (SelectCursors::makeRotateCursor());
+        }
+        else if (const auto h = selectTool.handleAt (p, box))
+        {
+            using C = juce::MouseCursor;
+            if (h->dx != 0 && h->dy != 0)
+                setMouseCursor (h->dx == h->dy ? (h->dx < 0 ? C::TopLeftCornerResizeCursor : C::BottomRightCornerResizeCursor)
+                                               : (h->dx > 0 ? C::TopRightCornerResizeCursor : C::BottomLeftCornerResizeCursor));
+            else
+                setMouseCursor (h->dx == 0 ? C::UpDownResizeCursor : C::LeftRightResizeCursor);
+        }
+        else
+        {
+            setMouseCursor (juce::MouseCursor::UpDownLeftRightResizeCursor);
+        }
+        return;
+    }
+
+    if (chosenTool == Tool::select)
         setMouseCursor (SelectCursors::makeMarqueeCursor());
-    else if (effectiveTool == Tool::points)
+    else if (chosenTool == Tool::points)
         setMouseCursor (juce::MouseCursor::NormalCursor);
     else
         setMouseCursor (juce::MouseCursor::CrosshairCursor);
 }
 
-void WaveformEditor::wrapCycle (int, bool) {}
+float WaveformEditor::keyStep (bool fine, int divisions)
+{
+    if (fine)
+        return 1.0f / 256.0f;
+    return divisions > 0 ? 1.0f / static_cast<float> (divisions) : 1.0f / 64.0f;
+}
 
-void WaveformEditor::nudgeSelection (int, int, bool) {}
+void WaveformEditor::nudgeSelection (int dx, int dy, bool fine)
+{
+    const juce::Point<float> wished { static_cast<float> (dx) * keyStep (fine, gridX()), static_cast<float> (dy) * keyStep (fine, gridY()) };
+    const auto delta = WaveSelection::clampMove (points, selectTool.selected, wished);
+    if (delta.isOrigin())
+        return;
+
+    if (! selectTool.matches (selectTool.memory, points))
+        selectTool.remember (points);
+
+    selectTool.pointsAtPress = points;
+    selectTool.dragStartMemory = selectTool.memory;
+    selectTool.archiveMemory();
+    selectTool.memory.memory.transform = selectTool.memory.memory.transform.followedBy (juce::AffineTransform::translation (delta));
+    showWithSelection (selectTool.placed (selectTool.memory), selectTool.selected);
+    commitEdit ("Nudge Points");
+    repaint();
+}
+
+void WaveformEditor::wrapCycle (int dx, bool fine)
+{
+    const auto shift = static_cast<double> (dx) * static_cast<double> (keyStep (fine, gridX()));
+    const auto s = static_cast<float> (shift - std::floor (shift));
+    if (s <= 1.0e-6f || s >= 0.999999f || points.size() < 2)
+        return;
+
+    const auto result = WaveformEditor::wrapped (points, s);
+    if (! result.has_value() || *result == points)
+        return;
+
+    points = *result;
+    selectTool.archiveMemory();
+    selectTool.selected.resize (points.size());
+    std::iota (selectTool.selected.begin(), selectTool.selected.end(), 0);
+    selectTool.memory = {};
+    selectTool.remember (points);
+    commitEdit ("Wrap Waveform");
+    repaint();
+}
+
+std::optional<std::vector<Breakpoint>> WaveformEditor::wrapped (const std::vector<Breakpoint>& source, float s)
+{
+    auto w = source;
+    if (w.front().t > 0.0f)
+        w.insert (w.begin(), Breakpoint { 0.0f, w.front().v, 0.0f });
+    if (w.back().t < 1.0f)
+        w.push_back (Breakpoint { 1.0f, w.back().v, 0.0f });
+
+    const auto cut = 1.0f - s;
+    float firstValue = 0.0f, lastValue = 0.0f, firstCurve = 0.0f;
+
+    const auto atCut = [cut] (const Breakpoint& b) { return juce::exactlyEqual (b.t, cut); };
+    const auto firstAt = std::find_if (w.begin(), w.end(), atCut);
+    if (firstAt != w.end())
+    {
+        const auto lastAt = std::find_if (w.rbegin(), w.rend(), atCut);
+        firstValue = lastAt->v;
+        firstCurve = lastAt->c;
+        lastValue = firstAt->v;
+    }
+    else
+    {
+        // The segment holding the cut is split: the part before keeps its curve, the part after
+        // gets the curve whose midpoint matches the rest of the bend.
+        const auto after = std::find_if (w.begin(), w.end(), [cut] (const Breakpoint& b) { return b.t > cut; });
+        const auto& b = *after;
+        const auto& a = *std::prev (after);
+        const auto f = b.t > a.t ? std::clamp ((cut - a.t) / (b.t - a.t), 0.0f, 1.0f) : 0.0f;
+        const auto c = a.c;
+        const auto p = std::pow (2.0f, -2.0f * c);
+        const auto bent = std::abs (c) >= 0.001f;
+        const auto value = a.v + (b.v - a.v) * (bent ? std::pow (f, p) : f);
+
+        firstValue = lastValue = value;
+        firstCurve = c;
+        if (bent && f > 0.0f)
+        {
+            const auto h = std::pow (f, p);
+            if (1.0f - h <= 1.0e-6f)
+            {
+                firstCurve = 0.0f;
+            }
+            else
+            {
+                const auto i = std::clamp ((std::pow ((f + 1.0f) / 2.0f, p) - h) / (1.0f - h), 1.0e-4f, 0.9999f);
+                const auto ln2 = std::log (2.0f);
+                firstCurve = std::clamp (std::log (std::log (i) / -ln2) / (-2.0f * ln2), -1.0f, 1.0f);
+            }
+        }
+    }
+
+    std::vector<Breakpoint> result;
+    result.reserve (w.size() + 2);
+    result.push_back ({ 0.0f, firstValue, firstCurve });
+    for (const auto& b : w)
+        if (b.t > cut)
+            result.push_back ({ b.t - cut, b.v, b.c });
+    for (const auto& b : w)
+        if (b.t < cut)
+            result.push_back ({ b.t + s, b.v, b.c });
+    result.push_back ({ 1.0f, lastValue, 0.0f });
+
+    // Where the old ends meet again they may lie on one spot: one of them goes.
+    for (size_t i = 0; i + 1 < result.size(); ++i)
+    {
+        if (std::abs (result[i].t - result[i + 1].t) < 1.0e-6f && std::abs (result[i].v - result[i + 1].v) < 1.0e-6f)
+        {
+            result[i].c = result[i + 1].c;
+            result.erase (result.begin() + static_cast<std::ptrdiff_t> (i) + 1);
+            break;
+        }
+    }
+
+    if (static_cast<int> (result.size()) > WaveShape::maxPoints)
+        return std::nullopt;
+    return result;
+}
+
+void WaveformEditor::applyEdit (Edit edit)
+{
+    selectTool.dropIfStale (points);
+    const auto n = static_cast<int> (points.size());
+    if (n < 2)
+        return;
+
+    const auto& selected = selectTool.selected;
+    const auto any = ! selected.empty();
+    auto result = points;
+    std::vector<int> selection = selected;
+    juce::String label;
+
+    switch (edit)
+    {
+        case Edit::flipHorizontal:
+        {
+            const auto a = any ? selected.front() : 0, b = any ? selected.back() : n - 1;
+            const auto sum = points[static_cast<size_t> (a)].t + points[static_cast<size_t> (b)].t;
+            for (int i = a; i <= b; ++i)
+            {
+                const auto j = a + b - i;
+                auto& to = result[static_cast<size_t> (i)];
+                const auto& from = points[static_cast<size_t> (j)];
+                to.t = std::clamp (sum - from.t, 0.0f, 1.0f);
+                to.v = from.v;
+                to.c = i < b ? -points[static_cast<size_t> (j - 1)].c : points[static_cast<size_t> (b)].c;
+            }
+            for (auto& k : selection)
+                k = a + b - k;
+            std::sort (selection.begin(), selection.end());
+            label = "Flip Horizontal";
+            break;
+        }
+
+        case Edit::flipVertical:
+        {
+            std::vector<int> chosen = selected;
+            if (! any)
+            {
+                chosen.resize (points.size());
+                std::iota (chosen.begin(), chosen.end(), 0);
+            }
+            float lo = 1.0f, hi = 0.0f;
+            for (const auto i : chosen)
+            {
+                lo = std::min (lo, points[static_cast<size_t> (i)].v);
+                hi = std::max (hi, points[static_cast<size_t> (i)].v);
+            }
+            for (const auto i : chosen)
+                result[static_cast<size_t> (i)].v = std::clamp (lo + hi - points[static_cast<size_t> (i)].v, 0.0f, 1.0f);
+            label = "Flip Vertical";
+            break;
+        }
+
+        case Edit::straightenCurves:
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const auto inSelection = [&] (int k) { return std::binary_search (selected.begin(), selected.end(), k); };
+                if (! any || (i + 1 < n && inSelection (i) && inSelection (i + 1)))
+                    result[static_cast<size_t> (i)].c = 0.0f;
+            }
+            if (result == points)
+                return;
+            label = "Straighten Curves";
+            break;
+        }
+
+        case Edit::deletePoints:
+        {
+            if (! any)
+                return;
+            result.clear();
+            for (int i = 0; i < n; ++i)
+                if (i == 0 || i == n - 1 || ! std::binary_search (selected.begin(), selected.end(), i))
+                    result.push_back (points[static_cast<size_t> (i)]);
+            selection.clear();
+            label = "Delete Points";
+            break;
+        }
+
+        case Edit::simplify:
+        {
+            const auto a = any ? selected.front() : 0, b = any ? selected.back() : n - 1;
+            result = WaveSimplify::simplified (points, a, b, WaveSimplify::defaultTolerance);
+            const auto removed = n - static_cast<int> (result.size());
+            if (removed == 0)
+                return;
+            selection.clear();
+            for (int i = a; any && i <= b - removed; ++i)
+                selection.push_back (i);
+            label = "Simplify";
+            break;
+        }
+
+        default:
+            return;
+    }
+
+    showWithSelection (std::move (result), selection);
+    commitEdit (label);
+    repaint();
+}
 
 //==============================================================================
 // Loop handles

@@ -113,7 +113,14 @@ public:
     // pointer or dragged.
     bool hoverLoopHandle (juce::Point<float> p);
 
-    // The selection's operations.
+    // The selection's operations. selectAll: Select chosen and every point picked (the card's
+    // Edit menu, Cmd+A). applyEdit: one step on the selection or the whole wave (the Edit menu and
+    // the letter keys); an edit that changes nothing makes no step. syncSelecting: the controller's
+    // points again with these indices picked (after Dice or Morph on a selection).
+    // showWithSelection: installs computed points with their selection, mirrored when the mirror
+    // is on. updateCursorAt: the mouse cursor for a pointer there. wrapCycle: the whole cycle
+    // turned in time by a grid step (1/64 without a grid, 1/256 when fine); nudgeSelection: the
+    // selection moved by the same steps, stopping at its neighbours.
     void selectAll();
     void applyEdit (Edit edit);
     void syncSelecting (const std::vector<int>& indices);
@@ -122,9 +129,15 @@ public:
     void wrapCycle (int dx, bool fine);
     void nudgeSelection (int dx, int dy, bool fine);
 
+    // The cycle cut at 1 - s and its end put first, the cut segment's bend kept on both sides;
+    // none when the result would hold more than 256 points.
+    static std::optional<std::vector<Breakpoint>> wrapped (const std::vector<Breakpoint>& points, float s);
+
     // The playhead dots of all shown lanes, placed on the waves and gestures they read.
     std::vector<LanePlayheads::Dot> laneDots() const;
 
+    // A press on the canvas is held (the card's Dice and Morph keys wait for its release).
+    bool isButtonHeld() const noexcept { return buttonDown; }
     Tool getChosenTool() const noexcept { return chosenTool; }
     Tool getEffectiveTool() const noexcept { return effectiveTool; }
     const std::vector<Breakpoint>& getPoints() const noexcept { return points; }
@@ -170,6 +183,11 @@ private:
     void releaseStep();
     void addPointAt (const juce::MouseEvent& e);
     void straightenAt (juce::Point<float> p);
+    void pressSelect (const juce::MouseEvent& e);
+    void dragSelect (const juce::MouseEvent& e);
+    void releaseSelect();
+    void finishTransform (int state);
+    static float keyStep (bool fine, int divisions);
 
     EditorServices& processor;
     LoopHandles loopHandles;

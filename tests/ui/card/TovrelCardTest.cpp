@@ -70,8 +70,13 @@ TEST_F (TovrelCardTest, EachModeShowsItsOwnRowAndCanvasAndTheSharedControlsStayP
     EXPECT_LT (card->hintLine.getRight(), card->readout.getX());
     EXPECT_EQ (card->readout.getRight(), card->gesturePad.getRight());
 
+    EXPECT_FALSE (card->waveEditor.isVisible());
+
     setMode (TovrelMode::lfo);
     EXPECT_FALSE (card->gesturePad.isVisible());
+    EXPECT_TRUE (card->waveEditor.isVisible());
+    EXPECT_EQ (card->waveEditor.getBounds(), card->gesturePad.getBounds());
+    EXPECT_EQ (card->waveEditor.getComponentID(), "tour.surface");
     EXPECT_FALSE (card->drawButton.isVisible());
     EXPECT_TRUE (card->pencilButton.isVisible());
     EXPECT_TRUE (card->waveClearButton.isVisible());
@@ -81,7 +86,8 @@ TEST_F (TovrelCardTest, EachModeShowsItsOwnRowAndCanvasAndTheSharedControlsStayP
 
     fold();
     for (auto* c : std::initializer_list<juce::Component*> { &card->engineTabs, &card->diceButton, &card->pencilButton,
-                                                            &card->hintLine, &card->readout, &card->gesturePad })
+                                                            &card->hintLine, &card->readout, &card->gesturePad,
+                                                            &card->waveEditor })
         EXPECT_FALSE (c->isVisible());
 }
 
@@ -158,11 +164,19 @@ TEST_F (TovrelCardTest, ToolKeysFollowTheModeAndLeaveModifiedKeysToOthers)
     EXPECT_FALSE (card->keyPressedForTools (key ('c', alt)));
 
     setMode (TovrelMode::lfo);
-    EXPECT_TRUE (card->keyPressedForTools (key ('t')));
-    EXPECT_TRUE (card->stepButton.getToggleState());
-    EXPECT_TRUE (card->keyPressedForTools (key ('d')));
-    EXPECT_TRUE (card->pencilButton.getToggleState());
-    EXPECT_FALSE (card->stepButton.getToggleState());
+    using WaveTool = WaveformEditor::Tool;
+    for (auto [k, tool, button] : { std::tuple { 't', WaveTool::step, &card->stepButton },
+                                    std::tuple { 'p', WaveTool::points, &card->pointsButton },
+                                    std::tuple { 'm', WaveTool::select, &card->waveSelectButton },
+                                    std::tuple { 'd', WaveTool::pencil, &card->pencilButton } })
+    {
+        SCOPED_TRACE (juce::String::charToString ((juce::juce_wchar) k));
+        EXPECT_TRUE (card->keyPressedForTools (key (k)));
+        EXPECT_EQ (card->waveEditor.getChosenTool(), tool);
+        for (auto* b : card->waveTray())
+            EXPECT_EQ (b->getToggleState(), b == button);
+    }
+    EXPECT_EQ (card->hintLine.getLine()[0].text, "Drag to draw freehand over the curve");
 
     int reported = -1;
     card->onEngineChanged = [&] (int engine) { reported = engine; };
@@ -181,6 +195,13 @@ TEST_F (TovrelCardTest, ToolKeysFollowTheModeAndLeaveModifiedKeysToOthers)
         EXPECT_EQ (rolls, 1);
         pen.up (card->gesturePad.getLocalBounds().getCentre().toFloat());
     }
+    {
+        Mouse pen (card->waveEditor); // held on the other canvas
+        pen.down (card->waveEditor.getLocalBounds().getCentre().toFloat());
+        EXPECT_TRUE (card->keyPressedForTools (key ('n')));
+        EXPECT_EQ (rolls, 1);
+        pen.up (card->waveEditor.getLocalBounds().getCentre().toFloat());
+    }
     card->diceButton.setEnabled (false);
     EXPECT_TRUE (card->keyPressedForTools (key ('n'))); // used, without a roll
     EXPECT_EQ (rolls, 1);
@@ -188,6 +209,45 @@ TEST_F (TovrelCardTest, ToolKeysFollowTheModeAndLeaveModifiedKeysToOthers)
     fold();
     EXPECT_FALSE (card->keyPressedForTools (key ('3')));
     EXPECT_EQ (controller().getActiveIndex(), 1);
+}
+
+TEST_F (TovrelCardTest, TheVisibleCanvasTakesTheKeysAndFeedsTheReadout)
+{
+    setMode (TovrelMode::lfo);
+    EXPECT_TRUE (card->keyPressedForGesturePad (key ('l'))); // the wave editor's Straighten
+
+    // On a tick the readout takes the wave editor's reading, and repaints only on a change.
+    setLaneOutput (0, 0.5f, 0.5f, 0.5f);
+    card->waveEditor.timerCallback();
+    EXPECT_EQ (card->readout.getReading(), card->waveEditor.statusReading());
+    EXPECT_EQ (card->readout.getReading().kind, 1);
+    RepaintCount repaints (card->readout);
+    card->waveEditor.timerCallback();
+    EXPECT_EQ (repaints.get(), 0);
+
+    setMode (TovrelMode::tovrel);
+    EXPECT_EQ (card->readout.getReading(), card->gesturePad.statusReading());
+    EXPECT_EQ (card->readout.getReading().kind, 0);
+
+    fold(); // no canvas shows, so no canvas takes a key
+    EXPECT_FALSE (card->keyPressedForGesturePad (key ('l')));
+}
+
+TEST_F (TovrelCardTest, ShiftOverTheWaveEditorLightsSelectAndShowsTheHeldHint)
+{
+    setMode (TovrelMode::lfo);
+    paintCard();
+    Mouse pointer (card->waveEditor);
+    pointer.move (card->waveEditor.getLocalBounds().getCentre().toFloat());
+    card->waveEditor.modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
+    ASSERT_EQ (card->waveEditor.getEffectiveTool(), WaveformEditor::Tool::select);
+    EXPECT_TRUE (card->waveSelectButton.getToggleState());
+    EXPECT_FALSE (card->pencilButton.getToggleState());
+    EXPECT_EQ (card->hintLine.getLine().back().text, "Let go to edit again; the selection stays");
+
+    card->waveEditor.modifierKeysChanged ({});
+    EXPECT_TRUE (card->pencilButton.getToggleState());
+    EXPECT_EQ (card->hintLine.getLine()[0].text, "Drag to draw freehand over the curve");
 }
 
 TEST_F (TovrelCardTest, ANoteStaysUntilTheFirstTickAfterAnEdit)
@@ -244,5 +304,30 @@ TEST_F (TovrelCardTest, ComponentIdsLeadTheTourToTheCardsControls)
     EXPECT_EQ (card->pencilButton.getComponentID(), "tour.tools.draw");
     EXPECT_EQ (card->diceButton.getComponentID(), "tour.dice.roll");
     EXPECT_EQ (card->morphButton.getComponentID(), "tour.dice");
+}
+} // namespace
+
+namespace
+{
+// Writes the card in both modes and skins as PNGs into $TOVREL_CARD_SNAPSHOT, to look at.
+TEST_F (TovrelCardTest, SnapshotForLookingAt)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("TOVREL_CARD_SNAPSHOT", {});
+
+    if (folder.isEmpty())
+        GTEST_SKIP();
+
+    for (const auto skin : bothSkins)
+        for (const auto mode : { TovrelMode::tovrel, TovrelMode::lfo })
+        {
+            useSkin (skin);
+            setMode (mode);
+            const auto image = paintAtScale (*card, 2.0f, Theme::skinPalette.background);
+            juce::FileOutputStream out (juce::File (folder).getChildFile (
+                juce::String (mode == TovrelMode::lfo ? "lfo-" : "tovrel-") + skinName (skin) + ".png"));
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
 }
 } // namespace

@@ -26,22 +26,6 @@ protected:
 
     const GestureData& activeGesture() { return controller().getDrawingState().drawings[(size_t) controller().getActiveIndex()].gesture; }
 
-    // The item of the last menu shown with that id.
-    const juce::PopupMenu::Item* menuItem (int id)
-    {
-        for (juce::PopupMenu::MenuItemIterator it (menus.back().menu); it.next();)
-            if (it.getItem().itemID == id)
-                return &it.getItem();
-
-        return nullptr;
-    }
-
-    void choose (int id)
-    {
-        ASSERT_FALSE (menus.empty());
-        menus.back().onResult (id);
-    }
-
     void pressKeyOver (int page, juce::juce_wchar character, int flags = 0)
     {
         DesktopMouse::forceForTests (onScreen (page));

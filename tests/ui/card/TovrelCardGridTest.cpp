@@ -1,0 +1,216 @@
+#include "model/TovrelController.h"
+#include "ui/canvas/GestureGrid.h"
+#include "ui/canvas/WaveSnap.h"
+#include "ui/card/TovrelCard.h"
+#include "ui/support/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using namespace UiTest;
+
+class TovrelCardGridTest : public ProcessorFixture
+{
+protected:
+    TovrelCardGridTest()
+    {
+        card = std::make_unique<TovrelCard> (services());
+        card->setBounds (0, 0, 870, 467);
+    }
+
+    ~TovrelCardGridTest() override { card.reset(); }
+
+    void setMode (TovrelMode mode)
+    {
+        controller().setTovrelMode (controller().getActiveIndex(), mode);
+        card->mode = mode;
+        card->updateToolRowVisibility();
+        card->syncFromController();
+        card->resized();
+    }
+
+    juce::ValueTree tree() { return proc().getParameterTree().state; }
+
+    // The menu the Grid button opened, as the user would see it.
+    const juce::PopupMenu& clickGrid (MenuToolButton& button)
+    {
+        menus.clear();
+        click (button);
+        EXPECT_EQ (menus.size(), 1u);
+        EXPECT_EQ (menus.back().target, &button);
+        return menus.back().menu;
+    }
+
+    // An item by its path of texts through the submenus; null when missing.
+    static const juce::PopupMenu::Item* find (const juce::PopupMenu& menu, std::initializer_list<const char*> path)
+    {
+        const juce::PopupMenu* level = &menu;
+        const juce::PopupMenu::Item* found = nullptr;
+
+        for (const auto* text : path)
+        {
+            if (level == nullptr)
+                return nullptr;
+
+            found = nullptr;
+            for (juce::PopupMenu::MenuItemIterator it (*level); it.next();)
+                if (it.getItem().text == text)
+                    found = &it.getItem();
+
+            if (found == nullptr)
+                return nullptr;
+            level = found->subMenu.get();
+        }
+        return found;
+    }
+
+    static void pick (const juce::PopupMenu& menu, std::initializer_list<const char*> path)
+    {
+        const auto* item = find (menu, path);
+        ASSERT_NE (item, nullptr);
+        ASSERT_TRUE (item->action != nullptr);
+        item->action();
+    }
+
+    juce::StringArray undoLabels()
+    {
+        juce::StringArray labels;
+        for (const auto& entry : controller().getHistory().undoEntries())
+            labels.add (entry.label);
+        return labels;
+    }
+
+    const TovrelDrawing& drawing() { return controller().getState().drawing; }
+
+    std::unique_ptr<TovrelCard> card;
+};
+
+TEST (TovrelCardGrid, TooltipNamesSnapLinesAndBehaviour)
+{
+    const juce::String behaviour = "things land on the grid";
+    struct Row
+    {
+        GestureGridSetting grid;
+        const char* lines;
+    };
+    for (const auto& row : { Row { { false, 0, 0 }, "Snap off, no grid lines" }, Row { { true, 4, 0 }, "Snap on (X 4, Y Off)" },
+                             Row { { false, -1, 8 }, "Snap off (X Off, Y 8)" }, Row { { true, 16, 64 }, "Snap on (X 16, Y 64)" } })
+    {
+        SCOPED_TRACE (row.lines);
+        EXPECT_EQ (TovrelCard::gridTooltip (row.grid, behaviour),
+                   "Grid: " + juce::String (row.lines) + ". While Snap is on, " + behaviour
+                       + ". Click to set Snap and the X / Y lines.");
+    }
+}
+
+TEST_F (TovrelCardGridTest, GestureGridMenuWritesTheTreeWithoutUndoAndShowsItOnTheButton)
+{
+    setMode (TovrelMode::tovrel);
+    const int steps = controller().undoCount();
+
+    const auto& menu = clickGrid (card->gestureGridButton);
+    EXPECT_FALSE (find (menu, { "Snap to grid" })->isTicked);
+    EXPECT_FALSE (find (menu, { "Grid X" })->isTicked);
+    ASSERT_NE (find (menu, { "Grid X", "32" }), nullptr);
+    EXPECT_EQ (find (menu, { "Grid X", "64" }), nullptr); // the gesture list stops at 32
+
+    pick (menu, { "Grid X", "4" });
+    pick (clickGrid (card->gestureGridButton), { "Snap to grid" });
+    EXPECT_EQ (GestureGrid::read (tree()), (GestureGridSetting { true, 4, 0 }));
+    EXPECT_EQ (controller().undoCount(), steps);
+    EXPECT_TRUE (card->gestureGridButton.getToggleState());
+    EXPECT_EQ (card->gestureGridButton.getButtonText(), juce::String::fromUTF8 ("4×–"));
+    EXPECT_TRUE (card->gestureGridButton.getTooltip().startsWith ("Grid: Snap on (X 4, Y Off). While Snap is on, Draw"));
+
+    const auto& again = clickGrid (card->gestureGridButton);
+    EXPECT_TRUE (find (again, { "Snap to grid" })->isTicked);
+    EXPECT_TRUE (find (again, { "Grid X" })->isTicked);
+    EXPECT_FALSE (find (again, { "Grid Y" })->isTicked);
+    EXPECT_TRUE (find (again, { "Grid X", "4" })->isTicked);
+    EXPECT_FALSE (find (again, { "Grid X", "Off" })->isTicked);
+}
+
+TEST_F (TovrelCardGridTest, AStoredDivisionOutsideTheListShowsOffAndSnapWritesWhatItRead)
+{
+    setMode (TovrelMode::tovrel);
+    tree().setProperty (GestureGrid::gridXID(), 5, nullptr);
+    tree().setProperty (GestureGrid::gridYID(), 8, nullptr);
+
+    const auto& menu = clickGrid (card->gestureGridButton);
+    EXPECT_TRUE (find (menu, { "Grid X", "Off" })->isTicked);
+    EXPECT_TRUE (find (menu, { "Grid Y", "8" })->isTicked);
+
+    // A menu left open reads the grid afresh when picked: Y changed meanwhile stays changed.
+    tree().setProperty (GestureGrid::gridYID(), 12, nullptr);
+    pick (menu, { "Snap to grid" });
+    EXPECT_EQ ((int) tree()[GestureGrid::gridXID()], 0);
+    EXPECT_EQ ((int) tree()[GestureGrid::gridYID()], 12);
+    EXPECT_TRUE ((bool) tree()[GestureGrid::snapID()]);
+}
+
+TEST_F (TovrelCardGridTest, WaveGridRecordsOneStepPerChangedAxisAndSnapAlone)
+{
+    setMode (TovrelMode::lfo);
+    ASSERT_EQ (drawing().gridX, TovrelDrawing::defaultGridX);
+    EXPECT_EQ (card->waveGridButton.getButtonText(), juce::String::fromUTF8 ("16×–"));
+    const int steps = controller().undoCount();
+
+    const auto& menu = clickGrid (card->waveGridButton);
+    ASSERT_NE (find (menu, { "Grid X", "64" }), nullptr);
+    EXPECT_EQ (find (menu, { "Grid X", "3" }), nullptr); // the wave list doubles
+
+    // The ticked division changes nothing.
+    pick (menu, { "Grid X", "16" });
+    EXPECT_EQ (controller().undoCount(), steps);
+
+    pick (menu, { "Grid X", "Off" });
+    EXPECT_EQ (drawing().gridX, 0);
+    EXPECT_EQ (controller().undoCount(), steps + 1);
+    EXPECT_EQ (undoLabels()[steps], "Grid X");
+    EXPECT_EQ (card->waveGridButton.getButtonText(), "Off");
+
+    const bool snap = WaveSnap::read (tree());
+    pick (clickGrid (card->waveGridButton), { "Snap to grid" });
+    EXPECT_NE (WaveSnap::read (tree()), snap);
+    EXPECT_EQ (controller().undoCount(), steps + 1);
+
+    // Undo brings the divisions back; the button shows them after the resync.
+    controller().swapWithHistory (true);
+    card->syncFromController();
+    EXPECT_EQ (drawing().gridX, 16);
+    EXPECT_EQ (card->waveGridButton.getButtonText(), juce::String::fromUTF8 ("16×–"));
+}
+
+TEST_F (TovrelCardGridTest, WaveSetterClampsAndRecordsBothAxesApart)
+{
+    setMode (TovrelMode::lfo);
+    const int steps = controller().undoCount();
+    card->waveGridAccess().setter ({ true, 1, 500 });
+    EXPECT_EQ (drawing().gridX, 0);
+    EXPECT_EQ (drawing().gridY, 64);
+    ASSERT_EQ (controller().undoCount(), steps + 2);
+    EXPECT_EQ (undoLabels()[steps], "Grid X");
+    EXPECT_EQ (undoLabels()[steps + 1], "Grid Y");
+    EXPECT_TRUE (card->waveGridButton.getToggleState());
+    EXPECT_TRUE (card->waveGridButton.getTooltip().contains ("(X Off, Y 64). While Snap is on, dragged points"));
+}
+
+TEST_F (TovrelCardGridTest, AccessOutlivingTheCardDoesNothing)
+{
+    setMode (TovrelMode::lfo);
+    const auto& menu = clickGrid (card->waveGridButton);
+    auto gestureAccess = card->gestureGridAccess();
+    const int steps = controller().undoCount();
+    card.reset();
+
+    pick (menu, { "Grid X", "Off" });
+    gestureAccess.setter ({ true, 8, 8 });
+    EXPECT_EQ (drawing().gridX, 16);
+    EXPECT_EQ (controller().undoCount(), steps);
+    EXPECT_FALSE (tree().hasProperty (GestureGrid::gridXID()));
+    EXPECT_EQ (gestureAccess.getter(), (GestureGridSetting { false, 0, 0 }));
+}
+} // namespace
