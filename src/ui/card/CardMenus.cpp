@@ -18,6 +18,7 @@ void addShowAllItem (TovrelCard& card, juce::PopupMenu& menu)
     const bool on = ShowAllEngines::read (tree);
 
     juce::PopupMenu::Item item ("Show all");
+    item.itemID = showAllItemId;
     item.setTicked (on);
     item.setAction ([safe = juce::Component::SafePointer<TovrelCard> (&card)]
                     {

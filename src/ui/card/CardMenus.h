@@ -9,6 +9,9 @@ class TovrelCard;
 // item actions hold the card weakly.
 namespace CardMenus
 {
+// Above every id the Edit menus' results act on, so the item runs only its own action.
+inline constexpr int showAllItemId = 200;
+
 // Targeted at the component, items 24 px high, `selectedId` highlighted first (0 for none).
 juce::PopupMenu::Options shapeMenuOptions (juce::Component& target, int selectedId);
 
