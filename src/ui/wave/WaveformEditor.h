@@ -143,6 +143,8 @@ public:
     const std::vector<Breakpoint>& getPoints() const noexcept { return points; }
     // The Random stamp's seeds come from here; tests fix it so a drag's levels repeat.
     void setRandomSeedForTests (juce::int64 seed) { random.setSeed (seed); }
+    // The card's random templates draw their seeds from the same generator.
+    juce::Random& getRandom() noexcept { return random; }
     int getFocusPoint() const noexcept { return focusPoint; }
     const LanePlayheads::SmoothTrails& getLaneTrails() const noexcept { return laneTrails; }
     bool isLaneBackwards (int lane) const;
