@@ -617,13 +617,37 @@ void TovrelCard::paintLitSegment (juce::Graphics& g)
     Theme::drawRailPill (g, litSegment, Theme::skinPalette.controlHover, Theme::skinPalette.neutral, 0.0f);
 }
 
+int TovrelCard::idealWidthOf (const MenuToolButton& button, const juce::String& label, int height)
+{
+    // Everything the button's measure reads, so a changed glyph, prefix, dot or chevron measures anew.
+    MeasureKey key { &button, label, height, button.hasGlyph(), button.glyphSize, button.getPrefix(),
+                     button.hasEditedDot(), button.onRightClick != nullptr };
+    auto found = measuredButtons.find (key);
+
+    if (found == measuredButtons.end())
+        found = measuredButtons.emplace (std::move (key), button.getIdealWidthFor (label, height)).first;
+
+    return found->second;
+}
+
+int TovrelCard::idealWidthOf (const DiceDragButton& button, int height)
+{
+    MeasureKey key { &button, button.label, height, false, 0.0f, {}, false, false };
+    auto found = measuredButtons.find (key);
+
+    if (found == measuredButtons.end())
+        found = measuredButtons.emplace (std::move (key), button.getIdealWidthFor (height)).first;
+
+    return found->second;
+}
+
 TovrelCard::ToolSlot TovrelCard::trayToolsSlot (const std::vector<MenuToolButton*>& buttons, int rowHeight)
 {
     int sum = 0;
     for (auto* b : buttons)
-        sum += b->getIdealWidthFor (b->getButtonText(), juce::jmax (0, rowHeight - 4));
+        sum += idealWidthOf (*b, b->getButtonText(), juce::jmax (0, rowHeight - 4));
 
-    return { nullptr, sum + 12, [buttons] (juce::Rectangle<int> r)
+    return { nullptr, sum + 12, [this, buttons] (juce::Rectangle<int> r)
              {
                  auto inner = r.reduced (2);
                  inner.setSize (juce::jmax (0, r.getWidth() - 4), juce::jmax (0, r.getHeight() - 4));
@@ -631,7 +655,7 @@ TovrelCard::ToolSlot TovrelCard::trayToolsSlot (const std::vector<MenuToolButton
 
                  for (auto* b : buttons)
                  {
-                     const int bw = juce::jmin (remaining, b->getIdealWidthFor (b->getButtonText(), inner.getHeight()));
+                     const int bw = juce::jmin (remaining, idealWidthOf (*b, b->getButtonText(), inner.getHeight()));
                      b->setBounds (x, inner.getY(), bw, inner.getHeight());
                      x += bw;
                      remaining -= bw;
@@ -640,6 +664,28 @@ TovrelCard::ToolSlot TovrelCard::trayToolsSlot (const std::vector<MenuToolButton
                      remaining -= spacing;
                  }
              } };
+}
+
+int TovrelCard::readoutWidth (int kind)
+{
+    auto& width = readoutWidths[kind == 1 ? 1 : 0];
+
+    if (width < 0)
+    {
+        // The widest reading of its kind, so the readout never moves while the numbers change.
+        auto sample = CanvasReadout::Reading::fresh (kind, 0);
+        sample.valid = true;
+        sample.x = sample.y = sample.value = 127;
+        sample.bar = sample.beat = 9;
+        sample.sixteenth = 4;
+        sample.degrees = -1;
+        float total = 0.0f;
+        for (const auto& run : CanvasReadout::runsOf (sample))
+            total += juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (9.5f, run.isValue), run.text);
+        width = (int) std::ceil (total) + 2;
+    }
+
+    return width;
 }
 
 int TovrelCard::widestDiceStyle (int r)
@@ -675,8 +721,8 @@ std::vector<std::vector<TovrelCard::ToolSlot>> TovrelCard::toolGroups (bool gest
     if (cached == measuredWidths.end())
         cached = measuredWidths.emplace (r, std::array<int, 2> { widestDiceStyle (r), widestGridText (r) }).first;
 
-    const int mirrorWidth = juce::jmax (gestureMirrorButton.getIdealWidthFor ("Mirror", r),
-                                        waveMirrorButton.getIdealWidthFor ("Mirror", r))
+    const int mirrorWidth = juce::jmax (idealWidthOf (gestureMirrorButton, "Mirror", r),
+                                        idealWidthOf (waveMirrorButton, "Mirror", r))
                             + 4;
     auto& grid = gestureRow ? gestureGridButton : waveGridButton;
     auto& mirror = gestureRow ? gestureMirrorButton : waveMirrorButton;
@@ -685,12 +731,12 @@ std::vector<std::vector<TovrelCard::ToolSlot>> TovrelCard::toolGroups (bool gest
     const auto tray = gestureRow ? gestureTray() : waveTray();
 
     return { { { &engineTabs, 182, {} } },
-             { { &diceButton, diceButton.getIdealWidthFor (r), {} },
+             { { &diceButton, idealWidthOf (diceButton, r), {} },
                { &diceStyleButton, cached->second[0], {} },
-               { &morphButton, morphButton.getIdealWidthFor (r), {} } },
+               { &morphButton, idealWidthOf (morphButton, r), {} } },
              { { &grid, cached->second[1], {} }, { &mirror, mirrorWidth, {} } },
              { trayToolsSlot ({ tray.begin(), tray.end() }, r) },
-             { { &edit, edit.getIdealWidthFor (edit.getButtonText(), r) + 4, {} }, { &clear, 26, {} } } };
+             { { &edit, idealWidthOf (edit, edit.getButtonText(), r) + 4, {} }, { &clear, 26, {} } } };
 }
 
 std::vector<juce::Rectangle<int>> TovrelCard::layoutGroups (juce::Rectangle<int> row,
@@ -740,7 +786,12 @@ std::vector<juce::Rectangle<int>> TovrelCard::layoutGroups (juce::Rectangle<int>
     return gaps;
 }
 
-void TovrelCard::lookAndFeelChanged() { measuredWidths.clear(); }
+void TovrelCard::lookAndFeelChanged()
+{
+    measuredWidths.clear();
+    measuredButtons.clear();
+    readoutWidths = { -1, -1 };
+}
 
 void TovrelCard::resized()
 {
@@ -783,16 +834,7 @@ void TovrelCard::resized()
     const int cy = rowTop + r + g1;
     const int fy = cy + ch;
 
-    auto sample = CanvasReadout::Reading::fresh (mode == TovrelMode::lfo ? 1 : 0, 0);
-    sample.valid = true;
-    sample.x = sample.y = sample.value = 127;
-    sample.bar = sample.beat = 9;
-    sample.sixteenth = 4;
-    sample.degrees = -1;
-    float total = 0.0f;
-    for (const auto& run : CanvasReadout::runsOf (sample))
-        total += juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (9.5f, run.isValue), run.text);
-    const int rw = juce::jmin (w, (int) std::ceil (total) + 2);
+    const int rw = juce::jmin (w, readoutWidth (mode == TovrelMode::lfo ? 1 : 0));
 
     readout.setBounds (x0 + w - rw, fy, rw, fh);
     hintLine.setBounds (x0, fy, (w - rw) - juce::jmin (12, w - rw), fh);
