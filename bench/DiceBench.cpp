@@ -2,6 +2,11 @@
 #include "model/DiceWaveGenerator.h"
 #include "model/MorphCache.h"
 #include "model/Morpher.h"
+#include "params/ParamIDs.h"
+#include "plugin/PluginProcessor.h"
+#include "ui/canvas/ShowAllEngines.h"
+#include "ui/card/TovrelCard.h"
+#include "ui/laf/PellixLookAndFeel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,8 +88,56 @@ void morphWaveformFullSize (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (Morpher::morphWaveform (wave, 0.7f, 7, false));
 }
+void setPlain (TovrelLfoProcessor& processor, const char* id, float plain)
+{
+    auto* param = processor.getParameterTree().getParameter (id);
+    param->setValueNotifyingHost (param->convertTo0to1 (plain));
+}
+
+// One step of a Dice drag on the engine card with Show all on: four engines rolled (two waves, two
+// gestures of one loop each), heard with one publish, then the card's resync. The argument is the
+// loop in samples: one bar of 4/4 at 120 BPM, or the longest free loop.
+void cardDiceStepShowAll (benchmark::State& state)
+{
+    const auto samples = (int) state.range (0);
+    TovrelLfoProcessor processor;
+    if (samples == 2000)
+    {
+        setPlain (processor, ParamIDs::timing, 1.0f);
+        setPlain (processor, ParamIDs::loopLength, 12.0f); // 1 bar
+    }
+    else
+    {
+        setPlain (processor, ParamIDs::timing, 0.0f);
+        setPlain (processor, ParamIDs::rate, 0.01f);
+    }
+    processor.getParameterTree().state.setProperty (ShowAllEngines::propertyID(), true, nullptr);
+
+    PellixLookAndFeel lookAndFeel;
+    {
+        TovrelCard card (processor);
+        card.setLookAndFeel (&lookAndFeel);
+        card.mode = processor.getController().getTovrelMode (processor.getController().getActiveIndex());
+        card.setBounds (0, 0, 870, 467);
+        card.updateToolRowVisibility();
+        card.dice.dicePress();
+        auto amount = 0.05f;
+
+        for (auto _ : state)
+        {
+            card.dice.diceAmount (amount);
+            amount = amount >= 1.0f ? 0.05f : amount + 0.05f;
+        }
+
+        card.dice.diceRelease();
+        card.setLookAndFeel (nullptr);
+    }
+
+    state.SetLabel (samples == 2000 ? "goal: median under 16 ms" : "printed: the longest loop");
+}
 } // namespace
 
+BENCHMARK (cardDiceStepShowAll)->Arg (2000)->Arg (60000)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMillisecond);
 BENCHMARK (gestureAtFullLength)->DenseRange (0, 2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (rollStartingCurve2000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (composeMix)->Unit (benchmark::kMicrosecond);

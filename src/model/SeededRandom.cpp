@@ -14,4 +14,11 @@ juce::Random fromSeed (std::int64_t seed) noexcept
 {
     return juce::Random (static_cast<juce::int64> (splitMix64 (static_cast<std::uint64_t> (seed))));
 }
+
+std::int64_t drawSeed (juce::Random& random) noexcept
+{
+    const auto high = static_cast<std::uint32_t> (random.nextInt());
+    const auto low = static_cast<std::uint32_t> (random.nextInt());
+    return static_cast<std::int64_t> ((static_cast<std::uint64_t> (high) << 32) | low);
+}
 } // namespace SeededRandom

@@ -13,4 +13,8 @@ std::uint64_t splitMix64 (std::uint64_t seed) noexcept;
 
 // A generator seeded with splitMix64 (seed).
 juce::Random fromSeed (std::int64_t seed) noexcept;
+
+// A fresh 64-bit seed from two successive 32-bit draws of `random`, the first in the high half:
+// what each dice press, outline pick and random template load starts from.
+std::int64_t drawSeed (juce::Random& random) noexcept;
 } // namespace SeededRandom

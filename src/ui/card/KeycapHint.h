@@ -5,8 +5,9 @@
 #include <vector>
 
 // The one-line strip under the engine card's canvas that shows the active tool's hint or, for a
-// while, a note the editor posts. For now it keeps the line and draws its texts plainly. Owned by
-// the engine card; message thread.
+// while, a note the editor posts: words, with the modifier and letter keys drawn as small key caps
+// before them. Segments that do not fit are left out whole from the end; the first always shows,
+// its text shortened. Owned by the engine card; message thread.
 class KeycapHint final : public juce::Component
 {
 public:
@@ -35,6 +36,11 @@ public:
     // Keys as words (Option, Command, Shift, Delete, Esc), then the text; segments joined by ". ".
     static juce::String spokenLine (const std::vector<Segment>& segments);
     const std::vector<Segment>& getLine() const noexcept { return line; }
+
+    // A segment's drawn width: its caps with their spacing, then its text.
+    static float segmentWidth (const Segment& segment);
+    // How many segments from the front fit in `width` with their 10 px gaps; at least one.
+    static size_t fittedCount (const std::vector<Segment>& segments, float width);
 
     void paint (juce::Graphics& g) override;
 

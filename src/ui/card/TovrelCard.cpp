@@ -1,5 +1,6 @@
 #include "TovrelCard.h"
 
+#include "CardMenus.h"
 #include "model/TovrelController.h"
 #include "ui/canvas/EditorServices.h"
 #include "model/WaveMirror.h"
@@ -85,8 +86,8 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     };
 
     // 3
-    diceButton.setTooltip ("Dice");
-    morphButton.label = "Morph";
+    dice.initialiseDice();
+    dice.initialiseMorphButton();
     for (auto* c : std::initializer_list<juce::Component*> { &diceButton, &diceStyleButton, &morphButton })
         addAndMakeVisible (c);
 
@@ -101,13 +102,8 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     drawButton.setToggleState (true, juce::dontSendNotification);
     pencilButton.setToggleState (true, juce::dontSendNotification);
 
-    const std::pair<MenuToolButton*, GesturePad::Tool> gestureTools[] {
-        { &drawButton, GesturePad::Tool::draw }, { &cursorButton, GesturePad::Tool::cursor },
-        { &eraseButton, GesturePad::Tool::erase }, { &shapeButton, GesturePad::Tool::shape },
-        { &gestureSelectButton, GesturePad::Tool::select }
-    };
-    for (auto [button, tool] : gestureTools)
-        button->onClick = [this, t = tool] { selectGestureTool (t); };
+    gestureTools.initialiseGestureTools();
+    gestureTools.initialiseShapeTool();
 
     const std::pair<MenuToolButton*, WaveformEditor::Tool> waveTools[] {
         { &pointsButton, WaveformEditor::Tool::points }, { &pencilButton, WaveformEditor::Tool::pencil },
@@ -175,6 +171,8 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
 
     // 7
     updateToolRowVisibility();
+    updateMirrorButton();
+    updateEditButtons();
 
     // 8
     engineTabs.setComponentID ("tour.engines");
@@ -204,6 +202,12 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
 }
 
 TovrelCard::~TovrelCard() { stopTimer(); }
+
+void TovrelCard::repaintCanvases()
+{
+    gesturePad.repaint();
+    waveEditor.repaint();
+}
 
 std::array<MenuToolButton*, 5> TovrelCard::gestureTray() noexcept
 {
@@ -610,13 +614,37 @@ void TovrelCard::paintLitSegment (juce::Graphics& g)
     Theme::drawRailPill (g, litSegment, Theme::skinPalette.controlHover, Theme::skinPalette.neutral, 0.0f);
 }
 
+int TovrelCard::idealWidthOf (const MenuToolButton& button, const juce::String& label, int height)
+{
+    // Everything the button's measure reads, so a changed glyph, prefix, dot or chevron measures anew.
+    MeasureKey key { &button, label, height, button.hasGlyph(), button.glyphSize, button.getPrefix(),
+                     button.hasEditedDot(), button.onRightClick != nullptr };
+    auto found = measuredButtons.find (key);
+
+    if (found == measuredButtons.end())
+        found = measuredButtons.emplace (std::move (key), button.getIdealWidthFor (label, height)).first;
+
+    return found->second;
+}
+
+int TovrelCard::idealWidthOf (const DiceDragButton& button, int height)
+{
+    MeasureKey key { &button, button.label, height, false, 0.0f, {}, false, false };
+    auto found = measuredButtons.find (key);
+
+    if (found == measuredButtons.end())
+        found = measuredButtons.emplace (std::move (key), button.getIdealWidthFor (height)).first;
+
+    return found->second;
+}
+
 TovrelCard::ToolSlot TovrelCard::trayToolsSlot (const std::vector<MenuToolButton*>& buttons, int rowHeight)
 {
     int sum = 0;
     for (auto* b : buttons)
-        sum += b->getIdealWidthFor (b->getButtonText(), juce::jmax (0, rowHeight - 4));
+        sum += idealWidthOf (*b, b->getButtonText(), juce::jmax (0, rowHeight - 4));
 
-    return { nullptr, sum + 12, [buttons] (juce::Rectangle<int> r)
+    return { nullptr, sum + 12, [this, buttons] (juce::Rectangle<int> r)
              {
                  auto inner = r.reduced (2);
                  inner.setSize (juce::jmax (0, r.getWidth() - 4), juce::jmax (0, r.getHeight() - 4));
@@ -624,7 +652,7 @@ TovrelCard::ToolSlot TovrelCard::trayToolsSlot (const std::vector<MenuToolButton
 
                  for (auto* b : buttons)
                  {
-                     const int bw = juce::jmin (remaining, b->getIdealWidthFor (b->getButtonText(), inner.getHeight()));
+                     const int bw = juce::jmin (remaining, idealWidthOf (*b, b->getButtonText(), inner.getHeight()));
                      b->setBounds (x, inner.getY(), bw, inner.getHeight());
                      x += bw;
                      remaining -= bw;
@@ -633,6 +661,28 @@ TovrelCard::ToolSlot TovrelCard::trayToolsSlot (const std::vector<MenuToolButton
                      remaining -= spacing;
                  }
              } };
+}
+
+int TovrelCard::readoutWidth (int kind)
+{
+    auto& width = readoutWidths[kind == 1 ? 1 : 0];
+
+    if (width < 0)
+    {
+        // The widest reading of its kind, so the readout never moves while the numbers change.
+        auto sample = CanvasReadout::Reading::fresh (kind, 0);
+        sample.valid = true;
+        sample.x = sample.y = sample.value = 127;
+        sample.bar = sample.beat = 9;
+        sample.sixteenth = 4;
+        sample.degrees = -1;
+        float total = 0.0f;
+        for (const auto& run : CanvasReadout::runsOf (sample))
+            total += juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (9.5f, run.isValue), run.text);
+        width = (int) std::ceil (total) + 2;
+    }
+
+    return width;
 }
 
 int TovrelCard::widestDiceStyle (int r)
@@ -668,8 +718,8 @@ std::vector<std::vector<TovrelCard::ToolSlot>> TovrelCard::toolGroups (bool gest
     if (cached == measuredWidths.end())
         cached = measuredWidths.emplace (r, std::array<int, 2> { widestDiceStyle (r), widestGridText (r) }).first;
 
-    const int mirrorWidth = juce::jmax (gestureMirrorButton.getIdealWidthFor ("Mirror", r),
-                                        waveMirrorButton.getIdealWidthFor ("Mirror", r))
+    const int mirrorWidth = juce::jmax (idealWidthOf (gestureMirrorButton, "Mirror", r),
+                                        idealWidthOf (waveMirrorButton, "Mirror", r))
                             + 4;
     auto& grid = gestureRow ? gestureGridButton : waveGridButton;
     auto& mirror = gestureRow ? gestureMirrorButton : waveMirrorButton;
@@ -678,12 +728,12 @@ std::vector<std::vector<TovrelCard::ToolSlot>> TovrelCard::toolGroups (bool gest
     const auto tray = gestureRow ? gestureTray() : waveTray();
 
     return { { { &engineTabs, 182, {} } },
-             { { &diceButton, diceButton.getIdealWidthFor (r), {} },
+             { { &diceButton, idealWidthOf (diceButton, r), {} },
                { &diceStyleButton, cached->second[0], {} },
-               { &morphButton, morphButton.getIdealWidthFor (r), {} } },
+               { &morphButton, idealWidthOf (morphButton, r), {} } },
              { { &grid, cached->second[1], {} }, { &mirror, mirrorWidth, {} } },
              { trayToolsSlot ({ tray.begin(), tray.end() }, r) },
-             { { &edit, edit.getIdealWidthFor (edit.getButtonText(), r) + 4, {} }, { &clear, 26, {} } } };
+             { { &edit, idealWidthOf (edit, edit.getButtonText(), r) + 4, {} }, { &clear, 26, {} } } };
 }
 
 std::vector<juce::Rectangle<int>> TovrelCard::layoutGroups (juce::Rectangle<int> row,
@@ -733,7 +783,12 @@ std::vector<juce::Rectangle<int>> TovrelCard::layoutGroups (juce::Rectangle<int>
     return gaps;
 }
 
-void TovrelCard::lookAndFeelChanged() { measuredWidths.clear(); }
+void TovrelCard::lookAndFeelChanged()
+{
+    measuredWidths.clear();
+    measuredButtons.clear();
+    readoutWidths = { -1, -1 };
+}
 
 void TovrelCard::resized()
 {
@@ -776,16 +831,7 @@ void TovrelCard::resized()
     const int cy = rowTop + r + g1;
     const int fy = cy + ch;
 
-    auto sample = CanvasReadout::Reading::fresh (mode == TovrelMode::lfo ? 1 : 0, 0);
-    sample.valid = true;
-    sample.x = sample.y = sample.value = 127;
-    sample.bar = sample.beat = 9;
-    sample.sixteenth = 4;
-    sample.degrees = -1;
-    float total = 0.0f;
-    for (const auto& run : CanvasReadout::runsOf (sample))
-        total += juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (9.5f, run.isValue), run.text);
-    const int rw = juce::jmin (w, (int) std::ceil (total) + 2);
+    const int rw = juce::jmin (w, readoutWidth (mode == TovrelMode::lfo ? 1 : 0));
 
     readout.setBounds (x0 + w - rw, fy, rw, fh);
     hintLine.setBounds (x0, fy, (w - rw) - juce::jmin (12, w - rw), fh);
@@ -936,17 +982,7 @@ void TovrelCard::updateWaveGridButton()
 }
 
 //==============================================================================
-void TovrelCard::syncGestureToolButtons()
-{
-    using Tool = GesturePad::Tool;
-    const auto effective = gesturePad.getEffectiveTool();
-    lightWithoutNotification (effective == Tool::cursor   ? cursorButton
-                              : effective == Tool::shape  ? shapeButton
-                              : effective == Tool::select ? gestureSelectButton
-                              : effective == Tool::erase  ? eraseButton
-                                                          : drawButton,
-                              { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton });
-}
+void TovrelCard::syncGestureToolButtons() { gestureTools.syncGestureToolButtons(); }
 
 void TovrelCard::updateWaveMirrorButton()
 {
@@ -954,17 +990,10 @@ void TovrelCard::updateWaveMirrorButton()
     waveMirrorButton.repaint();
 }
 
-void TovrelCard::updateEditButtons()
-{
-    const bool showAll = ShowAllEngines::read (services.getParameterTree().state);
-    gestureEditButton.setToggleState (showAll, juce::dontSendNotification);
-    waveEditButton.setToggleState (showAll, juce::dontSendNotification);
-}
+void TovrelCard::updateEditButtons() { CardMenus::updateEditButtons (*this); }
 
-// The dice-style text, the gesture Mirror glyph and the Templates tooltip follow the stored
-// settings once the tool rows draw them.
-void TovrelCard::updateDiceStyleButtonText() {}
+void TovrelCard::updateDiceStyleButtonText() { dice.updateDiceStyleButtonText(); }
 
-void TovrelCard::updateMirrorButton() {}
+void TovrelCard::updateMirrorButton() { gestureTools.updateMirrorButton(); }
 
 void TovrelCard::updateWaveShapeButton() {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DiceControls.h"
+#include "GestureToolRow.h"
 #include "KeycapHint.h"
 #include "model/TovrelMode.h"
 #include "ui/canvas/CanvasReadout.h"
@@ -18,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 class EditorServices;
@@ -67,7 +70,7 @@ public:
     std::vector<std::vector<ToolSlot>> toolGroups (bool gestureRow, int rowHeight);
     static std::vector<juce::Rectangle<int>> layoutGroups (juce::Rectangle<int> row,
                                                           const std::vector<std::vector<ToolSlot>>& groups, int gap);
-    static ToolSlot trayToolsSlot (const std::vector<MenuToolButton*>& buttons, int rowHeight);
+    ToolSlot trayToolsSlot (const std::vector<MenuToolButton*>& buttons, int rowHeight);
 
     // The letter-spaced caption, e.g. "E N G I N E  3  ·  L F O".
     juce::String captionText() const;
@@ -133,10 +136,18 @@ public:
         waveGridButton { "Grid" }, templatesButton { {} }, waveMirrorButton { "Mirror" }, waveEditButton { "Edit" };
     IconActionButton waveClearButton;
 
+    // What the tool rows' buttons do; after the buttons, which they set up.
+    GestureToolRow gestureTools { *this };
+    DiceControls dice { *this };
+
     KeycapHint hintLine;
     CanvasReadout readout;
     juce::String noteText;
     int noteRevision = 0;
+
+    EditorServices& getServices() const noexcept { return services; }
+    // After a change of what both canvases show (Show all).
+    void repaintCanvases();
 
     std::array<MenuToolButton*, 5> gestureTray() noexcept;
     std::array<MenuToolButton*, 5> waveTray() noexcept;
@@ -144,6 +155,9 @@ public:
 private:
     bool open() const noexcept { return fold.isOpen(); }
     int widestDiceStyle (int r);
+    int idealWidthOf (const MenuToolButton& button, const juce::String& label, int height);
+    int idealWidthOf (const DiceDragButton& button, int height);
+    int readoutWidth (int kind);
     int widestGridText (int r);
     void paintLitSegment (juce::Graphics& g);
     // The reading of the mode's canvas goes to the readout, which repaints only when it changed.
@@ -154,6 +168,10 @@ private:
     EditorServices& services;
     // Widths that depend only on the row height and the look-and-feel.
     std::map<int, std::array<int, 2>> measuredWidths;
+    // Text measures are the slow part of a layout, and a resync lays out three times.
+    using MeasureKey = std::tuple<const juce::Component*, juce::String, int, bool, float, juce::String, bool, bool>;
+    std::map<MeasureKey, int> measuredButtons;
+    std::array<int, 2> readoutWidths { -1, -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovrelCard)
 };

@@ -158,6 +158,18 @@ public:
     LevelFade& getEmptyFade() noexcept { return emptyFade; }
     Motion::Ticker& getTimingBeadFrames() noexcept { return timingBeadFrames; }
 
+    // A pointer button is down on the pad: the card holds back its one-shot edits meanwhile.
+    bool isPressed() const noexcept { return pressed; }
+
+    // After a one-shot edit from the card's menus: the timing beads end and the strokes are drawn
+    // again, the selection kept.
+    void drawingEdited()
+    {
+        timingBeads = false;
+        strokeLayerDirty = true;
+        repaint();
+    }
+
     Tool getChosenTool() const noexcept { return chosenTool; }
     Tool getEffectiveTool() const noexcept { return effectiveTool; }
     bool isRecording() const noexcept { return recording; }

@@ -105,6 +105,22 @@ TEST_F (TovrelCardTest, ANarrowCardShrinksItsGapsAndItsLastSlots)
     EXPECT_EQ (card->hintLine.getHeight(), 0);
 }
 
+TEST_F (TovrelCardTest, AFoldedCardShowsOnlyItsFoldControlAndCaption)
+{
+    fold();
+    const auto shot = paintOf (*card, juce::Colours::black);
+    for (auto* c : card->getChildren())
+        if (c->isVisible())
+            EXPECT_EQ (c, &card->fold.disclosure) << c->getComponentID();
+    EXPECT_TRUE (card->litSegment.isEmpty());
+
+    card->fold.disclosure.setToggleState (true, juce::dontSendNotification);
+    card->fold.onToggle();
+    EXPECT_TRUE (card->gesturePad.isVisible());
+    EXPECT_TRUE (card->drawButton.isVisible());
+    EXPECT_FALSE (card->waveEditor.isVisible());
+}
+
 TEST_F (TovrelCardTest, CaptionIsLetterSpacedWithTheEngineAndItsType)
 {
     controller().setActiveTovrel (2);
@@ -134,6 +150,14 @@ TEST_F (TovrelCardTest, LitPillSlidesBetweenToolsOfOneRowAndJumpsOtherwise)
 
     now += 80.0;
     paintCard();
+    EXPECT_NEAR (card->litSegment.getX(), (float) card->cursorButton.getX() + 0.5f, 0.01f);
+
+    // A relayout moving the lit tool places the pill at once.
+    const int cursorX = card->cursorButton.getX();
+    card->setBounds (0, 0, 700, 467);
+    ASSERT_NE (card->cursorButton.getX(), cursorX);
+    paintCard();
+    EXPECT_FALSE (card->litTween.isRunning());
     EXPECT_NEAR (card->litSegment.getX(), (float) card->cursorButton.getX() + 0.5f, 0.01f);
 
     // A type switch places the pill at once.
@@ -250,6 +274,42 @@ TEST_F (TovrelCardTest, ShiftOverTheWaveEditorLightsSelectAndShowsTheHeldHint)
     EXPECT_EQ (card->hintLine.getLine()[0].text, "Drag to draw freehand over the curve");
 }
 
+TEST_F (TovrelCardTest, ShiftOverThePadShowsTheHeldSelectHintUntilReleased)
+{
+    Mouse pointer (card->gesturePad);
+    pointer.move (card->gesturePad.getLocalBounds().getCentre().toFloat());
+    changeModifiers (card->gesturePad, shift);
+    ASSERT_EQ (card->gesturePad.getEffectiveTool(), Tool::select);
+    EXPECT_TRUE (card->gestureSelectButton.getToggleState());
+    EXPECT_EQ (card->hintLine.getLine().back().text, "Let go to carry on; the selection stays");
+    EXPECT_EQ (card->hintLine.getLine()[0].keys, juce::StringArray (KeycapHint::shift()));
+
+    changeModifiers (card->gesturePad, 0);
+    EXPECT_TRUE (card->drawButton.getToggleState());
+    EXPECT_EQ (card->hintLine.getLine()[0].text, "Drag to draw, a loose end to move it");
+}
+
+TEST_F (TovrelCardTest, TheStepHintNamesTheStampShape)
+{
+    setMode (TovrelMode::lfo);
+    card->keyPressedForTools (key ('t'));
+    struct Row
+    {
+        int shape;
+        const char* first;
+    };
+    for (const auto& row : { Row { 0, "Click or drag across the columns to set flat steps" },
+                             Row { 3, "Drag across the columns to stamp the Sine shape" },
+                             Row { 5, "Drag across the columns to stamp the Random shape" },
+                             Row { 6, "Drag across the columns to stamp the Paint shape" } })
+    {
+        SCOPED_TRACE (row.shape);
+        card->waveEditor.stepShape = static_cast<WaveSteps::Shape> (row.shape);
+        card->refreshHint();
+        EXPECT_EQ (card->hintLine.getLine()[0].text, row.first);
+    }
+}
+
 TEST_F (TovrelCardTest, ANoteStaysUntilTheFirstTickAfterAnEdit)
 {
     card->noteText = "Preset loaded: Bright Sweep";
@@ -304,5 +364,30 @@ TEST_F (TovrelCardTest, ComponentIdsLeadTheTourToTheCardsControls)
     EXPECT_EQ (card->pencilButton.getComponentID(), "tour.tools.draw");
     EXPECT_EQ (card->diceButton.getComponentID(), "tour.dice.roll");
     EXPECT_EQ (card->morphButton.getComponentID(), "tour.dice");
+}
+} // namespace
+
+namespace
+{
+// Writes the card in both modes and skins as PNGs into $TOVREL_CARD_SNAPSHOT, to look at.
+TEST_F (TovrelCardTest, SnapshotForLookingAt)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("TOVREL_CARD_SNAPSHOT", {});
+
+    if (folder.isEmpty())
+        GTEST_SKIP();
+
+    for (const auto skin : bothSkins)
+        for (const auto mode : { TovrelMode::tovrel, TovrelMode::lfo })
+        {
+            useSkin (skin);
+            setMode (mode);
+            const auto image = paintAtScale (*card, 2.0f, Theme::skinPalette.background);
+            juce::FileOutputStream out (juce::File (folder).getChildFile (
+                juce::String (mode == TovrelMode::lfo ? "lfo-" : "tovrel-") + skinName (skin) + ".png"));
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
 }
 } // namespace

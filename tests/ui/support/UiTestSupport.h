@@ -404,6 +404,24 @@ inline void runPostedCalls()
     }
 }
 
+// The item with this id anywhere in the menu or its submenus; null when there is none.
+inline const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, int id)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().itemID == id && it.getItem().subMenu == nullptr)
+            return &it.getItem();
+    return nullptr;
+}
+
+// The item (or submenu) with this text anywhere in the menu; null when there is none.
+inline const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().text == text)
+            return &it.getItem();
+    return nullptr;
+}
+
 // Modifier sets as the widgets read them (the macOS keys, whatever system runs the tests).
 inline juce::ModifierKeys mods (int flags) { return juce::ModifierKeys (flags); }
 inline constexpr int left = juce::ModifierKeys::leftButtonModifier;
@@ -521,7 +539,7 @@ protected:
         SystemMotion::forceForTests (false);
         PopupMenus::setPresenterForTests ([this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                                                   PopupMenus::ResultCallback onResult)
-                                          { menus.push_back ({ std::move (menu), options.getTargetComponent(), std::move (onResult) }); });
+                                          { menus.push_back ({ std::move (menu), options.getTargetComponent(), std::move (onResult), options }); });
     }
 
     ~WidgetFixture() override
@@ -545,6 +563,16 @@ protected:
         juce::PopupMenu menu;
         juce::Component* target = nullptr;
         PopupMenus::ResultCallback onResult;
+        juce::PopupMenu::Options options;
+
+        // The user picks item `id` (0 dismisses): its own action runs, then the menu's callback.
+        void choose (int id) const
+        {
+            if (const auto* item = findItem (menu, id); item != nullptr && item->action)
+                item->action();
+            if (onResult)
+                onResult (id);
+        }
     };
 
     double now = 10000.0;
@@ -583,6 +611,14 @@ inline void click (juce::Button& button)
 {
     ASSERT_TRUE (button.onClick != nullptr);
     button.onClick();
+}
+
+// A click as the framework delivers it, toggling and radio groups included (a lit radio button
+// stays lit and is clicked again).
+inline void clickAsUser (juce::Button& button)
+{
+    button.triggerClick();
+    runPostedCalls();
 }
 
 inline juce::KeyPress escapeWith (juce::ModifierKeys mods)
