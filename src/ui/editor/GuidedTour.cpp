@@ -2,6 +2,6 @@
 
 GuidedTour::GuidedTour (juce::Component&, TovrelController&) {}
 
-GuidedTour::~GuidedTour() = default;
+GuidedTour::~GuidedTour() { stopTimer(); }
 
 void GuidedTour::openTour() { ++openCount; }

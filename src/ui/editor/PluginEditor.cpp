@@ -1,10 +1,14 @@
 #include "PluginEditor.h"
 
 #include "model/TovrelController.h"
+#include "params/EngineSettings.h"
+#include "params/ParamIDs.h"
+#include "platform/HostDetect.h"
 #include "state/UserSettings.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/style/Layout.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/ClickModifiers.h"
 #include "ui/widgets/FamilyTint.h"
 
 #include <cmath>
@@ -25,6 +29,64 @@ constexpr float glowAlpha = 0.45f;
 constexpr float glowDepth = 0.45f;
 
 bool isJsonPath (const juce::String& path) { return path.endsWithIgnoreCase (".json"); }
+
+//==============================================================================
+// The modifier sets of the editor's keys. Cmd is the framework's command flag, and beside it the
+// flag the widgets read as the command key on every system (ClickModifiers), so the keys follow
+// the same Cmd as the canvases they hand keys to and, on Linux, the Ctrl the framework reports.
+constexpr int commandFlags = juce::ModifierKeys::commandModifier | ClickModifiers::cmdFlag;
+constexpr int modifierKeyFlags = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
+                                 | juce::ModifierKeys::altModifier | commandFlags;
+
+bool cmdHeld (const juce::ModifierKeys& mods) noexcept { return (mods.getRawFlags() & commandFlags) != 0; }
+
+// One command flag and nothing else, not even a mouse button; `withShift` adds Shift.
+bool exactlyCmd (const juce::ModifierKeys& mods, bool withShift) noexcept
+{
+    const int shift = withShift ? juce::ModifierKeys::shiftModifier : 0;
+    const int flags = mods.getRawFlags();
+    return flags == (juce::ModifierKeys::commandModifier | shift) || flags == (ClickModifiers::cmdFlag | shift);
+}
+
+bool shiftOnly (const juce::ModifierKeys& mods) noexcept
+{
+    return (mods.getRawFlags() & modifierKeyFlags) == juce::ModifierKeys::shiftModifier;
+}
+
+bool noModifierKeys (const juce::ModifierKeys& mods) noexcept { return (mods.getRawFlags() & modifierKeyFlags) == 0; }
+
+// Caps Lock and Shift give upper-case codes on some systems.
+bool isLetter (int keyCode, char letter) noexcept
+{
+    return keyCode == letter
+           || (keyCode >= 0 && keyCode < 256
+               && juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (keyCode)) == static_cast<juce::juce_wchar> (letter));
+}
+
+juce::RangedAudioParameter* laneParameter (juce::AudioProcessorValueTreeState& tree, int lane, const char* name)
+{
+    return tree.getParameter (ParamIDs::lane (lane, name));
+}
+
+std::optional<float> plainValue (juce::AudioProcessorValueTreeState& tree, int lane, const char* name)
+{
+    if (auto* param = laneParameter (tree, lane, name))
+        return param->convertFrom0to1 (param->getValue());
+
+    return std::nullopt;
+}
+
+bool laneEnabled (juce::AudioProcessorValueTreeState& tree, int lane)
+{
+    const auto enable = plainValue (tree, lane, "enable");
+    return enable.has_value() && *enable >= 0.5f;
+}
+
+// A lane without an engine parameter reads engine 0, as the engines do.
+int laneEngine (juce::AudioProcessorValueTreeState& tree, int lane)
+{
+    return juce::roundToInt (plainValue (tree, lane, "tovrel").value_or (0.0f));
+}
 } // namespace
 
 PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorServices& editorServices)
@@ -82,24 +144,7 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
         grabKeyboardFocus();
     };
 
-    header.onToggleShortcuts = [this]
-    {
-        if (shortcutsPanel.isVisible())
-        {
-            shortcutsPanel.setVisible (false);
-
-            if (shortcutsPanel.onClose)
-                shortcutsPanel.onClose();
-
-            return;
-        }
-
-        header.keyboardButton.alternate = true;
-        header.keyboardButton.repaint();
-        shortcutsPanel.setVisible (true);
-        shortcutsPanel.toFront (false);
-        shortcutsPanel.grabKeyboardFocus();
-    };
+    header.onToggleShortcuts = [this] { toggleShortcuts(); };
 
     header.onNotice = [this] (const juce::String& text)
     {
@@ -111,6 +156,18 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
 
     creditsPanel.onClose = [this] { grabKeyboardFocus(); };
     header.onShowCredits = [this] { creditsPanel.open(); };
+    tour.onClose = [this] { grabKeyboardFocus(); };
+    tour.onEngineSwitched = [this] (int engine) { playEngine (services.getParameterTree(), services.getController(), engine); };
+
+    tour.setEngineMode = [this] (TovrelMode mode)
+    {
+        auto& controller = services.getController();
+        const int engine = controller.getActiveIndex();
+        controller.setTovrelMode (engine, mode);
+        playEngine (services.getParameterTree(), controller, engine);
+        refreshAfterStateChange();
+    };
+
     header.onStartTour = [this] { tour.openTour(); };
 
     header.onToggleTooltips = [this]
@@ -330,6 +387,195 @@ void PluginEditor::refreshAfterStateChange()
     rememberPolledState();
 }
 
+void PluginEditor::toggleShortcuts()
+{
+    if (shortcutsPanel.isVisible())
+    {
+        shortcutsPanel.setVisible (false);
+
+        if (shortcutsPanel.onClose)
+            shortcutsPanel.onClose();
+
+        return;
+    }
+
+    header.keyboardButton.alternate = true;
+    header.keyboardButton.repaint();
+    shortcutsPanel.setVisible (true);
+    shortcutsPanel.toFront (false);
+    shortcutsPanel.grabKeyboardFocus();
+}
+
+//==============================================================================
+// Keys
+
+bool PluginEditor::focusIsInside() const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused == nullptr || focused == this || isParentOf (focused);
+}
+
+bool PluginEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const int code = key.getKeyCode();
+    auto& controller = services.getController();
+
+    // The tour may not have the focus: a control clicked through its highlight keeps it.
+    if (code == juce::KeyPress::escapeKey && noModifierKeys (mods) && tour.isVisible())
+    {
+        tour.stopTimer();
+        tour.setVisible (false);
+
+        if (tour.onClose)
+            tour.onClose();
+
+        return true;
+    }
+
+    if (key.getTextCharacter() == '?' && ! cmdHeld (mods))
+    {
+        toggleShortcuts();
+        return true;
+    }
+
+    // Used even with nothing to take back, so the host never sees Cmd+Z.
+    if (isLetter (code, 'z') && (exactlyCmd (mods, false) || exactlyCmd (mods, true)))
+    {
+        if (controller.swapWithHistory (exactlyCmd (mods, false)))
+            refreshAfterStateChange();
+
+        return true;
+    }
+
+    if ((isLetter (code, 'c') || isLetter (code, 'v')) && exactlyCmd (mods, false))
+    {
+        // A selection on the canvas is what the user means to copy or replace.
+        if (focusIsInside() && engineCard.keyPressedForGesturePad (key))
+            return true;
+
+        if (isLetter (code, 'c'))
+            header.copyShape();
+        else
+            header.pasteShape();
+
+        return true;
+    }
+
+    if (shiftOnly (mods))
+    {
+        const auto page = pageForShiftedDigit (code);
+
+        if (page.has_value() && PresetBank::isPage (*page))
+        {
+            if (services.getPresetBank().goToPage (*page))
+                header.afterPageAction();
+
+            return true;
+        }
+    }
+
+    if (header.handlePageClipboardKey (key) || header.handlePresetStepKey (key))
+        return true;
+
+    if (focusIsInside() && (engineCard.keyPressedForGesturePad (key) || engineCard.keyPressedForTools (key)))
+        return true;
+
+    if (code == juce::KeyPress::spaceKey && mods.getRawFlags() == 0)
+        return requestTransportToggle();
+
+    return false;
+}
+
+std::optional<int> PluginEditor::pageForShiftedDigit (int keyCode)
+{
+    // What Shift gives on the digit keys 0..9, each at its digit's index.
+    static const juce::String usSymbols (")!@#$%^&*(");
+    static const juce::String ukSymbols = juce::String::fromUTF8 (")!\"\xc2\xa3$%^&*(");
+
+    if (keyCode >= '0' && keyCode <= '9')
+        return keyCode - '1';
+
+    for (const auto* symbols : { &usSymbols, &ukSymbols })
+        if (const int index = symbols->indexOfChar (static_cast<juce::juce_wchar> (keyCode)); index >= 0)
+            return index - 1;
+
+    return std::nullopt;
+}
+
+bool PluginEditor::requestTransportToggle()
+{
+    if (! HostDetect::isLiveOrMax())
+        return false;
+
+    // Unsigned, so the difference holds across the counter's wrap after 49.7 days.
+    const juce::uint32 now = millisecondCounter ? millisecondCounter() : juce::Time::getMillisecondCounter();
+    const juce::uint32 sinceLast = now - lastSpaceMs;
+
+    // Every press counts, so a held Space (key repeat) asks once.
+    lastSpaceMs = now;
+
+    if (sinceLast >= transportDebounceMs)
+        if (auto* request = services.getParameterTree().getParameter (ParamIDs::transportRequest))
+            request->setValueNotifyingHost (1.0f);
+
+    return true;
+}
+
+void PluginEditor::playEngine (juce::AudioProcessorValueTreeState& tree, TovrelController& controller, int engine)
+{
+    if (engine >= 0 && engine < TovrelController::numEngines)
+    {
+        const auto bit = static_cast<std::uint8_t> (1u << engine);
+        const auto off = controller.getOffMask();
+
+        // Only the off switch: another engine's solo is the user's choice and stays.
+        if ((off & bit) != 0 && controller.setAudibility ({ static_cast<std::uint8_t> (off & ~bit), controller.getSoloMask() }))
+            controller.notifyHostDirty();
+    }
+
+    int chosen = -1;
+    int firstPlaying = -1;
+
+    for (int lane = 0; lane < EngineSettings::numLanes; ++lane)
+    {
+        if (laneEngine (tree, lane) != engine)
+            continue;
+
+        if (firstPlaying < 0)
+            firstPlaying = lane;
+
+        if (laneEnabled (tree, lane))
+        {
+            chosen = lane;
+            break;
+        }
+    }
+
+    if (chosen < 0)
+        chosen = firstPlaying;
+
+    if (chosen < 0)
+    {
+        chosen = juce::jlimit (0, EngineSettings::numLanes - 1, engine);
+        setLaneValue (tree, chosen, "tovrel", static_cast<float> (engine));
+    }
+
+    if (! laneEnabled (tree, chosen))
+        setLaneValue (tree, chosen, "enable", 1.0f);
+}
+
+void PluginEditor::setLaneValue (juce::AudioProcessorValueTreeState& tree, int lane, const juce::String& name, float value)
+{
+    if (auto* param = laneParameter (tree, lane, name.toRawUTF8()))
+    {
+        param->beginChangeGesture();
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+        param->endChangeGesture();
+    }
+}
+
+//==============================================================================
 void PluginEditor::paint (juce::Graphics& g)
 {
     const auto& palette = Theme::skinPalette;

@@ -15,9 +15,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class EditorServices;
+class TovrelController;
 
 // The window the host opens for the plug-in. It draws a canvas of 900 logical units wide, with
 // the header bar and the engine, play and lanes cards stacked on it and the shortcuts, credits,
@@ -54,6 +57,9 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     void timerCallback() override;
     void skinChanged() override;
+    // The keys that work anywhere in the window, whatever has the focus: the last stop of a key
+    // no control used. True when it used the key.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // 820 with the engine card open, else what the play and lanes cards need.
     int canvasHeight() const;
@@ -69,6 +75,23 @@ public:
     // What a stored width opens as: clamped to 630..1800, a non-number as 630.
     static int openingWidth (const juce::var& stored);
 
+    // Inside Live or Max, asks the device to start or stop Live's transport, at most once per
+    // 600 ms of quiet between presses. True inside Live or Max, request or not.
+    bool requestTransportToggle();
+    static constexpr juce::uint32 transportDebounceMs = 600;
+    // The millisecond counter the debounce reads; tests step their own.
+    std::function<juce::uint32()> millisecondCounter = [] { return juce::Time::getMillisecondCounter(); };
+
+    // The page a Shift+digit key code stands for: "1".."9" and "0" give 0..8 and -1, as do their
+    // shifted characters on US and UK keyboards; nothing for any other key.
+    static std::optional<int> pageForShiftedDigit (int keyCode);
+
+    // Makes `engine` heard: switched on (a solo stays) and read by at least one enabled lane.
+    // Changes nothing that already holds.
+    static void playEngine (juce::AudioProcessorValueTreeState& tree, TovrelController& controller, int engine);
+    // One lane parameter set to a plain value as one host gesture; a missing one is ignored.
+    static void setLaneValue (juce::AudioProcessorValueTreeState& tree, int lane, const juce::String& name, float value);
+
     juce::Component& getCanvas() noexcept { return canvas; }
     juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     float getCanvasScale() const noexcept { return canvasScale; }
@@ -78,6 +101,10 @@ private:
     void rememberPolledState();
     void refreshAfterStateChange();
     TovrelMode activeMode() const;
+    // Shows or hides the shortcuts panel, as the header's keyboard button does.
+    void toggleShortcuts();
+    // The focus is on the editor, inside it, or nowhere.
+    bool focusIsInside() const;
     // Canvas height, aspect ratio and limits from the folds, then the window at `width`.
     void fitWindowToCanvas (int width);
     void tintCards();

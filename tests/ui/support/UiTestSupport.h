@@ -670,11 +670,13 @@ public:
 };
 
 // A window of the desktop that needs no display: what it holds counts as showing on screen, and
-// its top-left corner sits at `origin` on the desktop.
+// its top-left corner sits at `origin` on the desktop. With `focused` the window is the active one,
+// so its components can take the keyboard focus and keys() delivers keys as the system would.
 class ScreenWindow final : public juce::Component
 {
 public:
-    explicit ScreenWindow (juce::Component& content, juce::Point<int> origin = { 100, 50 })
+    explicit ScreenWindow (juce::Component& content, juce::Point<int> origin = { 100, 50 }, bool focused = false)
+        : windowFocused (focused)
     {
         setBounds (origin.x, origin.y, juce::jmax (1, content.getRight()), juce::jmax (1, content.getBottom()));
         addAndMakeVisible (content);
@@ -688,14 +690,23 @@ public:
         removeAllChildren();
     }
 
-    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags); }
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags, windowFocused); }
+
+    // A key pressed on the keyboard: offered to the focused component, then to its parents, until
+    // one uses it. True when one did.
+    bool keys (const juce::KeyPress& key) { return getPeer() != nullptr && getPeer()->handleKeyPress (key); }
 
 private:
+    const bool windowFocused;
+
     // Everything a window needs to answer, and nothing drawn.
     class Peer final : public juce::ComponentPeer
     {
     public:
-        Peer (juce::Component& c, int flags) : juce::ComponentPeer (c, flags), bounds (c.getBounds()) {}
+        Peer (juce::Component& c, int flags, bool isFocusedWindow)
+            : juce::ComponentPeer (c, flags), bounds (c.getBounds()), focusedWindow (isFocusedWindow)
+        {
+        }
         void* getNativeHandle() const override { return nullptr; }
         void setVisible (bool) override {}
         void setTitle (const juce::String&) override {}
@@ -715,7 +726,7 @@ private:
         bool setAlwaysOnTop (bool) override { return false; }
         void toFront (bool) override {}
         void toBehind (juce::ComponentPeer*) override {}
-        bool isFocused() const override { return false; }
+        bool isFocused() const override { return focusedWindow; }
         void grabFocus() override {}
         void repaint (const juce::Rectangle<int>&) override {}
         void performAnyPendingRepaintsNow() override {}
@@ -725,6 +736,7 @@ private:
 
     private:
         juce::Rectangle<int> bounds;
+        const bool focusedWindow;
     };
 };
 } // namespace UiTest
