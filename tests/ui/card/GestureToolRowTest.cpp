@@ -282,13 +282,20 @@ TEST_F (GestureToolRowTest, EachEditIdReachesItsEditAndTheClipboardIdsEditNothin
     card->gestureTools.editChosen (2);
     EXPECT_NE (controller().getDrawingState().drawings[1].gesture, other);
 
+    // Copy puts the selection on the pasteboard and edits nothing; Paste adds it as one step.
     pad().selectTool.selected = { 5, 6, 7 };
     const int undo = controller().undoCount();
     const auto gesture = activeGesture();
-    for (int id : { 100, 101, CardMenus::showAllItemId, 0 })
+    for (int id : { 100, CardMenus::showAllItemId, 0 })
         card->gestureTools.editChosen (id);
     EXPECT_EQ (controller().undoCount(), undo);
     EXPECT_EQ (activeGesture(), gesture);
+    EXPECT_TRUE (Pasteboard::hasMarker (Pasteboard::selectionMarker));
+
+    card->gestureTools.editChosen (101);
+    EXPECT_EQ (controller().undoCount(), undo + 1);
+    EXPECT_EQ (activeGesture().size(), gesture.size() + 3);
+    EXPECT_EQ (pad().selectTool.selected, std::vector<int> ({ 60, 61, 62 }));
 }
 
 TEST_F (GestureToolRowTest, EditsWaitForThePointerToLeaveThePadAndEmptyEditsRecordNothing)
