@@ -774,22 +774,8 @@ void GesturePad::paintSpeedInk (juce::Graphics& g, const GestureData& gesture, j
 juce::Path GesturePad::wavePathAcrossPad (const WaveShape& wave) const
 {
     const auto area = padArea();
-    auto n = nearestEven (area.getWidth());
-    if (n < 3)
-        n = 2;
-
-    juce::Path path;
-    for (int i = 0; i <= n; ++i)
-    {
-        const auto t = static_cast<double> (i) / n;
-        const juce::Point<float> p { area.getX() + static_cast<float> (t) * area.getWidth(),
-                                     area.getBottom() - wave.evaluate (t) * area.getHeight() };
-        if (i == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
-    return path;
+    const auto n = nearestEven (area.getWidth());
+    return ScopeSurface::waveAcross (wave, area, n < 3 ? 2 : n);
 }
 
 void GesturePad::paintGroundLayer (juce::Graphics& g) const

@@ -1699,25 +1699,7 @@ juce::Path WaveformEditor::buildCurvePath (const std::vector<Breakpoint>& wavePo
 {
     WaveShape wave;
     wave.setPoints (wavePoints);
-
-    const auto plot = plotArea();
-    auto n = getWidth();
-    if (n < 3)
-        n = 2;
-
-    juce::Path path;
-    path.preallocateSpace (3 * (n + 1));
-    for (int i = 0; i <= n; ++i)
-    {
-        const auto t = static_cast<double> (i) / n;
-        const juce::Point<float> p { plot.getX() + static_cast<float> (t) * plot.getWidth(),
-                                     plot.getBottom() - wave.evaluate (t) * plot.getHeight() };
-        if (i == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
-    return path;
+    return ScopeSurface::waveAcross (wave, plotArea(), getWidth() < 3 ? 2 : getWidth());
 }
 
 ScopeSurface::PhaseToPoint WaveformEditor::curveTrail (const LanePlayheads::Dot&) const
