@@ -1,8 +1,11 @@
 #include "PluginEditor.h"
 
 #include "model/TovrelController.h"
+<<<<<<< HEAD
+=======
 #include "params/EngineSettings.h"
 #include "params/ParamIDs.h"
+>>>>>>> main
 #include "platform/HostDetect.h"
 #include "state/UserSettings.h"
 #include "ui/canvas/EditorServices.h"
@@ -157,17 +160,47 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
     creditsPanel.onClose = [this] { grabKeyboardFocus(); };
     header.onShowCredits = [this] { creditsPanel.open(); };
     tour.onClose = [this] { grabKeyboardFocus(); };
+<<<<<<< HEAD
+=======
     tour.onEngineSwitched = [this] (int engine) { playEngine (services.getParameterTree(), services.getController(), engine); };
+>>>>>>> main
 
     tour.setEngineMode = [this] (TovrelMode mode)
     {
         auto& controller = services.getController();
         const int engine = controller.getActiveIndex();
         controller.setTovrelMode (engine, mode);
+<<<<<<< HEAD
+        refreshAfterStateChange();
+    };
+
+    tour.contextProvider = [this]
+    {
+        auto& controller = services.getController();
+        return TourStops::Context { HostDetect::isLiveOrMax(), controller.getTovrelMode (controller.getActiveIndex()) };
+    };
+
+    tour.mappedTargetCount = [this]
+    {
+        int mapped = 0;
+
+        for (int lane = 0; lane < TovrelState::numLanes; ++lane)
+        {
+            MapTargetNames::Report report;
+
+            if (services.readMapTarget (lane, report))
+                mapped += report.count;
+        }
+
+        return mapped;
+    };
+
+=======
         playEngine (services.getParameterTree(), controller, engine);
         refreshAfterStateChange();
     };
 
+>>>>>>> main
     header.onStartTour = [this] { tour.openTour(); };
 
     header.onToggleTooltips = [this]
