@@ -5,11 +5,7 @@
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
-<<<<<<< HEAD
 #include <cmath>
-=======
-GuidedTour::~GuidedTour() { stopTimer(); }
->>>>>>> main
 
 namespace
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-<<<<<<< HEAD
 #include "TourStops.h"
 #include "model/TovrelDrawing.h"
 #include "model/TovrelMode.h"
@@ -23,19 +22,6 @@ class TovrelController;
 // prompt that turns into a done line once the user did what it asks. It stores nothing: every
 // opening starts at stop 1.
 // Owned by the editor, a hidden child of its canvas with the canvas's bounds. Message thread.
-=======
-#include "model/TovrelMode.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <functional>
-
-class TovrelController;
-
-// The guided tour's overlay over the editor's canvas. For now it stays hidden and only counts
-// how often it was asked to open; its hooks are the ones the editor sets. Owned by the editor, on
-// its canvas; message thread (its timer runs while it is open).
->>>>>>> main
 class GuidedTour final : public juce::Component
     , public juce::Timer
 {
@@ -117,15 +103,6 @@ public:
     juce::Rectangle<int> getSurfaceRect() const noexcept { return surfaceRect; }
     juce::Rectangle<int> getCardRect() const noexcept { return cardRect; }
     Motion::Tween& getHighlightTween() noexcept { return highlightTween; }
-
-    void timerCallback() override {}
-
-    // Called after the tour closed; the editor takes the keyboard focus back.
-    std::function<void()> onClose;
-    // The user switched to engine 0..3 during a stop that asks for it; the editor makes it heard.
-    std::function<void (int)> onEngineSwitched;
-    // A stop wants the active engine to be of this type.
-    std::function<void (TovrelMode)> setEngineMode;
 
 private:
     juce::Component& rootComponent;

@@ -1,11 +1,8 @@
 #include "PluginEditor.h"
 
 #include "model/TovrelController.h"
-<<<<<<< HEAD
-=======
 #include "params/EngineSettings.h"
 #include "params/ParamIDs.h"
->>>>>>> main
 #include "platform/HostDetect.h"
 #include "state/UserSettings.h"
 #include "ui/canvas/EditorServices.h"
@@ -160,17 +157,14 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
     creditsPanel.onClose = [this] { grabKeyboardFocus(); };
     header.onShowCredits = [this] { creditsPanel.open(); };
     tour.onClose = [this] { grabKeyboardFocus(); };
-<<<<<<< HEAD
-=======
     tour.onEngineSwitched = [this] (int engine) { playEngine (services.getParameterTree(), services.getController(), engine); };
->>>>>>> main
 
     tour.setEngineMode = [this] (TovrelMode mode)
     {
         auto& controller = services.getController();
         const int engine = controller.getActiveIndex();
         controller.setTovrelMode (engine, mode);
-<<<<<<< HEAD
+        playEngine (services.getParameterTree(), controller, engine);
         refreshAfterStateChange();
     };
 
@@ -195,12 +189,6 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
         return mapped;
     };
 
-=======
-        playEngine (services.getParameterTree(), controller, engine);
-        refreshAfterStateChange();
-    };
-
->>>>>>> main
     header.onStartTour = [this] { tour.openTour(); };
 
     header.onToggleTooltips = [this]
