@@ -138,7 +138,7 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     waveClearButton.onClick = [this]
     {
         services.getController().clearDrawing (ShowAllEngines::read (services.getParameterTree().state));
-        syncFromController();
+        waveEditor.syncFromController();
     };
     addAndMakeVisible (gestureClearButton);
     addAndMakeVisible (waveClearButton);
