@@ -179,6 +179,21 @@ const KeyRow keyRows[] = {
           EXPECT_EQ (Pasteboard::readText(), PresetJson::shapeToJson (e.controller().getState()));
       },
       true },
+    { "cmdCWithAPadSelectionCopiesTheSelection", key ('c', command),
+      [] (OpenEditor& e)
+      {
+          // Engine 2 (a Tovrel), the Select tool, everything selected: all by keys.
+          ASSERT_TRUE (e.press (key ('2')));
+          ASSERT_TRUE (e.press (key ('m')));
+          ASSERT_TRUE (e.press (key ('a', command)));
+          ASSERT_TRUE (e.editor.engineCard.gesturePad.isVisible());
+      },
+      [] (OpenEditor&)
+      {
+          EXPECT_TRUE (Pasteboard::hasMarker (Pasteboard::selectionMarker));
+          EXPECT_FALSE (Pasteboard::hasMarker (Pasteboard::drawingMarker));
+      },
+      true },
     { "cmdVPastesTheDrawing", key ('v', command),
       [] (OpenEditor& e)
       {
