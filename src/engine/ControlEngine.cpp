@@ -201,6 +201,88 @@ void ControlEngine::updatePlans (const EngineSettings& settings, double lengthBe
     }
 }
 
+forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+                                           const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept
+{
+    const auto l = std::min (laneIndex, lanes.size() - 1);
+    const auto& lane = settings.lanes[l];
+    auto& out = lanes[l];
+
+    // The lane's own place in its engine's loop.
+    LaneDirection::Input input;
+    input.loopStart = step.loopStart;
+    input.loopEnd = step.loopEnd;
+    input.restarted = step.restarted;
+    input.beatPosition = step.beatPosition;
+    input.direction = lane.direction;
+
+    if (! juce::exactlyEqual (lane.clockMultiplier, 1.0) || ! juce::exactlyEqual (lane.phase, 0.0))
+    {
+        input.lanePosition = step.absolute * lane.clockMultiplier + lane.phase;
+        input.previousLanePosition = step.previousAbsolute * lane.clockMultiplier + lane.phase;
+        input.forwardValue = step.loopStart + (step.loopEnd - step.loopStart) * frac (input.lanePosition);
+        input.forwardWrapped = gridLine (input.lanePosition) != gridLine (input.previousLanePosition) && ! step.restarted;
+    }
+    else
+    {
+        input.lanePosition = step.absolute;
+        input.previousLanePosition = step.previousAbsolute;
+        input.forwardValue = step.value;
+        input.forwardWrapped = step.wrapped;
+    }
+
+    const auto direction = directions[l].advance (input, snapshot.sequences[l]);
+    out.currentStep.store (direction.step, std::memory_order_relaxed);
+
+    const auto e = index (lane.engine, numEngines);
+    const auto lfo = settings.engineModes[e] == 1;
+    auto fresh = ShapeSampler::sample (snapshot.curves[e], lfo, direction.position, waveHints[l]);
+
+    // A lane reading the engine being drawn follows the pen, its delay behind, even before the
+    // gesture holds anything.
+    if (! lfo && static_cast<int> (e) == std::clamp (snapshot.activeEngine, 0, numEngines - 1))
+    {
+        if (const auto& pen = cursorBack (lane.delayMs); pen.live)
+        {
+            fresh.x = pen.x;
+            fresh.y = pen.y;
+            fresh.gestureValid = true;
+        }
+    }
+
+    auto& hold = out.hold;
+    const auto* used = &fresh;
+
+    if (lane.quantiseBeats > 0.0)
+    {
+        const auto k = gridLine (step.beatPosition / lane.quantiseBeats + epsilon);
+
+        if (! hold.holdValid || step.restarted || k != hold.holdGrid)
+        {
+            hold.held = fresh;
+            hold.holdGrid = k;
+            hold.holdValid = true;
+        }
+
+        used = &hold.held;
+    }
+    else
+    {
+        hold.holdValid = false;
+    }
+
+    out.lanePosition.store (static_cast<float> (used->position), std::memory_order_relaxed);
+
+    const auto audible = bitSet (settings.audibleMask, static_cast<int> (e));
+    out.updateDisplay (*used, lane.smoothMs, audible && lane.enabled);
+
+    if (direction.wrapped || step.restarted || direction.newDriftTarget)
+        out.drift.newTarget();
+
+    out.drift.glide (settings.drift);
+    out.emit (lane, *used, audible, midi, sampleOffset, laneMidiRoom);
+}
+
 void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
                                   const LiveCursor& cursor, juce::MidiBuffer& midi, int numSamples) noexcept
 {
@@ -338,7 +420,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
             const auto step = laneClocks[l].tick (lanePlans[l], timing);
-            runLane (l, snapshot, settings, step, midi, offset);
+            playLane (l, snapshot, settings, step, midi, offset);
         }
 
         ringWrite = (ringWrite + 1) % ringSize;
@@ -360,84 +442,8 @@ void ControlEngine::processBypassed (const juce::MidiBuffer& midi) noexcept
     retrigger.applyBypassed();
 }
 
-void ControlEngine::runLane (std::size_t laneIndex, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+void ControlEngine::runLane (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings,
                              const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
-    const auto l = std::min (laneIndex, lanes.size() - 1);
-    const auto& lane = settings.lanes[l];
-    auto& out = lanes[l];
-
-    // The lane's own place in its engine's loop.
-    LaneDirection::Input input;
-    input.loopStart = step.loopStart;
-    input.loopEnd = step.loopEnd;
-    input.restarted = step.restarted;
-    input.beatPosition = step.beatPosition;
-    input.direction = lane.direction;
-
-    if (! juce::exactlyEqual (lane.clockMultiplier, 1.0) || ! juce::exactlyEqual (lane.phase, 0.0))
-    {
-        input.lanePosition = step.absolute * lane.clockMultiplier + lane.phase;
-        input.previousLanePosition = step.previousAbsolute * lane.clockMultiplier + lane.phase;
-        input.forwardValue = step.loopStart + (step.loopEnd - step.loopStart) * frac (input.lanePosition);
-        input.forwardWrapped = gridLine (input.lanePosition) != gridLine (input.previousLanePosition) && ! step.restarted;
-    }
-    else
-    {
-        input.lanePosition = step.absolute;
-        input.previousLanePosition = step.previousAbsolute;
-        input.forwardValue = step.value;
-        input.forwardWrapped = step.wrapped;
-    }
-
-    const auto direction = directions[l].advance (input, snapshot.sequences[l]);
-    out.currentStep.store (direction.step, std::memory_order_relaxed);
-
-    const auto e = index (lane.engine, numEngines);
-    const auto lfo = settings.engineModes[e] == 1;
-    auto fresh = ShapeSampler::sample (snapshot.curves[e], lfo, direction.position, waveHints[l]);
-
-    // A lane reading the engine being drawn follows the pen, its delay behind, even before the
-    // gesture holds anything.
-    if (! lfo && static_cast<int> (e) == std::clamp (snapshot.activeEngine, 0, numEngines - 1))
-    {
-        if (const auto& pen = cursorBack (lane.delayMs); pen.live)
-        {
-            fresh.x = pen.x;
-            fresh.y = pen.y;
-            fresh.gestureValid = true;
-        }
-    }
-
-    auto& hold = out.hold;
-    const auto* used = &fresh;
-
-    if (lane.quantiseBeats > 0.0)
-    {
-        const auto k = gridLine (step.beatPosition / lane.quantiseBeats + epsilon);
-
-        if (! hold.holdValid || step.restarted || k != hold.holdGrid)
-        {
-            hold.held = fresh;
-            hold.holdGrid = k;
-            hold.holdValid = true;
-        }
-
-        used = &hold.held;
-    }
-    else
-    {
-        hold.holdValid = false;
-    }
-
-    out.lanePosition.store (static_cast<float> (used->position), std::memory_order_relaxed);
-
-    const auto audible = bitSet (settings.audibleMask, static_cast<int> (e));
-    out.updateDisplay (*used, lane.smoothMs, audible && lane.enabled);
-
-    if (direction.wrapped || step.restarted || direction.newDriftTarget)
-        out.drift.newTarget();
-
-    out.drift.glide (settings.drift);
-    out.emit (lane, *used, audible, midi, sampleOffset, laneMidiRoom);
+    playLane (lane, snapshot, settings, step, midi, sampleOffset);
 }

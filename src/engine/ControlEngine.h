@@ -115,6 +115,10 @@ private:
     std::array<PlaybackClock::Plan, numEngines> enginePlans;
     std::array<PlaybackClock::Plan, numLanes> lanePlans;
 
+    // runLane's body, inlined into the block's loop so that the step's fields pass in registers.
+    void playLane (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+                   const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept;
+
     void updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept;
     void applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,
                          const std::array<bool, numEngines>& restart, const std::array<bool, numEngines>& held) noexcept;

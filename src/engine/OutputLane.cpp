@@ -1,8 +1,7 @@
 #include "OutputLane.h"
 
-#include "model/ExactMath.h"
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -20,9 +19,24 @@ int toCcValue (float y) noexcept
     if (std::isnan (y))
         return 0;
 
-    const auto clamped = std::clamp (static_cast<double> (y), -1.0, 128.0);
-    return std::clamp (static_cast<int> (ExactMath::nearbyint (clamped)), 0, 127);
+    // Every float in -1..128 is exact in double and rounds the same in float: adding 2^23 leaves
+    // no bits below the point, ties to even, as the double form's 2^52 does.
+    const auto clamped = std::clamp (y, -1.0f, 128.0f);
+    const auto magnitude = std::abs (clamped);
+    const auto rounded = std::copysign ((magnitude + 8388608.0f) - 8388608.0f, clamped);
+    return std::clamp (static_cast<int> (rounded), 0, 127);
 }
+
+// value / 127 for every CC value, as the published output reads it.
+const std::array<float, 128> ccShares = []
+{
+    std::array<float, 128> shares {};
+
+    for (size_t i = 0; i < shares.size(); ++i)
+        shares[i] = static_cast<float> (i) / ccScale;
+
+    return shares;
+}();
 
 void sendCc (juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset) noexcept
 {
@@ -232,7 +246,7 @@ void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sam
 
         const auto target = static_cast<float> (lane.min) + span * s;
         const auto out = toCcValue (output.process (target, lane.smoothMs));
-        publishedOutput.store (static_cast<float> (out) / ccScale, std::memory_order_relaxed);
+        publishedOutput.store (ccShares[static_cast<size_t> (out)], std::memory_order_relaxed);
 
         if (maySend)
             sendIfChanged (lastMain, midi, lane.channel, lane.cc, out, sampleOffset);

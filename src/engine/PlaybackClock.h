@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/ExactMath.h"
 #include "params/ClockSettings.h"
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 // One loop clock: turns each millisecond tick into a place in a loop, running free at a rate or
@@ -106,3 +109,188 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaybackClock)
 };
+
+// The tick is inline: the control engine runs nine clocks a millisecond, and a lane reads its
+// step's fields straight after the tick wrote them.
+namespace PlaybackClockDetail
+{
+// Host values beyond these are nonsense (a beat count of 1e12 is thousands of years); keeping
+// everything inside them keeps the cycle count exactly representable and its conversion defined.
+inline constexpr double maxCycles = 1.0e15;
+inline constexpr double maxBeats = 1.0e12;
+inline constexpr double maxCyclesPerTick = 1.0e6;
+inline constexpr double maxDelayTicks = 1.0e9;
+inline constexpr double minLengthBeats = 0.000001;
+inline constexpr double epsilon = 0.000000001;
+
+inline double finiteOr (double x, double fallback) noexcept
+{
+    return std::isfinite (x) ? x : fallback;
+}
+
+inline double clampOr (double x, double low, double high, double ifNaN) noexcept
+{
+    return std::isnan (x) ? ifNaN : std::clamp (x, low, high);
+}
+
+// floor (x + epsilon) as a cycle number, defined for any input.
+inline std::int64_t cycleOf (double x) noexcept
+{
+    if (std::isnan (x))
+        return 0;
+
+    return static_cast<std::int64_t> (ExactMath::floor (std::clamp (x, -maxCycles, maxCycles) + epsilon));
+}
+
+// The position within the cycle that cycleOf (x) starts, never below 0.
+inline double phaseWithin (double x, std::int64_t c) noexcept
+{
+    return std::max (std::clamp (finiteOr (x, 0.0), -maxCycles, maxCycles) - static_cast<double> (c), 0.0);
+}
+
+// The first step of each pair is stretched to the share s of the pair, so the off-beat lands late.
+inline double applySwing (double beats, const PlaybackClock::Plan& plan) noexcept
+{
+    if (! plan.swings)
+        return beats;
+
+    const auto s = plan.swingShare;
+    const auto x = beats / plan.swingPair;
+    const auto f = ExactMath::floor (x);
+    const auto fr = x - f;
+    const auto w = fr < s ? fr * 0.5 / s : 0.5 + (fr - s) * 0.5 / plan.swingRest;
+    return plan.swingPair * (f + w);
+}
+} // namespace PlaybackClockDetail
+
+forcedinline PlaybackClock::Move PlaybackClock::move (const Plan& plan, const TickTiming& timing, double hostBeat, bool& continuous) noexcept
+{
+    if (! plan.synced)
+    {
+        running.reanchorRequested = false;
+
+        if (running.resetRequested)
+        {
+            running.resetRequested = false;
+            running.phase = 0.0;
+            running.cycle = 0;
+            running.elapsedBeats = 0.0;
+        }
+        else if (! running.held)
+        {
+            running.elapsedBeats += plan.beatsPerTick;
+            running.phase += plan.rate;
+
+            if (running.phase >= 0.999999999)
+            {
+                running.phase = std::max (running.phase - ExactMath::floor (running.phase + PlaybackClockDetail::epsilon), 0.0);
+                ++running.cycle;
+            }
+        }
+
+        return Move::free;
+    }
+
+    // A host beat that is not a number is no position at all: a synced clock then stands still
+    // as if the transport had stopped, and restarts once a real position comes back.
+    if (! timing.playing || std::isnan (timing.hostBeat))
+    {
+        stopped = true;
+        return Move::stopped;
+    }
+
+    if (running.reanchorRequested)
+        running.anchorBeat = hostBeat;
+    else if (running.held && hasLastHostBeat)
+        running.anchorBeat += hostBeat - lastHostBeat; // the anchor moves with the host, so the place stays put
+
+    running.anchorBeat = std::clamp (PlaybackClockDetail::finiteOr (running.anchorBeat, 0.0), -PlaybackClockDetail::maxBeats, PlaybackClockDetail::maxBeats);
+    running.resetRequested = false;
+    running.reanchorRequested = false;
+
+    continuous = hasLastHostBeat && ! stopped && ! timing.jumped;
+    lastHostBeat = hostBeat;
+    hasLastHostBeat = true;
+    stopped = false;
+    return Move::playing;
+}
+
+inline void PlaybackClock::advance (const Plan& plan, const TickTiming& timing) noexcept
+{
+    restartPending = false;
+    auto continuous = false;
+    move (plan, timing, PlaybackClockDetail::clampOr (timing.hostBeat, -PlaybackClockDetail::maxBeats, PlaybackClockDetail::maxBeats, 0.0), continuous);
+}
+
+forcedinline PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) noexcept
+{
+    const auto loopStart = plan.loopStart;
+    const auto loopEnd = plan.loopEnd;
+    const auto hostBeat = PlaybackClockDetail::clampOr (timing.hostBeat, -PlaybackClockDetail::maxBeats, PlaybackClockDetail::maxBeats, 0.0);
+
+    const auto r = restartPending;
+    restartPending = false;
+    auto restart = r;
+    auto wrap = false;
+    auto continuous = false;
+    const auto moved = move (plan, timing, hostBeat, continuous);
+
+    if (moved == Move::free)
+    {
+        beatPosition = running.elapsedBeats - plan.delayBeats;
+        phaseOut = running.phase;
+        auto c = running.cycle;
+
+        if (plan.rateDelay > 0.0)
+        {
+            const auto x = running.phase + static_cast<double> (running.cycle) - plan.rateDelay;
+            c = PlaybackClockDetail::cycleOf (x);
+            phaseOut = PlaybackClockDetail::phaseWithin (x, c);
+        }
+
+        // A jump of the cycle count is a discontinuity.
+        restart = (c == cycleIndex || c == cycleIndex + 1) ? r : true;
+        wrap = c == cycleIndex + 1;
+        cycleIndex = c;
+    }
+    else if (moved == Move::playing)
+    {
+        auto beats = hostBeat - plan.delayBeats - running.anchorBeat;
+        beats = PlaybackClockDetail::applySwing (beats, plan);
+
+        beatPosition = beats;
+        const auto x = beats / plan.lengthBeats;
+        const auto c = PlaybackClockDetail::cycleOf (x);
+        phaseOut = PlaybackClockDetail::phaseWithin (x, c);
+
+        // The first playing tick after a start, a stop or a jump, or a backwards or skipping move, restarts.
+        if (continuous && (c == cycleIndex || c == cycleIndex + 1))
+        {
+            restart = r;
+            wrap = c == cycleIndex + 1;
+        }
+        else
+        {
+            restart = true;
+            wrap = false;
+        }
+
+        cycleIndex = c;
+    }
+
+    PlayheadStep step;
+    step.loopStart = loopStart;
+    step.loopEnd = loopEnd;
+    step.value = loopStart + (loopEnd - loopStart) * phaseOut;
+    step.previousValue = restart ? step.value : lastValue;
+    step.restarted = restart;
+    step.wrapped = wrap && ! restart;
+    step.absolute = static_cast<double> (cycleIndex) + phaseOut;
+    step.previousAbsolute = restart ? step.absolute : lastAbsolute;
+    step.beatPosition = beatPosition;
+
+    lastAbsolute = step.absolute;
+    lastValue = step.value;
+    publishedPosition.store (static_cast<float> (step.value), std::memory_order_relaxed);
+    return step;
+}

@@ -8,6 +8,12 @@ std::function<bool (const juce::String&)>& testOpener()
     return opener;
 }
 
+std::function<void (const juce::String&)>& testRevealer()
+{
+    static std::function<void (const juce::String&)> revealer;
+    return revealer;
+}
+
 std::optional<juce::File>& forcedExecutable()
 {
     static std::optional<juce::File> file;
@@ -33,6 +39,17 @@ bool openLink (const juce::URL& url)
     return url.launchInDefaultBrowser();
 }
 
+void revealToUser (const juce::File& file)
+{
+    if (auto& revealer = testRevealer())
+    {
+        revealer (file.getFullPathName());
+        return;
+    }
+
+    file.revealToUser();
+}
+
 juce::File executableFile()
 {
     if (const auto& forced = forcedExecutable())
@@ -42,6 +59,8 @@ juce::File executableFile()
 }
 
 void replaceOpenerForTests (std::function<bool (const juce::String&)> opener) { testOpener() = std::move (opener); }
+
+void replaceRevealerForTests (std::function<void (const juce::String&)> revealer) { testRevealer() = std::move (revealer); }
 
 void forceExecutableForTests (std::optional<juce::File> file) { forcedExecutable() = std::move (file); }
 } // namespace SystemOpen

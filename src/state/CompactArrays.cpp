@@ -327,17 +327,21 @@ std::vector<float> Reader::readUnitFloats()
 
         // The writer's strides are powers of two, by which dividing is multiplying by the exact
         // inverse; any other run keeps the division.
+        // A run is at most one stride, inside an int, whose conversion runs several at a time.
+        auto* run = values.data() + base;
+        const auto length = static_cast<int> (end - base);
+
         if ((steps & (steps - 1)) == 0)
         {
             const auto inverse = 1.0 / span;
 
-            for (auto i = base + 1; i < end; ++i)
-                values[i] = static_cast<float> ((qa + rise * (static_cast<double> (i - base) * inverse)) * (1.0 / 65536.0));
+            for (int i = 1; i < length; ++i)
+                run[i] = static_cast<float> ((qa + rise * (static_cast<double> (i) * inverse)) * (1.0 / 65536.0));
         }
         else
         {
-            for (auto i = base + 1; i < end; ++i)
-                values[i] = static_cast<float> ((qa + rise * (static_cast<double> (i - base) / span)) * (1.0 / 65536.0));
+            for (int i = 1; i < length; ++i)
+                run[i] = static_cast<float> ((qa + rise * (static_cast<double> (i) / span)) * (1.0 / 65536.0));
         }
     }
 

@@ -206,13 +206,15 @@ public:
         }
 
         // Every character before the last group in the alphabet proper (no '=').
-        unsigned outside = 0;
+        // Kept a byte wide, so the loop runs sixteen characters at a time.
+        std::uint8_t outside = 0;
 
         for (size_t i = 0; i + 4 < length; ++i)
         {
             const auto c = chars[i];
-            outside |= static_cast<unsigned> (static_cast<unsigned char> (c - 'A') >= 26) & static_cast<unsigned> (static_cast<unsigned char> (c - 'a') >= 26)
-                       & static_cast<unsigned> (static_cast<unsigned char> (c - '0') >= 10) & static_cast<unsigned> (c != '+') & static_cast<unsigned> (c != '/');
+            const auto letter = static_cast<unsigned char> ((c | 0x20) - 'a') < 26;
+            const auto digit = static_cast<unsigned char> (c - '0') < 10;
+            outside |= static_cast<std::uint8_t> (! (letter | digit | (c == '+') | (c == '/')));
         }
 
         const auto& values = base64Values();
@@ -245,59 +247,106 @@ public:
         if (! inPlace)
             return decoded[k];
 
-        // Float k is bytes 4k..4k+3, which two groups of three bytes hold.
+        // Float k is bytes 4k..4k+3, which two groups of three bytes hold: the six bytes as one
+        // number, first byte highest, and the four wanted shifted down out of it.
         const auto first = 4 * k;
-        std::uint8_t bytes[6];
-        group (first / 3, bytes);
-        group (first / 3 + 1, bytes + 3);
-
-        std::uint32_t bits = 0;
-        std::memcpy (&bits, bytes + first % 3, sizeof (bits));
-        bits = juce::ByteOrder::swapIfBigEndian (bits);
+        const auto g = first / 3;
+        const auto six = (static_cast<std::uint64_t> (groupBits (g)) << 24) | groupBits (g + 1);
+        const auto bits = juce::ByteOrder::swap (static_cast<std::uint32_t> (six >> (8 * (2 - first % 3))));
         float v;
         std::memcpy (&v, &bits, sizeof (v));
         return v;
     }
 
-    // Every value into out, which keeps its storage from call to call.
-    void copyTo (std::vector<float>& out) const
+    // Every value into out, which keeps its storage from call to call, each passed through
+    // treat on the way.
+    template <typename Treat>
+    void copyTo (std::vector<float>& out, Treat treat) const
     {
+        out.resize (count);
+
         if (! inPlace)
         {
-            out.assign (decoded.begin(), decoded.end());
+            std::transform (decoded.begin(), decoded.end(), out.begin(), treat);
             return;
         }
 
-        out.resize (count + 1); // room for the last group's bytes past the last value
-        auto* bytes = reinterpret_cast<std::uint8_t*> (out.data());
-        const auto groups = (count * 4 + 2) / 3;
+        // Three floats are twelve bytes, four groups: as 32-bit numbers, first byte highest, they
+        // are the groups' bits laid end to end, and each float's bits are one of them reversed.
+        // The pointers are local so that the stores, which may alias anything, do not make the
+        // loop read them again.
+        const auto* const pairs = pairTable().data();
+        const auto* c = chars;
+        auto* v = out.data();
+        const auto triples = count / 3;
 
-        for (size_t g = 0; g < groups; ++g, bytes += 3)
-            group (g, bytes);
+        auto bitsAt = [pairs] (const unsigned char* group)
+        {
+            std::uint16_t first, second;
+            std::memcpy (&first, group, sizeof (first));
+            std::memcpy (&second, group + 2, sizeof (second));
+            return (static_cast<std::uint32_t> (pairs[first]) << 12) | pairs[second];
+        };
 
-        out.resize (count);
+        auto put = [treat] (float* to, std::uint32_t highFirst)
+        {
+            const auto bits = juce::ByteOrder::swap (highFirst);
+            float f;
+            std::memcpy (&f, &bits, sizeof (f));
+            *to = treat (f);
+        };
 
-        if (juce::ByteOrder::isBigEndian())
-            for (auto& v : out)
-            {
-                std::uint32_t bits = 0;
-                std::memcpy (&bits, &v, sizeof (bits));
-                bits = juce::ByteOrder::swap (bits);
-                std::memcpy (&v, &bits, sizeof (v));
-            }
+        for (size_t t = 0; t < triples; ++t, c += 16, v += 3)
+        {
+            const auto g0 = bitsAt (c), g1 = bitsAt (c + 4), g2 = bitsAt (c + 8), g3 = bitsAt (c + 12);
+            put (v, (g0 << 8) | (g1 >> 16));
+            put (v + 1, (g1 << 16) | (g2 >> 8));
+            put (v + 2, (g2 << 24) | g3);
+        }
+
+        for (auto k = triples * 3; k < count; ++k)
+            out[k] = treat ((*this)[k]);
+    }
+
+    void copyTo (std::vector<float>& out) const
+    {
+        copyTo (out, [] (float f) { return f; });
     }
 
 private:
-    // The three bytes of group g; a '=' counts as 0, in bytes that no value reads.
-    void group (size_t g, std::uint8_t* out) const noexcept
+    // The twelve bits of two characters, indexed by the two bytes as they lie in memory; '='
+    // counts as 0, in bytes that no value reads. A text of base64 touches only a few kilobytes
+    // of the table.
+    static const std::array<std::uint16_t, 65536>& pairTable()
     {
-        const auto& values = base64Values();
-        const auto* c = chars + 4 * g;
-        const auto bits = (static_cast<unsigned> (values[c[0]] & 63) << 18) | (static_cast<unsigned> (values[c[1]] & 63) << 12)
-                          | (static_cast<unsigned> (values[c[2]] & 63) << 6) | static_cast<unsigned> (values[c[3]] & 63);
-        out[0] = static_cast<std::uint8_t> (bits >> 16);
-        out[1] = static_cast<std::uint8_t> (bits >> 8);
-        out[2] = static_cast<std::uint8_t> (bits);
+        static const auto table = []
+        {
+            auto t = std::make_unique<std::array<std::uint16_t, 65536>>();
+            const auto& values = base64Values();
+
+            for (unsigned a = 0; a < 256; ++a)
+                for (unsigned b = 0; b < 256; ++b)
+                {
+                    const std::uint8_t pair[2] { static_cast<std::uint8_t> (a), static_cast<std::uint8_t> (b) };
+                    std::uint16_t key;
+                    std::memcpy (&key, pair, sizeof (key));
+                    (*t)[key] = static_cast<std::uint16_t> (((values[a] & 63) << 6) | (values[b] & 63));
+                }
+
+            return t;
+        }();
+
+        return *table;
+    }
+
+    // The 24 bits of group g, its first byte highest.
+    std::uint32_t groupBits (size_t g) const noexcept
+    {
+        const auto& pairs = pairTable();
+        std::uint16_t first, second;
+        std::memcpy (&first, chars + 4 * g, sizeof (first));
+        std::memcpy (&second, chars + 4 * g + 2, sizeof (second));
+        return (static_cast<std::uint32_t> (pairs[first]) << 12) | pairs[second];
     }
 
     juce::String source; // keeps the characters alive
@@ -307,11 +356,21 @@ private:
     std::vector<float> decoded;
 };
 
+// The values one stride keeps of an array, kept from the first tier that thinned it: a later
+// tier's stride is a multiple of it, so its values are every so many of these, read without
+// going back to the text.
+struct KeptValues
+{
+    size_t stride = 0;
+    std::vector<float> values;
+};
+
 struct Drawing
 {
     bool isWave = false;
     std::uint32_t present = 0;
     PackedFloats x, y;
+    std::array<KeptValues, 2> kept;
     std::vector<CompactArrays::WavePoint> points;
 
     // The records that no tier thins, written once for every tier to copy.
@@ -493,7 +552,7 @@ struct Payload
 };
 
 // With a trial, the payload is fed to it as it grows and abandoned once it cannot fit.
-Payload writePayload (const Extracted& ex, const std::vector<int>& strides, FitTrial* trial)
+Payload writePayload (Extracted& ex, const std::vector<int>& strides, FitTrial* trial)
 {
     Payload payload;
     auto& out = payload.bytes;
@@ -526,7 +585,7 @@ Payload writePayload (const Extracted& ex, const std::vector<int>& strides, FitT
 
     size_t nextStride = 0;
 
-    for (const auto& d : ex.drawings)
+    for (auto& d : ex.drawings)
     {
         CompactArrays::writeVarint (out, d.present);
 
@@ -557,14 +616,44 @@ Payload writePayload (const Extracted& ex, const std::vector<int>& strides, FitT
             else if (n > 0)
             {
                 const auto s = static_cast<size_t> (stride);
+                const auto m = (n + s - 2) / s + 1;
+                auto& earlier = d.kept[static_cast<size_t> (bit)];
 
-                for (size_t k = 0, m = (n + s - 2) / s + 1; k < m; ++k)
-                    kept.push_back (array[std::min (k * s, n - 1)]);
+                // Value k is array[min (k s, n - 1)]; with s = r t, that is earlier value
+                // min (k r, last) of stride t, whose last value is the array's last.
+                if (earlier.stride > 1 && s % earlier.stride == 0)
+                {
+                    const auto r = s / earlier.stride;
+                    const auto last = earlier.values.size() - 1;
+
+                    for (size_t k = 0; k < m; ++k)
+                        kept.push_back (earlier.values[std::min (k * r, last)]);
+                }
+                else
+                {
+                    for (size_t k = 0; k < m; ++k)
+                        kept.push_back (array[std::min (k * s, n - 1)]);
+
+                    if (earlier.stride == 0)
+                    {
+                        earlier.stride = s;
+                        earlier.values = kept;
+                    }
+                }
             }
 
             scratch.clear();
             CompactArrays::writeThinnedFloats (scratch, n, stride, kept);
             writeField (tableA, 'f', scratch);
+
+            // The trial compresses the same pieces in the same order however often it is fed,
+            // and its output only grows, so giving up before the drawing ends changes nothing
+            // but the work.
+            if (trial != nullptr && ! trial->feed (out))
+            {
+                payload.fits = false;
+                return payload;
+            }
         }
 
         if ((d.present & 4u) != 0)
@@ -632,25 +721,32 @@ public:
             }
 
             const auto count = std::min (room - written, b - j);
-            const auto* v = values->data();
+            const auto* v = values->data() + j;
+            auto* o = out + written;
+            // A segment spans at most one stride, far inside an int: the int form lets the
+            // loops below run several samples at a time.
+            const auto from = static_cast<int> (j - a);
 
             // Strides are powers of two, by which dividing is multiplying by the exact inverse.
             if (powerOfTwo)
             {
-                for (size_t i = 0; i < count; ++i, ++j)
+                for (size_t i = 0; i < count; ++i)
                 {
-                    const auto deviation = (va + rise * static_cast<double> (j - a) * inverse) - static_cast<double> (treated (v[j]));
-                    out[written++] = deviation * deviation;
+                    const auto deviation = (va + rise * static_cast<double> (from + static_cast<int> (i)) * inverse) - static_cast<double> (v[i]);
+                    o[i] = deviation * deviation;
                 }
             }
             else
             {
-                for (size_t i = 0; i < count; ++i, ++j)
+                for (size_t i = 0; i < count; ++i)
                 {
-                    const auto deviation = (va + rise * static_cast<double> (j - a) / span) - static_cast<double> (treated (v[j]));
-                    out[written++] = deviation * deviation;
+                    const auto deviation = (va + rise * static_cast<double> (from + static_cast<int> (i)) / span) - static_cast<double> (v[i]);
+                    o[i] = deviation * deviation;
                 }
             }
+
+            j += count;
+            written += count;
         }
 
         return written;
@@ -669,7 +765,8 @@ private:
 
             if (s > 1)
             {
-                array.copyTo (*buffer);
+                array.copyTo (*buffer, [] (float f) { return treated (f); });
+
                 values = buffer;
                 n = array.size();
                 a = 0;
@@ -688,8 +785,8 @@ private:
 
         b = std::min (a + s, n - 1);
         j = a + 1;
-        va = static_cast<double> (treated ((*values)[a]));
-        rise = static_cast<double> (treated ((*values)[b])) - va;
+        va = static_cast<double> ((*values)[a]);
+        rise = static_cast<double> ((*values)[b]) - va;
         span = static_cast<double> (b - a);
         powerOfTwo = b - a == s && (s & (s - 1)) == 0;
         inverse = 1.0 / span;
@@ -832,8 +929,31 @@ juce::MemoryBlock inflate (const std::uint8_t* data, size_t size, bool& tooLarge
 // The points go after the element's own children, in order. Appending one child walks the whole
 // list of children, so a wave of 65536 points (the most a record holds) would take billions of
 // steps and hold up the host; the list is built from the front instead, in time linear in it.
-void appendPoints (juce::XmlElement& wave, const std::vector<CompactArrays::WavePoint>& points)
+// The text of each number a decoding has written, so that a value met again (the same t in
+// every wave, a curve of 0) is not formatted again; the text is the framework's own.
+class NumberTexts
 {
+public:
+    const juce::String& of (double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        auto [found, added] = texts.try_emplace (bits);
+
+        if (added)
+            found->second = juce::var (value).toString(); // the text setAttribute (name, double) writes
+
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::uint64_t, juce::String> texts;
+};
+
+void appendPoints (juce::XmlElement& wave, const std::vector<CompactArrays::WavePoint>& points, NumberTexts& texts)
+{
+    static const std::array<juce::Identifier, 3> fields { Names::pointFields[0], Names::pointFields[1], Names::pointFields[2] };
+
     std::vector<std::unique_ptr<juce::XmlElement>> ownChildren;
 
     while (auto* first = wave.getFirstChildElement())
@@ -847,9 +967,9 @@ void appendPoints (juce::XmlElement& wave, const std::vector<CompactArrays::Wave
         // The XML writer's double text round-trips; a plain String of a double keeps only six
         // digits and would move every point off the 1/65536 grid.
         auto child = std::make_unique<juce::XmlElement> (Names::point);
-        child->setAttribute (Names::pointFields[0], static_cast<double> (p->t));
-        child->setAttribute (Names::pointFields[1], static_cast<double> (p->v));
-        child->setAttribute (Names::pointFields[2], static_cast<double> (p->c));
+        child->setAttribute (fields[0], texts.of (static_cast<double> (p->t)));
+        child->setAttribute (fields[1], texts.of (static_cast<double> (p->v)));
+        child->setAttribute (fields[2], texts.of (static_cast<double> (p->c)));
         wave.prependChildElement (child.release());
     }
 
@@ -997,6 +1117,7 @@ std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size)
     std::vector<std::vector<CompactArrays::WavePoint>> waves;
     std::uint64_t valuesLeft = decodedValueBudget;
     std::uint64_t pointsLeft = decodedPointBudget;
+    NumberTexts numberTexts;
 
     for (auto* e : elements)
     {
@@ -1036,7 +1157,7 @@ std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size)
                 return nullptr;
 
             pointsLeft -= points.size();
-            appendPoints (*e, points);
+            appendPoints (*e, points, numberTexts);
             continue;
         }
 

@@ -40,8 +40,10 @@ public:
 
     static bool isPage (int page) noexcept { return page >= 0 && page < numPages; }
 
-private:
+    // The page on show: the controller's drawings and sequences and the captured preset parameters.
     Preset currentSetup() const;
+
+private:
     void leaveActivePage();
 
     juce::AudioProcessorValueTreeState& parameters;

@@ -617,6 +617,9 @@ int readVersion (const juce::DynamicObject& file)
 
     return static_cast<int> (v);
 }
+
+// A page or bank file's text that the parser refused, or would refuse.
+juce::Result notJson (const juce::Result& parsed) { return juce::Result::fail ("Not valid JSON: " + parsed.getErrorMessage()); }
 } // namespace
 
 //==============================================================================
@@ -728,12 +731,20 @@ juce::String bankFileToJson (const PresetSlots& pages)
     return juce::JSON::toString (fileObject (bankFormat, "slots", slots));
 }
 
+juce::Result checkFileSize (juce::int64 bytes)
+{
+    if (const auto sized = SafeJson::checkSize (static_cast<std::size_t> (juce::jmax (juce::int64 { 0 }, bytes)), SafeJson::fileLimits); sized.failed())
+        return notJson (sized);
+
+    return juce::Result::ok();
+}
+
 juce::Result fileFromJson (const juce::String& text, const juce::AudioProcessorValueTreeState& tree, ImportedFile& out)
 {
     juce::var top;
 
     if (const auto parsed = SafeJson::parse (text, SafeJson::fileLimits, top); parsed.failed())
-        return juce::Result::fail ("Not valid JSON: " + parsed.getErrorMessage());
+        return notJson (parsed);
 
     try
     {

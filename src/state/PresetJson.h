@@ -55,4 +55,8 @@ struct ImportedFile
 // layout. tree is only looked in for parameter IDs and ranges. On success out is replaced whole;
 // on failure it is untouched. Text larger than SafeJson::fileLimits allows is refused unparsed.
 juce::Result fileFromJson (const juce::String& text, const juce::AudioProcessorValueTreeState& tree, ImportedFile& out);
+
+// Ok when a file of that many bytes may be read for fileFromJson; else the message fileFromJson
+// gives for text that large, so a file too big is refused before it is loaded.
+juce::Result checkFileSize (juce::int64 bytes);
 } // namespace PresetJson

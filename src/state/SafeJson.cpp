@@ -35,10 +35,18 @@ std::size_t skipDigits (const char* text, std::size_t size, std::size_t& i) noex
 }
 } // namespace
 
-juce::Result check (const char* utf8, std::size_t size, const Limits& limits)
+juce::Result checkSize (std::size_t size, const Limits& limits)
 {
     if (size > limits.maxBytes)
         return juce::Result::fail ("the text is larger than " + juce::String (static_cast<juce::int64> (limits.maxBytes >> 20)) + " MB");
+
+    return juce::Result::ok();
+}
+
+juce::Result check (const char* utf8, std::size_t size, const Limits& limits)
+{
+    if (auto sized = checkSize (size, limits); sized.failed())
+        return sized;
 
     if (! SafeXml::isStrictUtf8 (utf8, size))
         return juce::Result::fail ("the text is not valid UTF-8");

@@ -26,6 +26,10 @@ inline constexpr Limits documentLimits { std::size_t { 16 } << 20, 32, 1'000'000
 // seven levels deep.
 inline constexpr Limits fileLimits { std::size_t { 1 } << 30, 32, 16'000'000 };
 
+// Ok when text of that many bytes is within the limits: callers can ask before they read a file.
+// The message is the one check gives for it.
+juce::Result checkSize (std::size_t size, const Limits& limits);
+
 // Ok when the framework's parser may be run on the text; else one message, such as
 // "the text nests deeper than 32 levels".
 juce::Result check (const char* utf8, std::size_t size, const Limits& limits);

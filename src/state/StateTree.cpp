@@ -44,11 +44,17 @@ juce::String toBase64 (const std::uint8_t* data, size_t size)
     auto* out = text;
     size_t i = 0;
 
+    // Each group's four characters go out in one store; the table and the pointers are local,
+    // so the stores, which may alias anything, do not make the loop read them again.
+    const auto* const table = pairs.data();
+
     for (; i + 3 <= size; i += 3, out += 4)
     {
         const auto bits = (static_cast<unsigned> (data[i]) << 16) | (static_cast<unsigned> (data[i + 1]) << 8) | data[i + 2];
-        std::memcpy (out, pairs[bits >> 12].data(), 2);
-        std::memcpy (out + 2, pairs[bits & 4095].data(), 2);
+        char group[4];
+        std::memcpy (group, table[bits >> 12].data(), 2);
+        std::memcpy (group + 2, table[bits & 4095].data(), 2);
+        std::memcpy (out, group, 4);
     }
 
     if (const auto rest = size - i; rest > 0)

@@ -154,7 +154,8 @@ TEST (StandaloneWindowTest, ShowsTheEditorAtItsOpeningSize)
         EXPECT_TRUE (near (at (893, y), background)) << "right margin at y " << y;
     }
 
-    // The cards lie inside the margins and are drawn in colours of their own.
-    EXPECT_FALSE (near (at (450, 500), background)) << "no engine card inside the margins";
+    // The cards lie inside the margins and are drawn in colours of their own. The engine card
+    // is probed in its caption gutter: its canvas may be as dark as the window itself.
+    EXPECT_FALSE (near (at (30, 500), background)) << "no engine card inside the margins";
     EXPECT_FALSE (near (at (450, 760), background)) << "no lanes card inside the margins";
 }

@@ -3,6 +3,7 @@
 #include "params/ParamIDs.h"
 #include "state/ParamValueIO.h"
 #include "state/PresetJson.h"
+#include "state/SafeJson.h"
 #include "state/StateTree.h"
 
 #include <gtest/gtest.h>
@@ -513,4 +514,12 @@ TEST_F (PresetJsonFileTest, VersionIsAcceptedAsAWholeDecimalAndFormatIsCheckedFi
 
     EXPECT_EQ (read (R"({"format": "other", "version": "bad"})").getErrorMessage(),
                R"(Not a tovreLFO preset file (format must be "plemet-lfo-presets" or "tovrelfo-page"))");
+}
+
+TEST (PresetJsonFileSize, AFileTooLargeToBeABankIsRefusedWithTheReadersMessage)
+{
+    const auto limit = static_cast<juce::int64> (SafeJson::fileLimits.maxBytes);
+    EXPECT_TRUE (PresetJson::checkFileSize (0).wasOk());
+    EXPECT_TRUE (PresetJson::checkFileSize (limit).wasOk());
+    EXPECT_EQ (PresetJson::checkFileSize (limit + 1).getErrorMessage(), "Not valid JSON: the text is larger than 1024 MB");
 }

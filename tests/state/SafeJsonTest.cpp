@@ -101,3 +101,11 @@ TEST (SafeJson, ToIntTruncatesClampsAndParsesText)
     EXPECT_EQ (SafeJson::toInt (juce::var (true)), 1);
     EXPECT_EQ (SafeJson::toInt (juce::var()), 0);
 }
+
+TEST (SafeJson, ASizeAloneIsCheckedAsTheTextWouldBe)
+{
+    constexpr SafeJson::Limits oneMegabyte { std::size_t { 1 } << 20, 3, 8 };
+    EXPECT_TRUE (SafeJson::checkSize (oneMegabyte.maxBytes, oneMegabyte).wasOk());
+    EXPECT_EQ (SafeJson::checkSize (oneMegabyte.maxBytes + 1, oneMegabyte).getErrorMessage(),
+               checkBytes (std::string (oneMegabyte.maxBytes + 1, ' '), oneMegabyte).getErrorMessage());
+}

@@ -105,12 +105,15 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     gestureTools.initialiseGestureTools();
     gestureTools.initialiseShapeTool();
 
-    const std::pair<MenuToolButton*, WaveformEditor::Tool> waveTools[] {
-        { &pointsButton, WaveformEditor::Tool::points }, { &pencilButton, WaveformEditor::Tool::pencil },
-        { &stepButton, WaveformEditor::Tool::step }, { &waveSelectButton, WaveformEditor::Tool::select }
+    waveTools.initialiseWaveformTools();
+    waveTools.initialiseStepTool();
+    waveTools.initialiseWaveSelectTool();
+    // The lit pill slides inside the tray, so each step of its tween repaints only the tray.
+    litTween.onValue = [this] (float)
+    {
+        if (const auto r = trayRectangle.getIntersection (getLocalBounds()); ! r.isEmpty())
+            repaint (r);
     };
-    for (auto [button, tool] : waveTools)
-        button->onClick = [this, t = tool] { selectWaveTool (t); };
 
     gestureGridButton.onClick = [this]
     {
@@ -120,7 +123,7 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     gestureGridButton.onRightClick = gestureGridButton.onClick;
     waveGridButton.onClick = [this] { showGridMenu (waveGridButton, waveGridAccess(), waveDivisionChoices()); };
     waveGridButton.onRightClick = waveGridButton.onClick;
-    waveMirrorButton.setToggleState (WaveMirror::read (services.getParameterTree().state), juce::dontSendNotification);
+    updateWaveMirrorButton();
 
     gestureClearButton.setTooltip ("Clear the gesture (with Show all on: every engine's drawing)");
     waveClearButton.setTooltip ("Clear the waveform (with Show all on: every engine's drawing)");
@@ -984,11 +987,7 @@ void TovrelCard::updateWaveGridButton()
 //==============================================================================
 void TovrelCard::syncGestureToolButtons() { gestureTools.syncGestureToolButtons(); }
 
-void TovrelCard::updateWaveMirrorButton()
-{
-    waveMirrorButton.setToggleState (WaveMirror::read (services.getParameterTree().state), juce::dontSendNotification);
-    waveMirrorButton.repaint();
-}
+void TovrelCard::updateWaveMirrorButton() { waveTools.updateWaveMirrorButton(); }
 
 void TovrelCard::updateEditButtons() { CardMenus::updateEditButtons (*this); }
 
@@ -996,4 +995,4 @@ void TovrelCard::updateDiceStyleButtonText() { dice.updateDiceStyleButtonText();
 
 void TovrelCard::updateMirrorButton() { gestureTools.updateMirrorButton(); }
 
-void TovrelCard::updateWaveShapeButton() {}
+void TovrelCard::updateWaveShapeButton() { waveTools.updateWaveShapeButton(); }

@@ -3,6 +3,7 @@
 #include "DiceControls.h"
 #include "GestureToolRow.h"
 #include "KeycapHint.h"
+#include "WaveToolRow.h"
 #include "model/TovrelMode.h"
 #include "ui/canvas/CanvasReadout.h"
 #include "ui/canvas/GestureGridSetting.h"
@@ -138,6 +139,7 @@ public:
 
     // What the tool rows' buttons do; after the buttons, which they set up.
     GestureToolRow gestureTools { *this };
+    WaveToolRow waveTools { *this };
     DiceControls dice { *this };
 
     KeycapHint hintLine;

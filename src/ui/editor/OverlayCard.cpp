@@ -22,6 +22,12 @@ void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> canvas, juce::Rectan
     if (canvas.getWidth() <= 40 || canvas.getHeight() <= 40)
         return;
 
+    paintCard (g, card);
+}
+
+void paintCard (juce::Graphics& g, juce::Rectangle<int> card)
+{
+    const auto& palette = Theme::skinPalette;
     const auto c = card.toFloat();
 
     if (palette.panelShadows)

@@ -179,6 +179,27 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
         refreshAfterStateChange();
     };
 
+    tour.contextProvider = [this]
+    {
+        auto& controller = services.getController();
+        return TourStops::Context { HostDetect::isLiveOrMax(), controller.getTovrelMode (controller.getActiveIndex()) };
+    };
+
+    tour.mappedTargetCount = [this]
+    {
+        int mapped = 0;
+
+        for (int lane = 0; lane < TovrelState::numLanes; ++lane)
+        {
+            MapTargetNames::Report report;
+
+            if (services.readMapTarget (lane, report))
+                mapped += report.count;
+        }
+
+        return mapped;
+    };
+
     header.onStartTour = [this] { tour.openTour(); };
 
     header.onToggleTooltips = [this]

@@ -7,6 +7,7 @@
 #include "params/Params.h"
 #include "platform/BundleManuals.h"
 #include "platform/DesktopMouse.h"
+#include "platform/FileChoosers.h"
 #include "platform/HostDetect.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pasteboard.h"
@@ -27,6 +28,8 @@
 #include "ui/style/SkinSwitch.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -58,6 +61,85 @@ juce::String slotTooltip (int number)
     const juce::String n (number);
     return "Page " + n + ", or Shift+" + n
            + " (click with Shift: copy the current page here, Shift+Alt: empty it; right-click for more)";
+}
+
+// The Live save warning laid out to a width: the title in heavy amber over the body.
+juce::TextLayout layoutFor (const LiveSaveWarning::Copy& copy, float width)
+{
+    const auto& p = Theme::skinPalette;
+    juce::AttributedString text;
+    text.setJustification (juce::Justification::left);
+    text.setWordWrap (juce::AttributedString::byWord);
+    text.setLineSpacing (2.0f);
+    text.append (copy.title + "\n", Theme::sansAtPoint (11.0f, true), p.caution);
+    text.append (copy.body, Theme::sansAtPoint (11.0f, false), p.textDim);
+
+    juce::TextLayout layout;
+    layout.createLayout (text, width);
+    return layout;
+}
+
+// The first, disabled row of the preset files menu while a Live set is too big to save in full.
+class WarningRow final : public juce::PopupMenu::CustomComponent
+{
+public:
+    explicit WarningRow (const LiveSaveWarning::Copy& warning)
+        : juce::PopupMenu::CustomComponent (false), copy (warning)
+    {
+        setTitle (copy.title);
+        setDescription (copy.body);
+    }
+
+    ~WarningRow() override = default;
+
+    void paint (juce::Graphics& g) override
+    {
+        const auto& p = Theme::skinPalette;
+        const float w = (float) getWidth(), h = (float) getHeight();
+        const float t = getWidth() >= 29 ? w - 28.0f : 0.0f;
+        const float i = juce::jmin (t, 22.0f);
+        const float c = 14.0f + i / 2.0f;
+
+        juce::Path triangle;
+        triangle.addTriangle (c, 7.0f, c + 7.0f, 21.0f, c - 7.0f, 21.0f);
+        g.setColour (p.caution);
+        g.strokePath (triangle, juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.drawLine (c, 12.32f, c, 16.52f, 1.4f);
+        g.fillEllipse (c - 0.9f, 17.86f, 1.8f, 1.8f);
+
+        layoutFor (copy, t - i).draw (g, { 14.0f + i, 6.0f, t - i, juce::jmax (h - 12.0f, 0.0f) });
+    }
+
+    void getIdealSize (int& width, int& height) override
+    {
+        width = 320;
+        height = (int) std::ceil (layoutFor (copy, 270.0f).getHeight()) + 12;
+    }
+
+private:
+    const LiveSaveWarning::Copy copy;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WarningRow)
+};
+
+// Writes text as UTF-8 into a file that must not exist yet: an existing file is never opened for
+// writing, so an export cannot overwrite anything. A file left half-written is deleted.
+bool writeNewFile (const juce::File& file, const juce::String& text)
+{
+    auto* out = std::fopen (file.getFullPathName().toRawUTF8(), "wx");
+
+    if (out == nullptr)
+        return false;
+
+    const auto size = text.getNumBytesAsUTF8();
+    const bool written = std::fwrite (text.toRawUTF8(), 1, size, out) == size;
+    const bool closed = std::fclose (out) == 0;
+
+    if (written && closed)
+        return true;
+
+    file.deleteFile();
+    return false;
 }
 
 // The save dialog's picture of the drawing about to be saved, as it was when the dialog opened.
@@ -201,6 +283,7 @@ HeaderBar::HeaderBar (EditorServices& servicesToUse)
     addAndMakeVisible (saveButton);
 
     filesButton.setTooltip (filesTooltip);
+    filesButton.onClick = [this] { showFilesMenu(); };
     addAndMakeVisible (filesButton);
 
     questionButton.setTooltip ("Tooltips: show or hide these hover hints on every control (remembered for every tovreLFO)");
@@ -1241,7 +1324,245 @@ void HeaderBar::startFromInit()
         onNotice ("Init: every parameter at its default, the engines and pages empty.");
 }
 
-void HeaderBar::confirmThenImport (const juce::File&) {}
+//==============================================================================
+void HeaderBar::showFilesMenu()
+{
+    const auto& b = bank();
+    juce::PopupMenu menu;
+
+    if (saveWarning.has_value())
+    {
+        juce::PopupMenu::Item row (saveWarning->title);
+        row.itemID = 0;
+        row.isEnabled = false;
+        row.customComponent = new WarningRow (*saveWarning);
+        menu.addItem (std::move (row));
+        menu.addSeparator();
+    }
+
+    menu.addSectionHeader ("Import");
+    menu.addItem (1, "Import preset" + ellipsis);
+    menu.addSeparator();
+    menu.addItem (3, "Revert page", b.isActivePageModified());
+    menu.addSectionHeader ("Export");
+    menu.addItem (2, "Export page", b.activePageWorthKeeping());
+
+    // The way out the warning points to stands out while it holds.
+    juce::PopupMenu::Item exportAll ("Export all pages");
+    exportAll.itemID = 4;
+
+    if (saveWarning.has_value())
+        exportAll.colour = Theme::skinPalette.caution;
+
+    menu.addItem (std::move (exportAll));
+    menu.addSeparator();
+    menu.addItem (5, "Choose presets folder" + ellipsis);
+
+    showPresetMenu (std::move (menu), filesButton);
+}
+
+void HeaderBar::showPresetMenu (juce::PopupMenu menu, juce::Component& target)
+{
+    PopupMenus::showAsync (std::move (menu), juce::PopupMenu::Options().withTargetComponent (&target),
+                           [safe = juce::Component::SafePointer<HeaderBar> (this)] (int itemId)
+                           {
+                               if (safe != nullptr)
+                                   safe->filesMenuChosen (itemId);
+                           });
+}
+
+void HeaderBar::filesMenuChosen (int itemId)
+{
+    switch (itemId)
+    {
+        case 1:
+            doImport();
+            break;
+
+        case 2:
+            exportToPresetFolder (PresetJson::pageFileToJson (bank().currentSetup()), "tovrel");
+            break;
+
+        case 3:
+            confirmThenRevert();
+            break;
+
+        case 4:
+        {
+            const auto& b = bank();
+            auto pages = b.pages;
+
+            // The active page's entry is what is on show, or nothing when that is not worth keeping.
+            if (PresetBank::isPage (b.activePage))
+                pages[(size_t) b.activePage] = b.activePageWorthKeeping() ? std::optional<Preset> (b.currentSetup()) : std::nullopt;
+
+            exportToPresetFolder (PresetJson::bankFileToJson (pages), "tovrel - all pages");
+            break;
+        }
+
+        case 5:
+            choosePresetFolder();
+            break;
+
+        default:
+            break;
+    }
+}
+
+juce::File HeaderBar::dialogStartFolder()
+{
+    const auto folder = UserSettings::presetFolder();
+
+    if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
+        return folder;
+
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
+void HeaderBar::doImport()
+{
+    FileChoosers::showAsync (fileChooser, { "Import a tovreLFO preset", dialogStartFolder(), "*.json", false },
+                             [safe = juce::Component::SafePointer<HeaderBar> (this)] (const juce::File& file)
+                             {
+                                 if (safe != nullptr)
+                                     safe->importChosenFile (file);
+                             });
+}
+
+void HeaderBar::choosePresetFolder()
+{
+    FileChoosers::showAsync (fileChooser, { "Choose the tovreLFO presets folder", dialogStartFolder(), {}, true },
+                             [safe = juce::Component::SafePointer<HeaderBar> (this)] (const juce::File& folder)
+                             {
+                                 if (safe != nullptr)
+                                     safe->presetFolderChosen (folder);
+                             });
+}
+
+void HeaderBar::importChosenFile (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.exists() || file.isDirectory())
+        return;
+
+    UserSettings::setPresetFolder (file.getParentDirectory());
+    confirmThenImport (file);
+}
+
+void HeaderBar::presetFolderChosen (const juce::File& folder)
+{
+    if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
+        UserSettings::setPresetFolder (folder);
+}
+
+void HeaderBar::exportToPresetFolder (const juce::String& json, const juce::String& baseName)
+{
+    const auto folder = UserSettings::presetFolder();
+    const auto now = juce::Time::getCurrentTime();
+    const auto fail = [this, &folder]
+    {
+        MessageBoxes::showAlert (juce::MessageBoxIconType::WarningIcon, "Export failed",
+                                 "Could not write a new file in " + folder.getFullPathName(), this);
+    };
+
+    if (folder.createDirectory().failed())
+        return fail();
+
+    const auto stem = juce::File::createLegalFileName (baseName + " - " + now.formatted ("%Y-%m-%d %H.%M.%S"));
+
+    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
+        return fail();
+
+    for (int n = 1; n <= 10000; ++n)
+    {
+        const auto file = folder.getChildFile (n == 1 ? stem + ".json" : stem + " " + juce::String (n) + ".json");
+
+        if (file.exists())
+            continue;
+
+        if (writeNewFile (file, json))
+            return showExportedNotice (file);
+
+        // Someone else took the name between the look and the write: try the next one.
+        if (! file.exists())
+            return fail();
+    }
+
+    fail();
+}
+
+void HeaderBar::showExportedNotice (const juce::File& file)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::InfoIcon)
+                             .withTitle ("Exported")
+                             .withMessage ("Saved as " + file.getFileName() + " in " + file.getParentDirectory().getFullPathName())
+                             .withButton ("OK")
+                             .withButton ("Show in Finder")
+                             .withAssociatedComponent (this);
+
+    MessageBoxes::showAsync (options, [file] (int result)
+                             {
+                                 if (result == 1)
+                                     SystemOpen::revealToUser (file);
+                             });
+}
+
+void HeaderBar::confirmThenImport (const juce::File& file)
+{
+    const auto failed = [this] (const juce::Result& result)
+    { MessageBoxes::showAlert (juce::MessageBoxIconType::WarningIcon, "Import failed", result.getErrorMessage(), this); };
+
+    // Refused before it is loaded: a file too large to be a bank would be read whole into memory.
+    if (const auto sized = PresetJson::checkFileSize (file.getSize()); sized.failed())
+        return failed (sized);
+
+    auto imported = std::make_shared<PresetJson::ImportedFile>();
+
+    if (const auto read = PresetJson::fileFromJson (file.loadFileAsString(), services.getParameterTree(), *imported); read.failed())
+        return failed (read);
+
+    const auto apply = [imported] (HeaderBar& header) { header.applyImport (*imported); };
+    const auto name = file.getFileName();
+
+    if (imported->singlePage)
+    {
+        if (! bank().activePageWorthKeeping())
+            return apply (*this);
+
+        const juce::String n (juce::jmax (0, bank().activePage) + 1);
+        return confirm ("Replace page " + n + "?", "Importing " + name + " replaces page " + n + ", and this can't be undone.",
+                        "Import", apply);
+    }
+
+    bool anyContent = false;
+
+    for (int page = 0; page < PresetBank::numPages; ++page)
+        anyContent = anyContent || pageHoldsContent (page);
+
+    if (! anyContent)
+        return apply (*this);
+
+    confirm ("Replace all pages?", "Importing " + name + " replaces all 8 pages, and this can't be undone.", "Import", apply);
+}
+
+void HeaderBar::applyImport (const PresetJson::ImportedFile& imported)
+{
+    auto& b = bank();
+
+    if (b.activePage == -1)
+        b.activePage = 0;
+
+    if (imported.singlePage)
+        b.pages[(size_t) b.activePage] = imported.page;
+    else
+        b.pages = imported.pages;
+
+    b.showPage (b.activePage);
+    // The pages changed under the host's feet as much as with any page action.
+    notifyHost();
+    afterPageAction();
+}
+
 
 //==============================================================================
 void HeaderBar::showSkinMenu()

@@ -21,6 +21,10 @@
 
 class EditorServices;
 class PresetBank;
+namespace PresetJson
+{
+struct ImportedFile;
+}
 class TovrelController;
 
 // The strip across the top of the editor: logo and wordmark (the skin menu), undo and redo, copy
@@ -181,7 +185,29 @@ public:
     void savePreset (const juce::String& name, const juce::String& description);
 
     //==============================================================================
-    // Preset files
+    // Preset files: import a page or bank file, revert, export this page or all eight, and the
+    // presets folder. Files are written new, never over another.
+
+    // The menu of filesButton, with the Live save warning at its top while there is one.
+    void showFilesMenu();
+    void showPresetMenu (juce::PopupMenu menu, juce::Component& target);
+    void filesMenuChosen (int itemId);
+
+    // Where both dialogs open: the presets folder when it exists, else the Documents folder.
+    static juce::File dialogStartFolder();
+    void doImport();
+    void choosePresetFolder();
+    // The dialogs' answers; juce::File() when cancelled. A chosen file's folder becomes the
+    // presets folder before it is imported, whatever the import then does.
+    void importChosenFile (const juce::File& file);
+    void presetFolderChosen (const juce::File& folder);
+
+    // A new file base + " - " + date and time (+ " 2", " 3"... on a clash) in the presets folder.
+    void exportToPresetFolder (const juce::String& json, const juce::String& baseName);
+    void showExportedNotice (const juce::File& file);
+
+    // Reads a page or bank file, asks before stored content is replaced, then loads it. The editor
+    // hands it dropped files too.
     void confirmThenImport (const juce::File& file);
 
     //==============================================================================
@@ -237,6 +263,7 @@ private:
     void revertActivePage();
     void notifyHost();
     void pulsePresetsButton();
+    void applyImport (const PresetJson::ImportedFile& imported);
     void startFromInit();
     std::vector<const FactoryLibrary::Preset*> presetsOfActiveType (const std::vector<FactoryLibrary::Preset>& userPresets,
                                                                     juce::String& loadedKey) const;

@@ -2,6 +2,7 @@
 
 #include "PadPlot.h"
 #include "model/GestureLineEnds.h"
+#include "ui/canvas/ScopeSurface.h"
 
 #include <cmath>
 
@@ -185,4 +186,27 @@ bool GestureBendTool::straighten (juce::Point<float> p, juce::Rectangle<float> a
     return true;
 }
 
-void GestureBendTool::paint (juce::Graphics&, juce::Rectangle<float>, juce::Colour, bool) const {}
+void GestureBendTool::paint (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, bool altHeld) const
+{
+    const auto run = active              ? std::optional<GestureBend::Run> (grab)
+                     : hasCurrentOffer() ? std::optional<GestureBend::Run> (offer.run)
+                                         : std::nullopt;
+    const auto& gesture = controller.getState().gesture;
+
+    if (! run || run->first < 0 || run->last >= gesture.size() || run->last < run->first)
+        return;
+
+    juce::Path path;
+    juce::Point<float> previous;
+    for (int i = run->first; i <= run->last; ++i)
+    {
+        const auto p = PadPlot::sampleOnScreen (area, gesture, i);
+        if (i == run->first)
+            path.startNewSubPath (p);
+        else if (p != previous)
+            path.lineTo (p);
+        previous = p;
+    }
+
+    ScopeSurface::paintBendMarker (g, path, colour, active || altHeld);
+}

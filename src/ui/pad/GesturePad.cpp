@@ -1,12 +1,19 @@
 #include "GesturePad.h"
 
+#include "PadPlot.h"
+#include "SelectionClipboard.h"
 #include "model/GestureMirror.h"
+#include "model/GestureSelection.h"
+#include "model/GestureShapes.h"
 #include "params/LoopSampleCount.h"
+#include "platform/Pasteboard.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/canvas/GestureGrid.h"
 #include "ui/canvas/GestureStrokes.h"
 #include "ui/canvas/Graticule.h"
 #include "ui/canvas/LoopOverlay.h"
+#include "ui/canvas/SelectCursors.h"
+#include "ui/canvas/ShowAllEngines.h"
 #include "ui/canvas/SpeedInk.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
@@ -14,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace
 {
@@ -555,8 +563,6 @@ void GesturePad::resized()
     laneTrails.clear(); // screen points of the old size
 }
 
-bool GesturePad::keyPressed (const juce::KeyPress&) { return false; }
-
 //==============================================================================
 // The pen
 
@@ -653,11 +659,105 @@ int GesturePad::loopSampleCount() const
 }
 
 //==============================================================================
-// Filled in with the tools they serve.
+// The shape stamp
+
+juce::Rectangle<float> GesturePad::shapeBox01 (juce::Point<float> a, juce::Point<float> b, bool square) const
+{
+    // Shift squares the box and frees it from the grid in one.
+    const auto grid = square ? GestureGridSetting {} : GestureGrid::read (processor.getParameterTree().state);
+    const auto area = padArea();
+    const auto pw = std::max (area.getWidth(), 1.0f), ph = std::max (area.getHeight(), 1.0f);
+
+    auto sx = std::max (2.0f * std::abs (b.x - a.x), 0.24f * area.getWidth());
+    auto sy = std::max (2.0f * std::abs (b.y - a.y), 0.24f * area.getHeight());
+    if (square)
+        sx = sy = std::max (sx, sy);
+
+    auto hx = sx / pw * 0.5f, hy = sy / ph * 0.5f;
+    const auto unit = screenToValue (a);
+    auto cx = std::clamp (unit.x, 0.12f, 0.88f), cy = std::clamp (unit.y, 0.12f, 0.88f);
+
+    const auto onGrid = [&grid] (float& centre, float& half, int divisions)
+    {
+        if (! grid.snap || divisions <= 0)
+            return;
+        const auto d = static_cast<float> (divisions);
+        centre = std::round (centre * d) / d;
+        half = std::max (1.0f / d, std::round (half * d) / d);
+    };
+    onGrid (cx, hx, grid.xDivisions);
+    onGrid (cy, hy, grid.yDivisions);
+
+    const auto left = std::clamp (cx - hx, 0.0f, 1.0f), right = std::clamp (cx + hx, 0.0f, 1.0f);
+    const auto bottom = std::clamp (cy - hy, 0.0f, 1.0f), top = std::clamp (cy + hy, 0.0f, 1.0f);
+    return { left, bottom, right - left, top - bottom };
+}
+
+std::vector<juce::Path> GesturePad::shapePaths (juce::Rectangle<float> box, MirrorAxis axis) const
+{
+    const auto outline = GestureShapes::trace (shapePreset, box, 220, shapeSeed);
+    const auto closed = GestureShapes::isClosed (shapePreset);
+
+    auto reflections = GestureMirror::reflectionsOf (axis);
+    reflections.insert (reflections.begin(), GestureMirror::Reflection {});
+
+    std::vector<juce::Path> paths;
+    for (const auto& reflection : reflections)
+    {
+        juce::Path path;
+        for (size_t k = 0; k < outline.size(); ++k)
+        {
+            const auto u = outline[k];
+            const auto p = valueToScreen ({ reflection.flipX ? 1.0f - u.x : u.x, reflection.flipY ? 1.0f - u.y : u.y });
+            if (k == 0)
+                path.startNewSubPath (p);
+            else
+                path.lineTo (p);
+        }
+        if (closed && ! outline.empty())
+            path.closeSubPath();
+        paths.push_back (std::move (path));
+    }
+    return paths;
+}
 
 void GesturePad::stampShape()
 {
     shapeDragging = false;
+    const auto box = shapeBox01 (shapeStart, shapeEnd, shiftHeld);
+
+    if (! (box.getWidth() > 0.005f) || ! (box.getHeight() > 0.005f))
+    {
+        mirrorAxis = MirrorAxis::off;
+        repaint();
+        return; // the seed stays: nothing was stamped
+    }
+
+    auto& controller = processor.getController();
+    const auto points = GestureShapes::trace (shapePreset, box, loopSampleCount(), shapeSeed);
+
+    if (mirrorAxis != MirrorAxis::off)
+    {
+        auto drawing = controller.getState().drawing;
+        auto& gesture = drawing.gesture;
+        const auto first = gesture.size();
+        auto fitted = true;
+
+        for (size_t k = 0; k < points.size() && fitted; ++k)
+            fitted = gesture.append (std::clamp (points[k].x, 0.0f, 1.0f), std::clamp (points[k].y, 0.0f, 1.0f), k == 0);
+
+        if (fitted)
+            GestureMirror::appendMirrors (gesture, first, mirrorAxis);
+
+        controller.loadTovrelDrawing (drawing, TovrelMode::tovrel, "Stamp Shape");
+    }
+    else if (! points.empty())
+    {
+        controller.stampShape (points);
+    }
+
+    strokeLayerDirty = true;
+    shapeSeed = random.nextInt64(); // seeded outlines change at every stamp
     mirrorAxis = MirrorAxis::off;
     repaint();
 }
@@ -670,39 +770,348 @@ void GesturePad::finishErasing()
     repaint();
 }
 
+//==============================================================================
+// Hover offers and the cursor
+
 void GesturePad::updateOffers()
 {
-    const auto offered = (effectiveTool == Tool::draw || effectiveTool == Tool::cursor) && ! altHeld && ! commandHeld
-                         && ! pressed && selectTool.selected.empty() && hovering && loopHandles.grabbed < 0
-                         && loopHandles.hovered < 0;
+    auto& controller = processor.getController();
+    const auto revision = controller.getRevision();
+    const auto area = padArea();
+    const auto free = ! pressed && selectTool.selected.empty() && hovering && loopHandles.grabbed < 0 && loopHandles.hovered < 0;
+    auto changed = false;
 
-    if (offered != cornersOffered)
+    // Only an offer that shows counts as a change, and it changes when it moves or goes stale.
+    const auto store = [&changed] (auto& held, const auto& found)
     {
-        cornersOffered = offered;
-        repaint();
+        if (held.present != found.present || (found.present && ! (held == found)))
+            changed = true;
+        held = found;
+    };
+
+    if (! bendTool.isActive())
+    {
+        GestureBendTool::Offer found;
+        found.revision = revision;
+        if (effectiveTool == Tool::draw && free)
+        {
+            if (const auto run = bendTool.runAt (hoverPoint, area))
+                found = { *run, false, true, revision };
+            else if (altHeld)
+                if (const auto stroke = bendTool.loneStrokeAt (hoverPoint, area))
+                    found = { *stroke, true, true, revision };
+        }
+        store (bendTool.offer, found);
     }
+
+    const auto cornersAllowed = (effectiveTool == Tool::draw || effectiveTool == Tool::cursor) && ! altHeld && ! commandHeld && free;
+    if (! cornerTool.isActive())
+    {
+        GestureCornerTool::Offer found;
+        found.revision = revision;
+        if (cornersAllowed)
+        {
+            const auto& gesture = controller.getState().gesture;
+            auto best = std::numeric_limits<float>::max();
+            for (const auto i : cornerTool.currentPoints (area))
+            {
+                if (i < 0 || i >= gesture.size())
+                    continue;
+                const auto d = hoverPoint.getDistanceFrom (PadPlot::sampleOnScreen (area, gesture, i));
+                if (d <= 6.0f && d <= best)
+                {
+                    best = d;
+                    found = { i, true, revision };
+                }
+            }
+        }
+        store (cornerTool.offer, found);
+    }
+
+    if (! lineEndTool.isActive())
+    {
+        GestureLineEndTool::Offer found;
+        found.revision = revision;
+        if (effectiveTool == Tool::draw && ! altHeld && ! commandHeld && free)
+            if (const auto end = lineEndTool.freeEndAt (hoverPoint, area))
+                found = { *end, true, revision };
+        store (lineEndTool.offer, found);
+    }
+
+    if (cornersAllowed != cornersOffered)
+    {
+        cornersOffered = cornersAllowed;
+        changed = true;
+    }
+
+    if (changed)
+        repaint();
 }
 
 void GesturePad::updateMouseCursor()
 {
-    auto shape = juce::MouseCursor::CrosshairCursor;
+    const auto area = padArea();
+    GestureSelectTool::Handle handle;
+    const auto overSelection = ! selectTool.selected.empty() && hovering;
+    const auto hit = (effectiveTool == Tool::select && hovering) || overSelection ? selectTool.hitTest (hoverPoint, area, handle)
+                                                                                  : GestureSelectTool::hitNothing;
+
+    const auto standard = [this] (juce::MouseCursor::StandardCursorType type)
+    { setMouseCursor (type); };
 
     if (loopHandles.grabbed >= 0)
-        shape = juce::MouseCursor::DraggingHandCursor;
-    else if (loopHandles.hovered >= 0)
-        shape = juce::MouseCursor::PointingHandCursor;
-    else if (lineEndTool.isActive() || lineEndTool.hasCurrentOffer() || cornerTool.isActive() || bendTool.isActive()
-             || (altHeld && bendTool.hasCurrentOffer()))
-        shape = juce::MouseCursor::DraggingHandCursor;
-    else if (cornerTool.hasCurrentOffer())
-        shape = juce::MouseCursor::PointingHandCursor;
+        return standard (juce::MouseCursor::DraggingHandCursor);
+    if (loopHandles.hovered >= 0)
+        return standard (juce::MouseCursor::PointingHandCursor);
 
-    setMouseCursor (shape);
+    if ((effectiveTool == Tool::select && hovering) || (overSelection && hit != GestureSelectTool::hitNothing))
+    {
+        switch (hit)
+        {
+            case GestureSelectTool::hitBody:
+                return standard (juce::MouseCursor::UpDownLeftRightResizeCursor);
+            case GestureSelectTool::hitKnob:
+                return setMouseCursor (SelectCursors::makeRotateCursor());
+            case GestureSelectTool::hitHandle:
+                if (handle.dx == 0)
+                    return standard (juce::MouseCursor::UpDownResizeCursor);
+                if (handle.dy == 0)
+                    return standard (juce::MouseCursor::LeftRightResizeCursor);
+                if (handle.dx == handle.dy)
+                    return standard (handle.dx < 0 ? juce::MouseCursor::TopLeftCornerResizeCursor
+                                                   : juce::MouseCursor::BottomRightCornerResizeCursor);
+                return standard (handle.dx > 0 ? juce::MouseCursor::TopRightCornerResizeCursor
+                                               : juce::MouseCursor::BottomLeftCornerResizeCursor);
+            default:
+                return setMouseCursor (SelectCursors::makeMarqueeCursor());
+        }
+    }
+
+    if (lineEndTool.isActive() || lineEndTool.hasCurrentOffer() || cornerTool.isActive() || bendTool.isActive()
+        || (altHeld && bendTool.hasCurrentOffer()))
+        return standard (juce::MouseCursor::DraggingHandCursor);
+    if (cornerTool.hasCurrentOffer())
+        return standard (juce::MouseCursor::PointingHandCursor);
+
+    standard (juce::MouseCursor::CrosshairCursor);
 }
 
-bool GesturePad::copySelection() { return false; }
+//==============================================================================
+// Keys and the selection clipboard
 
-bool GesturePad::pasteSelection() { return false; }
+namespace
+{
+bool noModifier (const juce::ModifierKeys& mods)
+{
+    return ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
+}
+
+bool onlyCommand (const juce::ModifierKeys& mods)
+{
+    return ClickModifiers::cmd (mods) && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
+}
+
+// The letter of a key in lower case, from its character or, where a modifier left none, its code.
+juce::juce_wchar letterOf (const juce::KeyPress& key)
+{
+    auto c = key.getTextCharacter();
+    if (c < ' ')
+        c = static_cast<juce::juce_wchar> (key.getKeyCode());
+    return juce::CharacterFunctions::toLowerCase (c);
+}
+} // namespace
+
+bool GesturePad::selectionIsCurrent() const
+{
+    const auto& selected = selectTool.selected;
+    return ! selected.empty() && *std::max_element (selected.begin(), selected.end()) < gestureOf (activeEngine()).size();
+}
+
+bool GesturePad::keyPressed (const juce::KeyPress& key)
+{
+    auto& controller = processor.getController();
+    const auto mods = key.getModifiers();
+    const auto letter = letterOf (key);
+    auto& select = selectTool;
+
+    if (noModifier (mods) && (letter == 'h' || letter == 'f' || letter == 'r'))
+    {
+        if (! buttonDown())
+        {
+            select.dropIfStale();
+            const auto edit = letter == 'h'   ? GestureEdits::Edit::FlipHorizontal
+                              : letter == 'f' ? GestureEdits::Edit::FlipVertical
+                                              : GestureEdits::Edit::Reverse;
+            if (controller.editGesture (edit, select.selected, ShowAllEngines::read (processor.getParameterTree().state)))
+            {
+                timingBeads = false;
+                strokeLayerDirty = true;
+                repaint();
+            }
+        }
+        return true;
+    }
+
+    if (onlyCommand (mods) && letter == 'c' && copySelection())
+        return true;
+    if (onlyCommand (mods) && letter == 'v' && pasteSelection())
+        return true; // else the editor's paste of a whole drawing may take the key
+
+    if (effectiveTool == Tool::select && onlyCommand (mods) && letter == 'a')
+    {
+        select.archiveMemory();
+        select.memory = {};
+        select.selected.resize (static_cast<size_t> (gestureOf (activeEngine()).size()));
+        std::iota (select.selected.begin(), select.selected.end(), 0);
+        select.remember();
+        repaint();
+        return true;
+    }
+
+    if (select.selected.empty())
+        return false;
+
+    const auto code = key.getKeyCode();
+
+    if (code == juce::KeyPress::escapeKey)
+    {
+        select.clear();
+        updateMouseCursor();
+        repaint();
+        return true;
+    }
+
+    if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
+    {
+        select.dropIfStale();
+        if (! select.selected.empty() && select.dragState == GestureSelectTool::idle)
+        {
+            controller.deleteGestureSamples (select.selected);
+            select.selected.clear();
+            select.memory = {}; // those samples are gone: nothing to bring back
+            timingBeads = false;
+            strokeLayerDirty = true;
+            repaint();
+        }
+        updateMouseCursor();
+        return true;
+    }
+
+    const auto dx = code == juce::KeyPress::leftKey ? -1 : code == juce::KeyPress::rightKey ? 1
+                                                                                            : 0;
+    const auto dy = code == juce::KeyPress::downKey ? -1 : code == juce::KeyPress::upKey ? 1
+                                                                                         : 0;
+    if (dx == 0 && dy == 0)
+        return false;
+
+    if (buttonDown())
+        return false;
+
+    nudgeSelection (dx, dy, mods.isShiftDown());
+    return true;
+}
+
+void GesturePad::nudgeSelection (int dx, int dy, bool fine)
+{
+    auto& select = selectTool;
+    select.dropIfStale();
+    select.refreshMemory();
+
+    if (select.selected.empty() || select.dragState != GestureSelectTool::idle)
+        return;
+
+    select.archiveMemory();
+
+    // The grid's divisions set the step whether or not the pen snaps to it.
+    const auto stepOf = [fine] (int divisions)
+    { return fine ? 1.0f / 256.0f : divisions > 0 ? 1.0f / static_cast<float> (divisions)
+                                                  : 1.0f / 32.0f; };
+    const auto sx = stepOf (select.gridSnap.xDivisions), sy = stepOf (select.gridSnap.yDivisions);
+    select.memory.transform = select.memory.transform.translated (static_cast<float> (dx) * sx, static_cast<float> (dy) * sy);
+
+    auto& controller = processor.getController();
+    controller.beginLiveEdit();
+    controller.previewPlaceSelection (select.selected, select.memory.current());
+    controller.commitLiveEdit ("Nudge Selection");
+
+    timingBeads = false;
+    strokeLayerDirty = true;
+    repaint();
+}
+
+bool GesturePad::copySelection()
+{
+    selectTool.dropIfStale();
+
+    if (! isVisible() || buttonDown() || selectTool.dragState != GestureSelectTool::idle || selectTool.selected.empty())
+        return false;
+
+    const auto fragment = SelectionClipboard::fragmentOf (gestureOf (activeEngine()), selectTool.selected);
+    Pasteboard::writeText (SelectionClipboard::textOf (fragment), Pasteboard::selectionMarker);
+    return true;
+}
+
+bool GesturePad::pasteSelection()
+{
+    if (! isVisible() || buttonDown() || selectTool.dragState != GestureSelectTool::idle)
+        return false;
+
+    const auto fragment = SelectionClipboard::read (Pasteboard::readText());
+    if (! fragment)
+        return false;
+
+    const auto m = fragment->size();
+    const auto n = gestureOf (activeEngine()).size();
+    const auto room = n > GestureData::maxSamples ? 0 : std::min (m, GestureData::maxSamples - n);
+
+    // The pasteboard did hold a selection, so the key is used; but a full gesture takes nothing,
+    // and neither the tool nor the selection should change for it.
+    if (room <= 0)
+        return true;
+
+    std::vector<int> all (static_cast<size_t> (m));
+    std::iota (all.begin(), all.end(), 0);
+    const auto bounds = GestureSelection::bounds (*fragment, all);
+    const auto grid = GestureGrid::read (processor.getParameterTree().state);
+
+    // One grid step (or 0.05) up and to the right, or back where the edge is too near.
+    const auto offsetOf = [] (float low, float size, int divisions)
+    {
+        const auto step = divisions > 0 ? 1.0f / static_cast<float> (divisions) : 0.05f;
+        if (low + size + step <= 1.0f)
+            return step;
+        if (low - step >= 0.0f)
+            return -step;
+        return 0.0f;
+    };
+    const juce::Point<float> offset { offsetOf (bounds.getX(), bounds.getWidth(), grid.xDivisions),
+                                      offsetOf (bounds.getY(), bounds.getHeight(), grid.yDivisions) };
+
+    processor.getController().pasteGestureFragment (*fragment, offset);
+
+    const auto toolChanged = chosenTool != Tool::select;
+    if (toolChanged)
+    {
+        chosenTool = effectiveTool = Tool::select;
+        shapeDragging = false;
+        updateOffers();
+        updateMouseCursor();
+        repaint();
+    }
+
+    selectTool.archiveMemory();
+    selectTool.memory = {};
+    selectTool.selected.resize (static_cast<size_t> (room));
+    std::iota (selectTool.selected.begin(), selectTool.selected.end(), n);
+    selectTool.remember();
+    timingBeads = false;
+    strokeLayerDirty = true;
+    repaint();
+
+    if (toolChanged && onEffectiveToolChanged)
+        onEffectiveToolChanged();
+    return true;
+}
 
 //==============================================================================
 // Painting
@@ -1355,6 +1764,8 @@ void GesturePad::paint (juce::Graphics& g)
                           paintGroundLayer (layer);
                       }, 1.0f);
     pageFade.paintOutgoing (g, bounds);
+    paintSelectionHalo (g);
+    paintMirrorGuides (g);
 
     if (strokeLayerDirty)
     {
@@ -1369,16 +1780,357 @@ void GesturePad::paint (juce::Graphics& g)
 
     paintLiveTrace (g);
     paintTimingBeads (g);
+    paintOffers (g);
+    paintLoopWindow (g, padArea());
     paintPlayheads (g);
+    paintToolPreviews (g);
+    paintSelectOverlays (g);
+    paintHoverReadout (g);
+    paintEmptyCard (g);
+}
+
+//==============================================================================
+// Tool overlays
+
+namespace
+{
+void disc (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.fillEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
+}
+
+void ring (juce::Graphics& g, juce::Point<float> centre, float radius, float thickness, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), thickness);
+}
+
+// Fills and dashes a marquee or lasso.
+void paintPick (juce::Graphics& g, const juce::Path& outline, juce::Colour ink)
+{
+    g.setColour (byteAlpha (ink, 20));
+    g.fillPath (outline);
+    ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
+}
+
+const juce::PathStrokeType roundStroke (float width)
+{
+    return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+}
+} // namespace
+
+void GesturePad::paintInk (juce::Graphics& g, const std::vector<juce::Point<float>>& points, juce::Colour colour) const
+{
+    if (points.empty())
+        return;
+
+    juce::Path path;
+    path.startNewSubPath (points.front());
+    for (size_t k = 1; k < points.size(); ++k)
+        path.lineTo (points[k]);
+    ScopeSurface::paintGlowStroke (g, path, colour, 2.6f, Theme::skinPalette.strokeGlowAlpha);
+}
+
+void GesturePad::paintSelectionHalo (juce::Graphics& g)
+{
+    if (! selectionIsCurrent())
+        return;
+
+    const auto revision = processor.getController().getRevision();
+    const auto engine = activeEngine();
+    const auto ink = Theme::skinPalette.accent;
+    if (haloKey.revision != revision || haloKey.engine != engine || haloKey.ink != ink || haloKey.selected != selectTool.selected)
+    {
+        haloKey = { revision, engine, selectTool.selected, ink };
+        haloLayer.valid = false;
+    }
+
+    haloLayer.draw (
+        g, getLocalBounds(), [this, ink] (juce::Graphics& layer)
+        {
+                        ++haloRenders;
+                        const auto& gesture = gestureOf (activeEngine());
+                        const auto& selected = haloKey.selected;
+                        const auto starts = [&gesture] (int i)
+                        { return static_cast<size_t> (i) < gesture.strokeStarts.size() && gesture.strokeStarts[static_cast<size_t> (i)] != 0; };
+
+                        juce::Path chains, dots;
+                        for (size_t k = 0; k < selected.size(); ++k)
+                        {
+                            const auto i = selected[k];
+                            const auto p = valueToScreen ({ gesture.x[static_cast<size_t> (i)], gesture.y[static_cast<size_t> (i)] });
+                            const auto fromPrevious = k > 0 && selected[k - 1] == i - 1 && ! starts (i);
+                            const auto toNext = k + 1 < selected.size() && selected[k + 1] == i + 1 && ! starts (i + 1);
+
+                            if (fromPrevious)
+                                chains.lineTo (p);
+                            else if (toNext)
+                                chains.startNewSubPath (p);
+                            else
+                                dots.addEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (p));
+                        }
+
+                        layer.setColour (byteAlpha (ink, 76));
+                        layer.strokePath (chains, roundStroke (6.0f));
+                        layer.fillPath (dots); },
+        1.0f);
+}
+
+void GesturePad::paintMirrorGuides (juce::Graphics& g) const
+{
+    const auto axis = GestureMirror::read (processor.getParameterTree().state);
+    const auto area = padArea();
+    const float dashes[] { 2.0f, 4.0f };
+    g.setColour (byteAlpha (Theme::skinPalette.accent, 140));
+
+    const auto guide = [&g, &dashes] (juce::Line<float> line)
+    {
+        if (line.getLength() >= 0.1f)
+            g.drawDashedLine (line, dashes, 2, 1.0f);
+    };
+
+    if (axis == MirrorAxis::leftRight || axis == MirrorAxis::both)
+        guide ({ area.getCentreX(), area.getY(), area.getCentreX(), area.getBottom() });
+    if (axis == MirrorAxis::topBottom || axis == MirrorAxis::both)
+        guide ({ area.getX(), area.getCentreY(), area.getRight(), area.getCentreY() });
+}
+
+void GesturePad::paintOffers (juce::Graphics& g)
+{
+    const auto& palette = Theme::skinPalette;
+    const auto area = padArea();
+    const auto colour = Theme::engineColour (activeEngine());
+    const auto& gesture = gestureOf (activeEngine());
+    const auto n = gesture.size();
+    const auto screenOf = [&] (int i)
+    { return PadPlot::sampleOnScreen (area, gesture, i); };
+
+    bendTool.paint (g, area, colour, altHeld);
+
+    const auto end = lineEndTool.isActive() ? lineEndTool.grabbed().end : lineEndTool.hasCurrentOffer() ? lineEndTool.offer.end
+                                                                                                        : -1;
+    if (end >= 0 && end < n)
+    {
+        const auto dragging = lineEndTool.isActive();
+        disc (g, screenOf (end), 5.5f, dragging ? colour : palette.scopeTop);
+        ring (g, screenOf (end), 4.5f, 1.5f, dragging ? palette.text : colour);
+    }
+
+    const auto hot = cornerTool.isActive() ? cornerTool.grabbedCorner() : cornerTool.hasCurrentOffer() ? cornerTool.offer.corner
+                                                                                                       : -1;
+    if (cornersOffered)
+        for (const auto i : cornerTool.currentPoints (area))
+            if (i != hot && i >= 0 && i < n)
+            {
+                disc (g, screenOf (i), 3.5f, palette.scopeTop);
+                ring (g, screenOf (i), 2.75f, 1.5f, palette.text);
+            }
+
+    if (hot >= 0 && hot < n && (cornersOffered || cornerTool.isActive()))
+    {
+        disc (g, screenOf (hot), 9.5f, byteAlpha (colour, 64));
+        disc (g, screenOf (hot), 5.5f, palette.scopeTop);
+        disc (g, screenOf (hot), 4.5f, palette.text);
+    }
+}
+
+void GesturePad::paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot) const
+{
+    const auto& gesture = gestureOf (activeEngine());
+    const auto n = gesture.size();
+    if (n < 2)
+        return;
+
+    const auto& palette = Theme::skinPalette;
+    const auto colour = Theme::engineColour (activeEngine());
+    const auto [s, e] = LoopOverlay::read (processor, activeEngine());
+    const auto window = std::abs (e - s) < 0.9995;
+    const auto indexOf = [n] (double f)
+    { return std::clamp (nearestEven (f * (n - 1)), 0, n - 1); };
+    const auto screenOf = [&] (int i)
+    { return PadPlot::sampleOnScreen (plot, gesture, i); };
+
+    if (window)
+    {
+        const auto i0 = indexOf (std::min (s, e)), i1 = indexOf (std::max (s, e));
+
+        // Sparse polylines straight across pen lifts: enough to shade, a fraction of the samples.
+        const auto shade = [&] (int from, int to)
+        {
+            const auto k = std::max (1, (to - from) / 1500);
+            juce::Path path;
+            path.startNewSubPath (screenOf (from));
+            for (auto i = from + k; i < to; i += k)
+                path.lineTo (screenOf (i));
+            path.lineTo (screenOf (to));
+            g.setColour (byteAlpha (palette.background, 178));
+            g.strokePath (path, roundStroke (5.0f));
+        };
+        if (i0 > 0)
+            shade (0, i0);
+        if (i1 < n - 1)
+            shade (i1, n - 1);
+    }
+
+    const auto hot = loopHandles.grabbed >= 0 ? loopHandles.grabbed : loopHandles.hovered;
+    const auto start = screenOf (indexOf (s)), finish = screenOf (indexOf (e));
+    const auto startLit = window && hot == 0, endLit = window && hot == 1;
+
+    if (startLit)
+        disc (g, start, 10.0f, byteAlpha (colour, 64));
+    disc (g, start, 5.0f, startLit ? colour : palette.scopeTop);
+    ring (g, start, 5.0f, 2.0f, colour);
+
+    if (endLit)
+        disc (g, finish, 10.0f, byteAlpha (colour, 64));
+    const auto square = juce::Rectangle<float> (9.0f, 9.0f).withCentre (finish);
+    g.setColour (colour);
+    g.fillRoundedRectangle (square, 2.0f);
+    g.setColour (endLit ? palette.playhead : palette.scopeTop);
+    g.drawRoundedRectangle (square, 2.0f, 1.5f);
+
+    if (window)
+    {
+        LoopOverlay::paintTag (g, start.x, start.y - 18.0f, juce::String (nearestEven (s * 100.0)) + "%", colour, hot == 0, plot);
+        LoopOverlay::paintTag (g, finish.x, finish.y - 18.0f, juce::String (nearestEven (e * 100.0)) + "%", colour, hot == 1, plot);
+    }
+}
+
+void GesturePad::paintToolPreviews (juce::Graphics& g) const
+{
+    const auto& palette = Theme::skinPalette;
+    const auto area = padArea();
+    const auto colour = Theme::engineColour (activeEngine());
+
+    if (effectiveTool == Tool::shape && ! shapeDragging && ! pressed && hovering && hoverPoint.x >= area.getX()
+        && hoverPoint.x < area.getRight() && hoverPoint.y >= area.getY() && hoverPoint.y < area.getBottom())
+    {
+        const auto box = shapeBox01 (hoverPoint, hoverPoint, shiftHeld);
+        for (const auto& path : shapePaths (box, GestureMirror::read (processor.getParameterTree().state)))
+            ScopeSurface::strokeDashed (g, path, byteAlpha (colour, 178));
+    }
+
+    if (chosenTool == Tool::shape && shapeDragging)
+    {
+        const auto box = shapeBox01 (shapeStart, shapeEnd, shiftHeld);
+        if (box.getWidth() > 0.005f && box.getHeight() > 0.005f)
+        {
+            juce::Path frame;
+            frame.addRectangle (juce::Rectangle<float>::leftTopRightBottom (
+                valueToScreen (box.getPosition()).x, valueToScreen ({ 0.0f, box.getBottom() }).y,
+                valueToScreen ({ box.getRight(), 0.0f }).x, valueToScreen (box.getPosition()).y));
+            ScopeSurface::strokeDashed (g, frame, byteAlpha (palette.accent, 107));
+            for (const auto& path : shapePaths (box, mirrorAxis))
+                ScopeSurface::paintGlowStroke (g, path, colour, 1.75f, palette.strokeGlowAlpha);
+        }
+    }
 
     if (lineDragging)
     {
-        g.setColour (Theme::engineColour (activeEngine()));
-        g.drawLine ({ lineStart, lineEnd }, 1.5f);
+        paintInk (g, { lineStart, lineEnd }, colour);
+        const auto a = screenToValue (lineStart), b = screenToValue (lineEnd);
+        for (const auto& reflection : GestureMirror::reflectionsOf (mirrorAxis))
+        {
+            const auto flip = [&reflection] (juce::Point<float> u)
+            { return juce::Point<float> { reflection.flipX ? 1.0f - u.x : u.x, reflection.flipY ? 1.0f - u.y : u.y }; };
+            paintInk (g, { valueToScreen (flip (a)), valueToScreen (flip (b)) }, colour);
+        }
+        disc (g, lineStart, 3.5f, palette.scopeTop);
+        ring (g, lineStart, 3.0f, 1.5f, colour);
     }
 
-    paintHoverReadout (g);
-    paintEmptyCard (g);
+    if (effectiveTool == Tool::erase && hovering)
+    {
+        const auto r = eraseTool.radiusOn (area);
+        disc (g, hoverPoint, r, byteAlpha (colour, 20));
+        ring (g, hoverPoint, r, 1.2f, byteAlpha (colour, 217));
+    }
+}
+
+void GesturePad::paintSelectOverlays (juce::Graphics& g) const
+{
+    const auto& select = selectTool;
+    if (effectiveTool != Tool::select && select.selected.empty())
+        return;
+
+    const auto& palette = Theme::skinPalette;
+    const auto ink = palette.accent;
+
+    if (select.dragState == GestureSelectTool::marqueeDrag)
+    {
+        juce::Path outline;
+        outline.addRectangle (juce::Rectangle<float> (select.dragFrom, select.dragTo));
+        paintPick (g, outline, ink);
+        return;
+    }
+
+    if (select.dragState == GestureSelectTool::lassoDrag)
+    {
+        if (select.lasso.size() >= 2)
+        {
+            juce::Path outline;
+            outline.startNewSubPath (select.lasso.front());
+            for (size_t k = 1; k < select.lasso.size(); ++k)
+                outline.lineTo (select.lasso[k]);
+            outline.closeSubPath();
+            paintPick (g, outline, ink);
+        }
+        return;
+    }
+
+    if (! selectionIsCurrent())
+        return;
+
+    const auto area = padArea();
+    const auto box = select.boxOnScreen (area);
+
+    if (select.dragState == GestureSelectTool::rotateDrag)
+    {
+        const auto c = select.startBox.getCentre();
+        auto angle = std::atan2 (select.dragTo.y - c.y, select.dragTo.x - c.x) - std::atan2 (select.dragFrom.y - c.y, select.dragFrom.x - c.x);
+        if (select.constrain)
+        {
+            const auto step = juce::MathConstants<float>::pi / 12.0f;
+            angle = std::round (angle / step) * step;
+        }
+        juce::Path outline;
+        outline.addRectangle (select.startBox);
+        outline.applyTransform (juce::AffineTransform::rotation (angle, c.x, c.y));
+        ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
+        return;
+    }
+
+    juce::Path outline;
+    outline.addRectangle (box);
+
+    if (select.dragState != GestureSelectTool::idle)
+    {
+        ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
+        return;
+    }
+
+    g.setColour (byteAlpha (ink, 10));
+    g.fillRect (box);
+    ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
+
+    const auto knob = GestureSelectTool::knobOf (box, area);
+    const auto edge = knob.y > box.getBottom() ? box.getBottom() : box.getY();
+    g.setColour (byteAlpha (ink, 178));
+    g.drawLine ({ knob, { box.getCentreX(), edge } }, 1.0f);
+    disc (g, knob, 5.5f, palette.scopeTop);
+    ring (g, knob, 3.75f, 1.5f, ink);
+
+    for (const auto x : { box.getX(), box.getCentreX(), box.getRight() })
+        for (const auto y : { box.getY(), box.getCentreY(), box.getBottom() })
+        {
+            if (juce::exactlyEqual (x, box.getCentreX()) && juce::exactlyEqual (y, box.getCentreY()))
+                continue;
+            g.setColour (palette.scopeTop);
+            g.fillRect (juce::Rectangle<float> (9.0f, 9.0f).withCentre ({ x, y }));
+            g.setColour (ink);
+            g.fillRect (juce::Rectangle<float> (6.0f, 6.0f).withCentre ({ x, y }));
+        }
 }
 
 //==============================================================================

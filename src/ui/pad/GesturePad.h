@@ -85,10 +85,30 @@ public:
     // p clamped into the plot and, with the gesture grid's snap on, onto its lines (not with noGrid).
     juce::Point<float> snappedOnPad (juce::Point<float> p, bool noGrid) const;
 
+    // The cursor for where the pointer is and what is held or offered.
     void updateMouseCursor();
+
+    // What the bend, corner and line-end tools offer under the pointer, each stamped with the
+    // controller's revision (an older one neither shows nor acts); repaints only on a change.
     void updateOffers();
+
+    // The selection as one line of JSON on the system pasteboard, with the selection marker.
+    // False when the pad is hidden or busy or nothing is selected.
     bool copySelection();
+
+    // A copied selection from the pasteboard, appended to the active gesture one grid step (or
+    // 0.05) up and to the right of where it was copied, or the other way near an edge; the Select
+    // tool then holds the pasted samples. False when the pad is hidden or busy or the pasteboard
+    // holds no selection; true, changing nothing, when the gesture has no room.
     bool pasteSelection();
+
+    // The Shape tool's box in units (left, bottom, width, height) for a press at a and the pointer
+    // at b (screen): at least 0.24 of the plot per side, its centre kept 0.12 from the edges, on
+    // the grid unless square, which squares it and ignores the grid.
+    juce::Rectangle<float> shapeBox01 (juce::Point<float> a, juce::Point<float> b, bool square) const;
+
+    // The outline the stamp would draw into the box and its mirror copies, as screen paths.
+    std::vector<juce::Path> shapePaths (juce::Rectangle<float> box, MirrorAxis axis) const;
 
     // The pen (Draw and Cursor) and the straight line, called from the mouse routing.
     void beginPenDrag (juce::Point<float> p);
@@ -120,6 +140,13 @@ public:
 
     // A wave drawn across the plot, one point per plot pixel.
     juce::Path wavePathAcrossPad (const WaveShape& wave) const;
+
+    // A polyline through screen points in glowing ink, as the straight-line preview.
+    void paintInk (juce::Graphics& g, const std::vector<juce::Point<float>>& points, juce::Colour colour) const;
+
+    // The active engine's loop window on its gesture: the samples outside it faded, both ends
+    // marked, and halos and percent tags while the window is narrower than the loop.
+    void paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot) const;
 
     // A gesture in speed ink through the pad's plot mapping.
     void paintSpeedInk (juce::Graphics& g, const GestureData& gesture, juce::Colour colour, float glow) const;
@@ -154,6 +181,8 @@ public:
     // Tests: how often each cached layer was drawn, and the animations to step.
     int getGroundRenders() const noexcept { return groundRenders; }
     int getStrokeRenders() const noexcept { return strokeRenders; }
+    int getHaloRenders() const noexcept { return haloRenders; }
+    bool areCornersOffered() const noexcept { return cornersOffered; }
     ScopeSurface::PageCrossfade& getPageFade() noexcept { return pageFade; }
     LevelFade& getEmptyFade() noexcept { return emptyFade; }
     Motion::Ticker& getTimingBeadFrames() noexcept { return timingBeadFrames; }
@@ -224,6 +253,17 @@ private:
     void paintHoverReadout (juce::Graphics& g) const;
     void paintEmptyCard (juce::Graphics& g);
 
+    // The tool overlays, each at its place in the paint order.
+    void paintSelectionHalo (juce::Graphics& g);
+    void paintMirrorGuides (juce::Graphics& g) const;
+    void paintOffers (juce::Graphics& g);
+    void paintToolPreviews (juce::Graphics& g) const;
+    void paintSelectOverlays (juce::Graphics& g) const;
+
+    bool buttonDown() const noexcept { return pressed || loopHandles.grabbed >= 0; }
+    bool selectionIsCurrent() const;
+    void nudgeSelection (int dx, int dy, bool fine);
+
     EditorServices& processor;
     LiveCursor& cursor;
     bool cornersOffered = false;
@@ -253,6 +293,21 @@ private:
 
     ScopeSurface::LayerCache groundLayer, strokeLayer;
     int groundRenders = 0, strokeRenders = 0;
+
+    // The selection's halo costs a stroke through every selected sample: drawn once per drawing
+    // and selection.
+    struct HaloKey
+    {
+        int revision = -1;
+        int engine = -1;
+        std::vector<int> selected;
+        juce::Colour ink;
+
+        bool operator== (const HaloKey&) const = default;
+    };
+    ScopeSurface::LayerCache haloLayer;
+    HaloKey haloKey;
+    int haloRenders = 0;
     ScopeSurface::PageCrossfade pageFade { *this };
     BipolarGuide shownGuide;
     GestureGridSetting shownGrid;

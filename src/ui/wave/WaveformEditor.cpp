@@ -7,6 +7,7 @@
 #include "model/WaveShape.h"
 #include "params/ParamChoices.h"
 #include "ui/canvas/EditorServices.h"
+#include "ui/canvas/GestureStrokes.h"
 #include "ui/canvas/Graticule.h"
 #include "ui/canvas/LaneInk.h"
 #include "ui/canvas/LoopOverlay.h"
@@ -1631,31 +1632,642 @@ void WaveformEditor::lookAndFeelChanged()
     repaint();
 }
 
-void WaveformEditor::paint (juce::Graphics& g)
+//==============================================================================
+// Painting
+
+namespace
 {
-    // A plain ground and the active wave; the scope look, the engines behind, the tools' marks,
-    // the loop window and the playheads are layered on by the editor's painting.
-    const auto& palette = Theme::skinPalette;
-    g.fillAll (palette.background);
+constexpr float dashedStrength = 0.1201f; // at or below the unheard strength the drawings behind go dashed
+
+juce::Colour withByte (juce::Colour c, int alpha) { return c.withAlpha (static_cast<juce::uint8> (std::clamp (alpha, 0, 255))); }
+
+juce::Colour timesAlpha (juce::Colour c, float factor) { return ScopeSurface::atAlpha (c, c.getFloatAlpha() * factor); }
+
+int to127 (float share) { return static_cast<int> (std::nearbyint (std::clamp (share, 0.0f, 1.0f) * 127.0f)); } // halves to even
+
+float textWidth (const juce::String& text) { return juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (8.0f, false), text); }
+
+// A readout box beside a point: above right, flipped left past `right` and below past `top`,
+// then kept inside `inside`.
+juce::Rectangle<float> readoutBeside (juce::Point<float> at, float width, float right, float top, juce::Rectangle<float> inside)
+{
+    juce::Rectangle<float> box { at.x + 8.0f, at.y - 22.0f, width, 14.0f };
+    if (box.getRight() > right)
+        box.setX (at.x - 8.0f - width);
+    if (box.getY() < top)
+        box.setY (at.y + 8.0f);
+    box.setX (std::max (inside.getX(), std::min (box.getX(), inside.getRight() - width)));
+    box.setY (std::max (inside.getY(), std::min (box.getY(), inside.getBottom() - 14.0f)));
+    return box;
+}
+
+// Many discs of one colour, or rings (even-odd between two radii), as one path: a 256-point wave
+// costs one fill, not 256.
+void fillDiscs (juce::Graphics& g, const std::vector<juce::Point<float>>& centres, float radius, juce::Colour colour)
+{
+    if (centres.empty())
+        return;
+    juce::Path discs;
+    for (const auto& c : centres)
+        discs.addEllipse (c.x - radius, c.y - radius, 2.0f * radius, 2.0f * radius);
+    g.setColour (colour);
+    g.fillPath (discs);
+}
+
+void fillRings (juce::Graphics& g, const std::vector<juce::Point<float>>& centres, float radius, float thickness, juce::Colour colour)
+{
+    if (centres.empty())
+        return;
+    const auto outer = radius + thickness / 2.0f, inner = radius - thickness / 2.0f;
+    juce::Path rings;
+    rings.setUsingNonZeroWinding (false);
+    for (const auto& c : centres)
+    {
+        rings.addEllipse (c.x - outer, c.y - outer, 2.0f * outer, 2.0f * outer);
+        rings.addEllipse (c.x - inner, c.y - inner, 2.0f * inner, 2.0f * inner);
+    }
+    g.setColour (colour);
+    g.fillPath (rings);
+}
+} // namespace
+
+int WaveformEditor::activeEngine() const { return std::clamp (processor.getController().getActiveIndex(), 0, 3); }
+
+juce::Colour WaveformEditor::activeColour() const { return Theme::engineColour (activeEngine()); }
+
+juce::Path WaveformEditor::buildCurvePath (const std::vector<Breakpoint>& wavePoints) const
+{
+    WaveShape wave;
+    wave.setPoints (wavePoints);
 
     const auto plot = plotArea();
-    if (plot.getWidth() <= 0.0f || plot.getHeight() <= 0.0f)
-        return;
+    auto n = getWidth();
+    if (n < 3)
+        n = 2;
 
-    const WaveShape shown (points);
-
-    juce::Path line;
-    const auto samples = std::max (2, static_cast<int> (plot.getWidth()));
-    for (int k = 0; k <= samples; ++k)
+    juce::Path path;
+    path.preallocateSpace (3 * (n + 1));
+    for (int i = 0; i <= n; ++i)
     {
-        const auto t = static_cast<float> (k) / static_cast<float> (samples);
-        const auto p = valueToScreen (t, shown.evaluate (std::min (t, 0.99999f)));
-        if (k == 0)
-            line.startNewSubPath (p);
+        const auto t = static_cast<double> (i) / n;
+        const juce::Point<float> p { plot.getX() + static_cast<float> (t) * plot.getWidth(),
+                                     plot.getBottom() - wave.evaluate (t) * plot.getHeight() };
+        if (i == 0)
+            path.startNewSubPath (p);
         else
-            line.lineTo (p);
+            path.lineTo (p);
+    }
+    return path;
+}
+
+ScopeSurface::PhaseToPoint WaveformEditor::curveTrail (const LanePlayheads::Dot&) const
+{
+    const auto plot = plotArea();
+    const auto& wave = processor.getController().getState().wave;
+    return [plot, &wave] (double phase) -> std::optional<juce::Point<float>>
+    {
+        const auto q = std::clamp (phase, 0.0, 0.99999);
+        return juce::Point<float> { plot.getX() + static_cast<float> (q) * plot.getWidth(),
+                                    plot.getBottom() - wave.evaluate (q) * plot.getHeight() };
+    };
+}
+
+void WaveformEditor::renderGround (juce::Graphics& g) const
+{
+    const auto& palette = Theme::skinPalette;
+    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
+    const auto plot = plotArea();
+
+    ScopeSurface::paintGround (g, { 0.0f, 0.0f, w, h }, palette.ink);
+    const auto grid = Graticule::makeTimeGrid (groundKey.synced, groundKey.loopBeats, groundKey.beatsPerBar, groundKey.plotWidth,
+                                               groundKey.gridX);
+    Graticule::paintWave (g, plot, grid, groundKey.gridY);
+    groundKey.guide.paint (g, plot);
+
+    g.setColour (withByte (palette.ink, 0x4C));
+    g.drawRoundedRectangle ({ 0.5f, 0.5f, std::max (0.0f, w - 1.0f), std::max (0.0f, h - 1.0f) }, 6.0f, 1.0f);
+}
+
+void WaveformEditor::renderBehind (juce::Graphics& g) const
+{
+    const auto plot = plotArea();
+    const auto& drawings = processor.getController().getDrawingState().drawings;
+    const auto toScreen = [plot] (float x, float y)
+    { return juce::Point<float> { plot.getX() + x * plot.getWidth(), plot.getBottom() - y * plot.getHeight() }; };
+
+    for (int i = 0; i < EngineSettings::numEngines; ++i)
+    {
+        const auto s = inkKey.gestureBehind[static_cast<size_t> (i)];
+        if (! (s > 0.0f))
+            continue;
+
+        const auto colour = ScopeSurface::atAlpha (Theme::engineColour (i), s);
+        const auto dashed = s <= dashedStrength;
+        GestureStrokes::forEachStroke (drawings[static_cast<size_t> (i)].gesture, toScreen,
+                                       [&] (const juce::Path& stroke) { ScopeSurface::strokeUnderlay (g, stroke, colour, dashed); }, 0.5f);
+    }
+}
+
+void WaveformEditor::renderCurves (juce::Graphics& g) const
+{
+    const auto& palette = Theme::skinPalette;
+    const auto& drawings = processor.getController().getDrawingState().drawings;
+    const auto& ink = curveKey.ink;
+
+    for (int i = 0; i < EngineSettings::numEngines; ++i)
+    {
+        const auto s = ink.sameMode[static_cast<size_t> (i)];
+        const auto& wave = drawings[static_cast<size_t> (i)].wave;
+        if (! (s > 0.0f) || wave.empty())
+            continue;
+
+        const auto colour = ScopeSurface::atAlpha (Theme::engineColour (i), s);
+        const auto path = buildCurvePath (wave.points());
+        if (ink.showAll)
+            ScopeSurface::paintGlowStroke (g, path, colour, 2.0f, colour.getFloatAlpha() * palette.inkGlowAlpha);
+        else
+            ScopeSurface::strokeUnderlay (g, path, colour, s <= dashedStrength);
     }
 
-    g.setColour (Theme::engineColour (std::clamp (processor.getController().getActiveIndex(), 0, 3)));
-    g.strokePath (line, juce::PathStrokeType (1.5f));
+    const auto c = Theme::engineColour (std::clamp (ink.activeEngine, 0, 3));
+    const auto path = buildCurvePath (curveKey.points);
+    const juce::PathStrokeType line { 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+
+    if (ink.activeHidden)
+    {
+        // Hidden but still edited here: a faint line, never the full ink.
+        g.setColour (withByte (c, 0x29));
+        g.strokePath (path, line);
+        return;
+    }
+
+    const auto plot = plotArea();
+    const auto bipolar = curveKey.horizontal;
+    const auto base = bipolar ? plot.getY() + plot.getHeight() / 2.0f : plot.getBottom();
+    auto fill = path;
+    fill.lineTo (plot.getRight(), base);
+    fill.lineTo (plot.getX(), base);
+    fill.closeSubPath();
+
+    juce::ColourGradient gradient (withByte (c, 0x42), 0.0f, plot.getY(), withByte (c, bipolar ? 0x42 : 0x05), 0.0f, plot.getBottom(), false);
+    if (bipolar)
+        gradient.addColour (0.5, withByte (c, 0x05)); // fading towards the centre line from both sides
+    g.setGradientFill (gradient);
+    g.fillPath (fill);
+
+    ScopeSurface::paintGlowStroke (g, path, c, 2.0f, palette.inkGlowAlpha);
+}
+
+const juce::Image& WaveformEditor::handleSprite (float scale) const
+{
+    const auto& palette = Theme::skinPalette;
+    if (! handleStamp.image.isValid() || ! juce::exactlyEqual (handleStamp.scale, scale) || handleStamp.fill != palette.scopeTop
+        || handleStamp.ring != palette.text)
+    {
+        constexpr float side = 9.0f;
+        const auto pixels = juce::roundToInt (std::ceil (side * scale));
+        handleStamp.image = juce::Image (juce::Image::ARGB, pixels, pixels, true);
+        juce::Graphics stamp (handleStamp.image);
+        stamp.addTransform (juce::AffineTransform::scale (scale));
+        const juce::Point<float> centre { side / 2.0f, side / 2.0f };
+        fillDiscs (stamp, { centre }, 3.5f, palette.scopeTop);
+        fillRings (stamp, { centre }, 2.75f, 1.5f, palette.text);
+        handleStamp.scale = scale;
+        handleStamp.fill = palette.scopeTop;
+        handleStamp.ring = palette.text;
+    }
+    return handleStamp.image;
+}
+
+void WaveformEditor::paintHandles (juce::Graphics& g) const
+{
+    const auto& palette = Theme::skinPalette;
+    const auto n = static_cast<int> (points.size());
+    const auto highlighted = pointDrag == 0 ? hoverIndex : (pointDrag == 1 ? dragIndex : -1);
+
+    std::vector<juce::Point<float>> centres;
+    centres.reserve (points.size());
+    for (int i = 0; i < n; ++i)
+        if (i != highlighted)
+            centres.push_back (valueToScreen (points[static_cast<size_t> (i)].t, points[static_cast<size_t> (i)].v));
+
+    // Every handle looks the same: one small image drawn at each point costs far less than
+    // filling 256 discs and rings.
+    const auto scale = std::max (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto& sprite = handleSprite (scale);
+    constexpr float spriteSide = 9.0f;
+    for (const auto& c : centres)
+    {
+        const auto x = std::round ((c.x - spriteSide / 2.0f) * scale), y = std::round ((c.y - spriteSide / 2.0f) * scale);
+        g.drawImageTransformed (sprite, juce::AffineTransform::scale (1.0f / scale).translated (x / scale, y / scale));
+    }
+
+    if (highlighted < 0 || highlighted >= n)
+        return;
+
+    const auto& point = points[static_cast<size_t> (highlighted)];
+    const auto p = valueToScreen (point.t, point.v);
+    fillDiscs (g, { p }, 9.5f, withByte (activeColour(), 0x40));
+    fillDiscs (g, { p }, 5.5f, palette.scopeTop);
+    fillDiscs (g, { p }, 4.5f, palette.text);
+
+    const auto text = juce::String (to127 (point.v));
+    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
+    const auto box = readoutBeside (p, std::ceil (textWidth (text)) + 10.0f, w - 2.0f, 2.0f,
+                                    { 2.0f, 2.0f, std::max (0.0f, w - 4.0f), std::max (0.0f, h - 4.0f) });
+    ScopeSurface::paintReadout (g, text, box, std::nullopt);
+}
+
+void WaveformEditor::paintSelectionOverlay (juce::Graphics& g) const
+{
+    const auto& palette = Theme::skinPalette;
+    const auto ink = palette.accent;
+    const auto plot = plotArea();
+    const auto& selected = selectTool.selected;
+    const auto valid = ! selected.empty()
+                       && std::all_of (selected.begin(), selected.end(), [this] (int i) { return i >= 0 && i < static_cast<int> (points.size()); });
+
+    if (valid)
+    {
+        std::vector<juce::Point<float>> centres;
+        for (const auto i : selected)
+            centres.push_back (valueToScreen (points[static_cast<size_t> (i)].t, points[static_cast<size_t> (i)].v));
+        fillDiscs (g, centres, 5.5f, withByte (ink, 0x4C));
+    }
+
+    paintHandles (g);
+
+    const auto state = selectTool.selectDrag;
+    juce::Path shape;
+    auto fillAlpha = 0x14;
+    if (state == WaveSelectTool::lassoDrag)
+    {
+        if (selectTool.lasso.size() >= 2)
+        {
+            shape.startNewSubPath (selectTool.lasso.front());
+            for (size_t k = 1; k < selectTool.lasso.size(); ++k)
+                shape.lineTo (selectTool.lasso[k]);
+            shape.closeSubPath();
+        }
+    }
+    else if (state == WaveSelectTool::marqueeDrag)
+    {
+        shape.addRectangle (juce::Rectangle<float> (selectTool.pressPoint, selectTool.currentPoint));
+    }
+    else if (valid)
+    {
+        shape.addRectangle (selectTool.selectionBox (points, plot));
+        fillAlpha = 0x0A;
+    }
+
+    if (! shape.isEmpty())
+    {
+        g.setColour (withByte (ink, fillAlpha));
+        g.fillPath (shape);
+        ScopeSurface::strokeDashed (g, shape, withByte (ink, 0xB2));
+    }
+
+    if (state != WaveSelectTool::idle || ! valid)
+        return;
+
+    const auto box = selectTool.selectionBox (points, plot);
+    const auto knob = WaveSelectTool::knobOf (box, plot);
+    const auto stemEnd = knob.y > box.getBottom() ? box.getBottom() : box.getY();
+    g.setColour (withByte (ink, 0xB2));
+    g.drawLine ({ knob, { knob.x, stemEnd } }, 1.0f);
+    fillDiscs (g, { knob }, 5.5f, palette.scopeTop);
+    fillRings (g, { knob }, 3.75f, 1.5f, ink);
+
+    for (const auto& h : { WaveSelectTool::Handle { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 }, { 0, -1 }, { 0, 1 }, { -1, 0 }, { 1, 0 } })
+    {
+        const auto at = WaveSelectTool::handlePoint (box, h);
+        g.setColour (palette.scopeTop);
+        g.fillRect (juce::Rectangle<float> (9.0f, 9.0f).withCentre (at));
+        g.setColour (ink);
+        g.fillRect (juce::Rectangle<float> (6.0f, 6.0f).withCentre (at));
+    }
+}
+
+void WaveformEditor::paintStepOverlay (juce::Graphics& g) const
+{
+    const auto plot = plotArea();
+    const auto n = std::max (1, stepColumns());
+    const auto cw = plot.getWidth() / static_cast<float> (n);
+
+    if (n > 1)
+    {
+        g.setColour (withByte (Theme::skinPalette.ink, 0x09));
+        for (int i = 1; i < n; i += 2)
+            g.fillRect (juce::Rectangle<float> (plot.getX() + static_cast<float> (i) * cw, plot.getY(), cw, plot.getHeight()));
+    }
+
+    if (! stepHover.has_value() || stepHover->column < 0 || stepHover->column >= n)
+        return;
+
+    const auto c = activeColour();
+    const auto x = plot.getX() + static_cast<float> (stepHover->column) * cw;
+    g.setColour (withByte (c, 0x1A));
+    g.fillRect (juce::Rectangle<float> (x, plot.getY(), cw, plot.getHeight()));
+    g.setColour (c);
+    g.fillRect (juce::Rectangle<float> (x, plot.getBottom() - stepHover->level * plot.getHeight() - 1.0f, cw, 2.0f));
+}
+
+void WaveformEditor::paintBendMarker (juce::Graphics& g) const
+{
+    if (loopHandles.hovered >= 0 || loopHandles.grabbed >= 0)
+        return;
+
+    const auto segment = pointDrag == 2 ? dragIndex : hoverSegment;
+    if (segment < 0 || segment + 1 >= static_cast<int> (points.size()))
+        return;
+
+    WaveShape wave;
+    wave.setPoints (points);
+    const auto plot = plotArea();
+    const auto t0 = points[static_cast<size_t> (segment)].t, t1 = points[static_cast<size_t> (segment + 1)].t;
+    const auto n = std::max (32, static_cast<int> (std::round (plot.getWidth() * (t1 - t0))));
+
+    juce::Path path;
+    for (int j = 0; j <= n; ++j)
+    {
+        const auto t = std::min (t0 + static_cast<float> (j) * (t1 - t0) / static_cast<float> (n), 0.99999f);
+        const auto p = valueToScreen (t, wave.evaluate (t));
+        if (j == 0)
+            path.startNewSubPath (p);
+        else
+            path.lineTo (p);
+    }
+
+    // Alt is read now, so the marker turns solid on the first repaint after the key goes down.
+    ScopeSurface::paintBendMarker (g, path, activeColour(), pointDrag == 2 || juce::ModifierKeys::currentModifiers.isAltDown());
+}
+
+void WaveformEditor::paintLoopWindow (juce::Graphics& g) const
+{
+    const auto& palette = Theme::skinPalette;
+    const auto plot = plotArea();
+    const auto pw = plot.getWidth(), ph = plot.getHeight();
+    const auto [s, e] = LoopOverlay::read (processor, activeEngine());
+    const auto full = isFullWindow ({ s, e });
+    const auto lit = loopHandles.grabbed >= 0 ? loopHandles.grabbed : loopHandles.hovered;
+    const auto c = activeColour();
+
+    if (! full)
+    {
+        const auto xLo = plotLeft + static_cast<float> (std::clamp (std::min (s, e), 0.0, 1.0)) * pw;
+        const auto xHi = plotLeft + static_cast<float> (std::clamp (std::max (s, e), 0.0, 1.0)) * pw;
+        g.setColour (withByte (palette.background, 0x8C));
+        g.fillRect (juce::Rectangle<float> (plotLeft, plotTop, std::max (0.0f, xLo - plotLeft), ph));
+        g.fillRect (juce::Rectangle<float> (xHi, plotTop, std::max (0.0f, plotLeft + pw - xHi), ph));
+    }
+
+    const auto marker = [&] (int end, double value, bool tagRight)
+    {
+        const auto highlighted = lit == end;
+        const auto x = static_cast<float> (std::round (plotLeft + std::clamp (value, 0.0, 1.0) * pw)) + 0.5f;
+
+        g.setColour (highlighted ? c : timesAlpha (c, 0.7f));
+        g.fillRect (juce::Rectangle<float> (x - 0.75f, plotTop, 1.5f, ph));
+
+        const juce::Rectangle<float> knob { x - 4.0f, plotTop, 8.0f, 16.0f };
+        if (highlighted)
+        {
+            fillDiscs (g, { { x, 14.0f } }, 10.0f, withByte (c, 0x40));
+            g.setColour (c);
+            g.fillRoundedRectangle (knob, 2.0f);
+            g.setColour (palette.playhead);
+            g.drawRoundedRectangle ({ x - 3.5f, 6.5f, 7.0f, 15.0f }, 2.0f, 1.0f);
+        }
+        else
+        {
+            g.setColour (c);
+            g.fillRoundedRectangle (knob, 2.0f);
+        }
+
+        if (highlighted || ! full)
+        {
+            const auto text = juce::String (static_cast<int> (std::nearbyint (value * 100.0))) + "%"; // halves to even
+            const auto dx = (textWidth (text) + 6.0f) / 2.0f + 6.0f;
+            LoopOverlay::paintTag (g, x + (tagRight ? dx : -dx), 8.0f, text, c, highlighted, plot);
+        }
+    };
+
+    marker (0, s, e >= s);
+    marker (1, e, ! (s < e));
+}
+
+void WaveformEditor::paintLaneDots (juce::Graphics& g) const
+{
+    const auto dots = laneDots();
+    if (dots.empty())
+        return;
+
+    const auto& palette = Theme::skinPalette;
+    const auto plot = plotArea();
+    const auto pw = plot.getWidth(), ph = plot.getHeight();
+    const auto settings = processor.readSettings();
+    const auto active = processor.getController().getActiveIndex();
+    const auto [s, e] = LoopOverlay::read (processor, activeEngine());
+
+    const auto engineOfLane = [&] (int lane)
+    { return lane >= 0 && lane < EngineSettings::numLanes ? std::clamp (settings.lanes[static_cast<size_t> (lane)].engine, 0, 3) : active; };
+    const auto onActive = [&] (const LanePlayheads::Dot& dot) { return dot.lanes.empty() || engineOfLane (dot.lanes.front()) == active; };
+    const auto colourOf = [] (const LanePlayheads::Dot& dot)
+    {
+        const auto colour = LanePlayheads::colourOf (dot);
+        return dot.live ? colour : timesAlpha (colour, 0.35f);
+    };
+
+    for (const auto& dot : dots)
+    {
+        if (dot.otherMode || ! onActive (dot))
+            continue;
+
+        const auto lane = dot.lanes.empty() ? -1 : dot.lanes.front();
+        std::vector<ScopeSurface::TrailPiece> pieces;
+        if (lane >= 0 && lane < EngineSettings::numLanes && laneTrails.count (lane) > 0)
+        {
+            pieces = laneTrails.pieces (dot, 0.2f * pw);
+        }
+        else
+        {
+            const auto p = static_cast<double> (dot.position);
+            const auto lo = std::min (s, e), hi = std::max (s, e);
+            const auto inside = lo <= p && p <= hi;
+            const auto from0 = inside ? lo : 0.0, to1 = inside ? hi : 1.0;
+            const auto known = lane >= 0 && lane < EngineSettings::numLanes && lastLanePositionValid[static_cast<size_t> (lane)];
+            const auto backwards = known ? laneBackwards[static_cast<size_t> (lane)] : e < s;
+            const auto from = backwards ? std::min (p + 0.05, to1) : std::max (p - 0.05, from0);
+            const auto samples = static_cast<int> (std::ceil (static_cast<double> (pw) * std::abs (p - from) / 12.0)) + 1;
+            pieces = ScopeSurface::trailAlong (curveTrail (dot), from, p, samples);
+        }
+        ScopeSurface::paintPhosphorTrail (g, pieces, colourOf (dot));
+    }
+
+    for (auto it = dots.rbegin(); it != dots.rend(); ++it)
+    {
+        const auto colour = colourOf (*it);
+        const auto x = it->point.x;
+        if (! it->otherMode && onActive (*it))
+        {
+            g.setColour (timesAlpha (colour, 0.55f));
+            g.fillRect (juce::Rectangle<float> (x - 0.5f, plot.getY(), 1.0f, ph));
+            fillDiscs (g, { it->point }, 11.0f, timesAlpha (colour, palette.playheadHaloAlpha * 0.6f));
+        }
+        else if (! it->otherMode)
+        {
+            juce::ColourGradient fade (colour.withAlpha (0.0f), 0.0f, plot.getY(), colour.withAlpha (0.0f), 0.0f, plot.getBottom(), false);
+            fade.addColour (0.3, timesAlpha (colour, 0.45f));
+            fade.addColour (0.7, timesAlpha (colour, 0.45f));
+            g.setGradientFill (fade);
+            g.fillRect (juce::Rectangle<float> (x - 0.5f, plot.getY(), 1.0f, ph));
+        }
+        ScopeSurface::paintPlayheadDot (g, it->point, colour);
+        LanePlayheads::paintLabel (g, it->point, *it);
+    }
+
+    const auto& first = dots.front();
+    if (pointDrag != 0 || pencilActive || first.otherMode)
+        return;
+
+    const auto value = ph > 0.0f ? to127 ((plot.getBottom() - first.point.y) / ph) : 0;
+    const auto text = juce::String (value);
+    const auto box = readoutBeside (first.point, std::ceil (textWidth (text)) + 19.0f, plot.getRight(), plot.getY(), plot);
+    ScopeSurface::paintReadout (g, text, box, colourOf (first));
+}
+
+void WaveformEditor::paintPencil (juce::Graphics& g) const
+{
+    const auto c = activeColour();
+    const auto stroke = strokeToCommit();
+
+    g.setColour (withByte (c, 0x4C));
+    g.strokePath (buildCurvePath (processor.getController().getState().wave.points()),
+                  { 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+
+    if (stroke.size() == 1)
+    {
+        g.setColour (c);
+        g.fillEllipse (juce::Rectangle<float> (3.0f, 3.0f).withCentre (valueToScreen (stroke.front().x, stroke.front().y)));
+    }
+    else if (stroke.size() > 1)
+    {
+        juce::Path path;
+        path.startNewSubPath (valueToScreen (stroke.front().x, stroke.front().y));
+        for (size_t k = 1; k < stroke.size(); ++k)
+            path.lineTo (valueToScreen (stroke[k].x, stroke[k].y));
+        ScopeSurface::paintGlowStroke (g, path, c, 2.0f, Theme::skinPalette.strokeGlowAlpha);
+    }
+}
+
+void WaveformEditor::paint (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds();
+    pageFade.notePage (processor.getPresetBank().activePage, { &behindLayer, &curveLayer });
+
+    const auto settings = processor.readSettings();
+    const auto& drawing = processor.getController().getState().drawing;
+    const auto beatsPerBar = processor.readLiveValues().beatsPerBar;
+    GroundKey ground;
+    ground.known = true;
+    ground.gridX = drawing.gridX;
+    ground.synced = settings.clock.synced;
+    ground.loopBeats = Graticule::loopLengthInBeats (settings.loopLengthIndex, beatsPerBar);
+    ground.beatsPerBar = beatsPerBar;
+    ground.plotWidth = plotArea().getWidth();
+    ground.gridY = drawing.gridY;
+    ground.guide = BipolarGuide::from (settings, TovrelMode::lfo, activeEngine());
+    if (ground != groundKey)
+    {
+        groundKey = ground;
+        groundLayer.valid = false;
+    }
+
+    const auto ink = LaneInk::layerKey (processor, TovrelMode::lfo);
+    if (! inkKnown || ink.revision != inkKey.revision || ink.gestureBehind != inkKey.gestureBehind)
+    {
+        inkKey = ink;
+        inkKnown = true;
+        behindLayer.valid = false;
+    }
+    if (! pencilActive
+        && (! curveKey.known || curveKey.points != points || curveKey.horizontal != ground.guide.horizontal || curveKey.ink != ink))
+    {
+        curveKey = { true, points, ground.guide.horizontal, ink };
+        curveLayer.valid = false;
+    }
+
+    const auto drawGround = [this, bounds] (juce::Graphics& target)
+    {
+        groundLayer.draw (target, bounds, [this] (juce::Graphics& layer)
+                          {
+                              ++groundRenders;
+                              renderGround (layer);
+                          }, 1.0f);
+    };
+    const auto drawDrawings = [this, bounds] (juce::Graphics& target, float opacity)
+    {
+        behindLayer.draw (target, bounds, [this] (juce::Graphics& layer)
+                          {
+                              ++behindRenders;
+                              renderBehind (layer);
+                          }, opacity);
+
+        if (mirrorOn())
+        {
+            const auto plot = plotArea();
+            const float dashes[] = { 2.0f, 4.0f };
+            target.setColour (withByte (Theme::skinPalette.accent, 0x8C));
+            target.drawDashedLine ({ plot.getCentreX(), plot.getY(), plot.getCentreX(), plot.getBottom() }, dashes, 2, 1.0f);
+        }
+
+        if (! pencilActive)
+            curveLayer.draw (target, bounds, [this] (juce::Graphics& layer)
+                             {
+                                 ++curveRenders;
+                                 renderCurves (layer);
+                             }, opacity);
+    };
+
+    const auto layersCurrent = groundLayer.valid && behindLayer.valid && (pencilActive || curveLayer.valid);
+    if (pageFade.isFading() || ! layersCurrent)
+    {
+        drawGround (g);
+        pageFade.paintOutgoing (g, bounds);
+        drawDrawings (g, pageFade.incomingOpacity());
+    }
+    else
+    {
+        // At rest the layers are blended once into one image, so a steady frame copies one
+        // image instead of three. While a layer changes (a drag) they are drawn one by one.
+        const StackKey stack { mirrorOn(), pencilActive, groundRenders, behindRenders, curveRenders };
+        if (stack != stackKey)
+        {
+            stackKey = stack;
+            stackLayer.valid = false;
+        }
+        stackLayer.draw (g, bounds, [&] (juce::Graphics& layer)
+                         {
+                             drawGround (layer);
+                             drawDrawings (layer, 1.0f);
+                         }, 1.0f);
+    }
+
+    if (pencilActive)
+        paintPencil (g);
+
+    if (effectiveTool == Tool::select || selectTool.hasSelection())
+        paintSelectionOverlay (g);
+    else if (chosenTool == Tool::step)
+        paintStepOverlay (g);
+    else if (chosenTool == Tool::points)
+    {
+        paintBendMarker (g);
+        paintHandles (g);
+    }
+    else if (chosenTool == Tool::pencil)
+        paintHandles (g);
+
+    paintLoopWindow (g);
+    paintLaneDots (g);
 }

@@ -3,7 +3,9 @@
 #include "WaveSelectTool.h"
 #include "model/Breakpoint.h"
 #include "model/WaveSteps.h"
+#include "ui/canvas/BipolarGuide.h"
 #include "ui/canvas/CanvasReadout.h"
+#include "ui/canvas/LaneInk.h"
 #include "ui/canvas/LanePlayheads.h"
 #include "ui/canvas/LoopHandles.h"
 #include "ui/canvas/ScopeSurface.h"
@@ -136,6 +138,21 @@ public:
     // The playhead dots of all shown lanes, placed on the waves and gestures they read.
     std::vector<LanePlayheads::Dot> laneDots() const;
 
+    // The breakpoints' handles and the hovered or dragged point's value readout.
+    void paintHandles (juce::Graphics& g) const;
+
+    // The wave through these breakpoints across the plot, one point per pixel of width.
+    juce::Path buildCurvePath (const std::vector<Breakpoint>& wavePoints) const;
+
+    // Phase to the point on the active engine's wave, for a dot's trail.
+    ScopeSurface::PhaseToPoint curveTrail (const LanePlayheads::Dot& dot) const;
+
+    // Tests: how often each cached layer was drawn, and the page fade to step.
+    int getGroundRenders() const noexcept { return groundRenders; }
+    int getBehindRenders() const noexcept { return behindRenders; }
+    int getCurveRenders() const noexcept { return curveRenders; }
+    ScopeSurface::PageCrossfade& getPageFade() noexcept { return pageFade; }
+
     // A press on the canvas is held (the card's Dice and Morph keys wait for its release).
     bool isButtonHeld() const noexcept { return buttonDown; }
     Tool getChosenTool() const noexcept { return chosenTool; }
@@ -143,6 +160,8 @@ public:
     const std::vector<Breakpoint>& getPoints() const noexcept { return points; }
     // The Random stamp's seeds come from here; tests fix it so a drag's levels repeat.
     void setRandomSeedForTests (juce::int64 seed) { random.setSeed (seed); }
+    // The card's random templates draw their seeds from the same generator.
+    juce::Random& getRandom() noexcept { return random; }
     int getFocusPoint() const noexcept { return focusPoint; }
     const LanePlayheads::SmoothTrails& getLaneTrails() const noexcept { return laneTrails; }
     bool isLaneBackwards (int lane) const;
@@ -159,6 +178,61 @@ public:
     WaveSelectTool selectTool;
 
 private:
+    // What the ground layer was drawn with; compared field by field, floats exactly.
+    struct GroundKey
+    {
+        bool known = false;
+        int gridX = 0;
+        bool synced = false;
+        double loopBeats = 0.0;
+        double beatsPerBar = 0.0;
+        float plotWidth = 0.0f;
+        int gridY = 0;
+        BipolarGuide guide;
+
+        bool operator== (const GroundKey&) const = default;
+    };
+
+    // What the curve layer was drawn with.
+    struct CurveKey
+    {
+        bool known = false;
+        std::vector<Breakpoint> points;
+        bool horizontal = false;
+        LaneInk::LayerKey ink;
+    };
+
+    // The stack layer holds the three layers blended; this is what else goes into it.
+    struct StackKey
+    {
+        bool mirror = false;
+        bool pencil = false;
+        int groundRenders = 0, behindRenders = 0, curveRenders = 0;
+
+        bool operator== (const StackKey&) const = default;
+    };
+
+    // One point handle at one display scale and in one skin's colours.
+    struct HandleStamp
+    {
+        juce::Image image;
+        float scale = 0.0f;
+        juce::Colour fill, ring;
+    };
+
+    const juce::Image& handleSprite (float scale) const;
+    int activeEngine() const;
+    juce::Colour activeColour() const;
+    void renderGround (juce::Graphics& g) const;
+    void renderBehind (juce::Graphics& g) const;
+    void renderCurves (juce::Graphics& g) const;
+    void paintSelectionOverlay (juce::Graphics& g) const;
+    void paintStepOverlay (juce::Graphics& g) const;
+    void paintBendMarker (juce::Graphics& g) const;
+    void paintLoopWindow (juce::Graphics& g) const;
+    void paintLaneDots (juce::Graphics& g) const;
+    void paintPencil (juce::Graphics& g) const;
+
     std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const;
     double loopFractionAt (juce::Point<float> p) const;
     bool loopHitVeto (juce::Point<float> p) const;
@@ -206,6 +280,14 @@ private:
 
     ScopeSurface::LayerCache groundLayer, behindLayer, curveLayer;
     ScopeSurface::PageCrossfade pageFade { *this };
+    GroundKey groundKey;
+    LaneInk::LayerKey inkKey;
+    bool inkKnown = false;
+    CurveKey curveKey;
+    ScopeSurface::LayerCache stackLayer;
+    StackKey stackKey;
+    int groundRenders = 0, behindRenders = 0, curveRenders = 0;
+    mutable HandleStamp handleStamp;
     juce::Random random;
 
     int hoverIndex = -1, hoverSegment = -1;

@@ -1,37 +1,16 @@
-#include "model/TovrelController.h"
 #include "ui/canvas/GestureGrid.h"
 #include "ui/canvas/WaveSnap.h"
-#include "ui/card/TovrelCard.h"
-#include "ui/support/ProcessorFixture.h"
+#include "ui/card/CardFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace
 {
 using namespace UiTest;
 
-class TovrelCardGridTest : public ProcessorFixture
+class TovrelCardGridTest : public CardFixture
 {
 protected:
-    TovrelCardGridTest()
-    {
-        card = std::make_unique<TovrelCard> (services());
-        card->setBounds (0, 0, 870, 467);
-    }
-
-    ~TovrelCardGridTest() override { card.reset(); }
-
-    void setMode (TovrelMode mode)
-    {
-        controller().setTovrelMode (controller().getActiveIndex(), mode);
-        card->mode = mode;
-        card->updateToolRowVisibility();
-        card->syncFromController();
-        card->resized();
-    }
-
     juce::ValueTree tree() { return proc().getParameterTree().state; }
 
     // The menu the Grid button opened, as the user would see it.
@@ -41,35 +20,13 @@ protected:
         click (button);
         EXPECT_EQ (menus.size(), 1u);
         EXPECT_EQ (menus.back().target, &button);
+        EXPECT_EQ (menus.back().options.getStandardItemHeight(), 24);
         return menus.back().menu;
     }
 
-    // An item by its path of texts through the submenus; null when missing.
-    static const juce::PopupMenu::Item* find (const juce::PopupMenu& menu, std::initializer_list<const char*> path)
+    static void pick (const juce::PopupMenu& menu, std::initializer_list<juce::String> path)
     {
-        const juce::PopupMenu* level = &menu;
-        const juce::PopupMenu::Item* found = nullptr;
-
-        for (const auto* text : path)
-        {
-            if (level == nullptr)
-                return nullptr;
-
-            found = nullptr;
-            for (juce::PopupMenu::MenuItemIterator it (*level); it.next();)
-                if (it.getItem().text == text)
-                    found = &it.getItem();
-
-            if (found == nullptr)
-                return nullptr;
-            level = found->subMenu.get();
-        }
-        return found;
-    }
-
-    static void pick (const juce::PopupMenu& menu, std::initializer_list<const char*> path)
-    {
-        const auto* item = find (menu, path);
+        const auto* item = findItemAt (menu, path);
         ASSERT_NE (item, nullptr);
         ASSERT_TRUE (item->action != nullptr);
         item->action();
@@ -84,8 +41,6 @@ protected:
     }
 
     const TovrelDrawing& drawing() { return controller().getState().drawing; }
-
-    std::unique_ptr<TovrelCard> card;
 };
 
 TEST (TovrelCardGrid, TooltipNamesSnapLinesAndBehaviour)
@@ -112,10 +67,10 @@ TEST_F (TovrelCardGridTest, GestureGridMenuWritesTheTreeWithoutUndoAndShowsItOnT
     const int steps = controller().undoCount();
 
     const auto& menu = clickGrid (card->gestureGridButton);
-    EXPECT_FALSE (find (menu, { "Snap to grid" })->isTicked);
-    EXPECT_FALSE (find (menu, { "Grid X" })->isTicked);
-    ASSERT_NE (find (menu, { "Grid X", "32" }), nullptr);
-    EXPECT_EQ (find (menu, { "Grid X", "64" }), nullptr); // the gesture list stops at 32
+    EXPECT_FALSE (findItemAt (menu, { "Snap to grid" })->isTicked);
+    EXPECT_FALSE (findItemAt (menu, { "Grid X" })->isTicked);
+    ASSERT_NE (findItemAt (menu, { "Grid X", "32" }), nullptr);
+    EXPECT_EQ (findItemAt (menu, { "Grid X", "64" }), nullptr); // the gesture list stops at 32
 
     pick (menu, { "Grid X", "4" });
     pick (clickGrid (card->gestureGridButton), { "Snap to grid" });
@@ -126,11 +81,11 @@ TEST_F (TovrelCardGridTest, GestureGridMenuWritesTheTreeWithoutUndoAndShowsItOnT
     EXPECT_TRUE (card->gestureGridButton.getTooltip().startsWith ("Grid: Snap on (X 4, Y Off). While Snap is on, Draw"));
 
     const auto& again = clickGrid (card->gestureGridButton);
-    EXPECT_TRUE (find (again, { "Snap to grid" })->isTicked);
-    EXPECT_TRUE (find (again, { "Grid X" })->isTicked);
-    EXPECT_FALSE (find (again, { "Grid Y" })->isTicked);
-    EXPECT_TRUE (find (again, { "Grid X", "4" })->isTicked);
-    EXPECT_FALSE (find (again, { "Grid X", "Off" })->isTicked);
+    EXPECT_TRUE (findItemAt (again, { "Snap to grid" })->isTicked);
+    EXPECT_TRUE (findItemAt (again, { "Grid X" })->isTicked);
+    EXPECT_FALSE (findItemAt (again, { "Grid Y" })->isTicked);
+    EXPECT_TRUE (findItemAt (again, { "Grid X", "4" })->isTicked);
+    EXPECT_FALSE (findItemAt (again, { "Grid X", "Off" })->isTicked);
 }
 
 TEST_F (TovrelCardGridTest, AStoredDivisionOutsideTheListShowsOffAndSnapWritesWhatItRead)
@@ -140,8 +95,8 @@ TEST_F (TovrelCardGridTest, AStoredDivisionOutsideTheListShowsOffAndSnapWritesWh
     tree().setProperty (GestureGrid::gridYID(), 8, nullptr);
 
     const auto& menu = clickGrid (card->gestureGridButton);
-    EXPECT_TRUE (find (menu, { "Grid X", "Off" })->isTicked);
-    EXPECT_TRUE (find (menu, { "Grid Y", "8" })->isTicked);
+    EXPECT_TRUE (findItemAt (menu, { "Grid X", "Off" })->isTicked);
+    EXPECT_TRUE (findItemAt (menu, { "Grid Y", "8" })->isTicked);
 
     // A menu left open reads the grid afresh when picked: Y changed meanwhile stays changed.
     tree().setProperty (GestureGrid::gridYID(), 12, nullptr);
@@ -159,8 +114,8 @@ TEST_F (TovrelCardGridTest, WaveGridRecordsOneStepPerChangedAxisAndSnapAlone)
     const int steps = controller().undoCount();
 
     const auto& menu = clickGrid (card->waveGridButton);
-    ASSERT_NE (find (menu, { "Grid X", "64" }), nullptr);
-    EXPECT_EQ (find (menu, { "Grid X", "3" }), nullptr); // the wave list doubles
+    ASSERT_NE (findItemAt (menu, { "Grid X", "64" }), nullptr);
+    EXPECT_EQ (findItemAt (menu, { "Grid X", "3" }), nullptr); // the wave list doubles
 
     // The ticked division changes nothing.
     pick (menu, { "Grid X", "16" });

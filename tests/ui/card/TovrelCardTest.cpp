@@ -1,7 +1,6 @@
 #include "model/TovrelController.h"
 #include "platform/SystemMotion.h"
-#include "ui/card/TovrelCard.h"
-#include "ui/support/ProcessorFixture.h"
+#include "ui/card/CardFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +11,9 @@ namespace
 using namespace UiTest;
 using Tool = GesturePad::Tool;
 
-class TovrelCardTest : public ProcessorFixture
+class TovrelCardTest : public CardFixture
 {
 protected:
-    TovrelCardTest()
-    {
-        card = std::make_unique<TovrelCard> (services());
-        setMode (TovrelMode::tovrel);
-        card->setBounds (0, 0, 870, 467);
-    }
-
-    ~TovrelCardTest() override { card.reset(); }
-
-    // The editor's update sequence after a type switch.
-    void setMode (TovrelMode mode)
-    {
-        controller().setTovrelMode (controller().getActiveIndex(), mode);
-        card->mode = mode;
-        card->updateToolRowVisibility();
-        card->syncFromController();
-        card->resized();
-    }
-
     void paintCard() { paintOf (*card, juce::Colours::black); }
 
     void fold()
@@ -41,8 +21,6 @@ protected:
         card->fold.disclosure.setToggleState (false, juce::dontSendNotification);
         card->fold.onToggle();
     }
-
-    std::unique_ptr<TovrelCard> card;
 };
 
 TEST_F (TovrelCardTest, EachModeShowsItsOwnRowAndCanvasAndTheSharedControlsStayPut)

@@ -371,7 +371,7 @@ TEST_F (PluginEditorTest, OffersTheTourOnceAsTheVst3PlugIn)
         TovrelLfoProcessor p;
         auto editor = open (p);
         runPostedCalls();
-        EXPECT_EQ (editor->tour.getOpenCount(), 0);
+        EXPECT_FALSE (editor->tour.isVisible());
         EXPECT_FALSE (UserSettings::readBool (UserSettings::tourOfferedKey, false));
     }
 
@@ -379,13 +379,13 @@ TEST_F (PluginEditorTest, OffersTheTourOnceAsTheVst3PlugIn)
     TovrelLfoProcessor p;
     auto first = open (p);
     EXPECT_TRUE (UserSettings::readBool (UserSettings::tourOfferedKey, false)); // before the call runs
-    EXPECT_EQ (first->tour.getOpenCount(), 0);
+    EXPECT_FALSE (first->tour.isVisible());
     runPostedCalls();
-    EXPECT_EQ (first->tour.getOpenCount(), 1);
+    EXPECT_TRUE (first->tour.isVisible());
 
     auto second = open (p);
     runPostedCalls();
-    EXPECT_EQ (second->tour.getOpenCount(), 0);
+    EXPECT_FALSE (second->tour.isVisible());
 }
 
 TEST_F (PluginEditorTest, AnEditorClosedBeforeTheOfferRunsOpensNothing)
@@ -397,7 +397,7 @@ TEST_F (PluginEditorTest, AnEditorClosedBeforeTheOfferRunsOpensNothing)
 
     auto later = open (p);
     runPostedCalls();
-    EXPECT_EQ (later->tour.getOpenCount(), 0);
+    EXPECT_FALSE (later->tour.isVisible());
 }
 
 TEST_F (PluginEditorTest, ASkinSwitchRecoloursEveryOpenEditor)

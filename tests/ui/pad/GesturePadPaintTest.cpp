@@ -300,22 +300,23 @@ TEST_F (GesturePadPaint, TheEmptyCardShowsAtOnceWhenClearedAndFadesWhenThePenGoe
 
 TEST_F (GesturePadPaint, BeadsEvery8SamplesOnShortRangesAndNOver16OnLongOnesFor1400Ms)
 {
-    // Samples 2 px apart along a horizontal line: beads are 16 px apart at step 8.
+    // Samples 2 px apart along a horizontal line: beads are 16 px apart at step 8. A lone first
+    // sample off the band keeps the loop start's marker clear of the beads.
     std::vector<juce::Point<float>> points;
     const auto pw = pad->padArea().getWidth();
     for (int k = 0; k < 160; ++k)
         points.push_back ({ 0.02f + 2.0f * static_cast<float> (k) / pw, 0.5f });
-    setGesture (0, gestureOf ({ points }));
+    setGesture (0, gestureOf ({ { { 0.5f, 0.9f } }, points }));
     setDisplayPosition (1.0f); // the engine's dot at the far end, clear of the beads
     const auto before = shot();
     const auto band = juce::Rectangle<int> (0, juce::roundToInt (at (0, 0.5f).y) - 5, pad->getWidth(), 10);
     const auto beadsIn = [&] (const juce::Image& image)
     { return countBlobs (band, [&] (int x, int y) { return pixelChange (before, image, x, y) > 60; }); };
 
-    pad->showTimingBeads ({ { 0, 100 } });
-    EXPECT_EQ (beadsIn (shot()), 13) << "0, 8, ... 96";
+    pad->showTimingBeads ({ { 1, 101 } });
+    EXPECT_EQ (beadsIn (shot()), 13) << "1, 9, ... 97";
 
-    pad->showTimingBeads ({ { 0, 160 } });
+    pad->showTimingBeads ({ { 1, 161 } });
     EXPECT_EQ (beadsIn (shot()), 16) << "every 10 samples of 160";
 
     now += 1399.0;

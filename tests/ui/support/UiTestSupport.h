@@ -422,6 +422,29 @@ inline const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, const
     return nullptr;
 }
 
+// The item reached through submenus by their texts, e.g. {"Grid X", "Off"}; null when missing.
+inline const juce::PopupMenu::Item* findItemAt (const juce::PopupMenu& menu, std::initializer_list<juce::String> path)
+{
+    const juce::PopupMenu* level = &menu;
+    const juce::PopupMenu::Item* found = nullptr;
+
+    for (const auto& text : path)
+    {
+        if (level == nullptr)
+            return nullptr;
+
+        found = nullptr;
+        for (juce::PopupMenu::MenuItemIterator it (*level); it.next() && found == nullptr;)
+            if (it.getItem().text == text)
+                found = &it.getItem();
+
+        if (found == nullptr)
+            return nullptr;
+        level = found->subMenu.get();
+    }
+    return found;
+}
+
 // Modifier sets as the widgets read them (the macOS keys, whatever system runs the tests).
 inline juce::ModifierKeys mods (int flags) { return juce::ModifierKeys (flags); }
 inline constexpr int left = juce::ModifierKeys::leftButtonModifier;

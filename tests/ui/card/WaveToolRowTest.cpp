@@ -1,0 +1,234 @@
+#include "CardFixture.h"
+#include "model/WaveMirror.h"
+#include "ui/canvas/ShowAllEngines.h"
+#include "ui/canvas/WaveSnap.h"
+#include "ui/card/CardMenus.h"
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+using namespace UiTest;
+using Tool = WaveformEditor::Tool;
+
+class WaveToolRowTest : public CardFixture
+{
+protected:
+    WaveToolRowTest() { setMode (TovrelMode::lfo); }
+
+    WaveformEditor& editor() { return card->waveEditor; }
+    const WaveShape& wave() { return controller().getState().drawing.wave; }
+
+    // The Templates menu's pick of the row named `name`.
+    void loadTemplate (const juce::String& name)
+    {
+        clickAsUser (card->templatesButton);
+        auto menu = takeMenu();
+        const auto* item = findItem (menu.menu, name);
+        ASSERT_NE (item, nullptr) << name;
+        menu.choose (item->itemID);
+    }
+
+    bool onGrid (float value, int divisions) { return std::abs (value * (float) divisions - std::round (value * (float) divisions)) < 1.0e-4f; }
+};
+
+TEST_F (WaveToolRowTest, TheTemplatesTooltipNamesTheLoadedTemplateUntilAPointMoves)
+{
+    EXPECT_FALSE (card->templatesButton.getTooltip().contains ("(the drawing is"));
+    loadTemplate ("Sine");
+    EXPECT_EQ (newestUndoLabel(), "Load Template");
+    EXPECT_EQ (card->templatesButton.getTooltip(), "Templates: load a template waveform (the drawing is Sine)");
+
+    clickAsUser (card->templatesButton);
+    auto menu = takeMenu();
+    EXPECT_TRUE (findItem (menu.menu, "Sine")->isTicked);
+    EXPECT_EQ (menu.options.getItemThatMustBeVisible(), 1);
+    menu.choose (0);
+
+    auto points = wave().points();
+    points[1].v += 0.01f;
+    controller().setWavePoints (points, "Move Point");
+    card->syncFromController();
+    EXPECT_EQ (card->templatesButton.getTooltip(), "Templates: load a template waveform");
+    clickAsUser (card->templatesButton);
+    menu = takeMenu();
+    EXPECT_FALSE (findItem (menu.menu, "Sine")->isTicked);
+    EXPECT_EQ (menu.options.getItemThatMustBeVisible(), 0);
+}
+
+TEST_F (WaveToolRowTest, RandomTemplatesDifferAtEveryLoadAndNeverMatchTheOthersRepeat)
+{
+    loadTemplate ("Sine");
+    const auto sine = wave();
+    loadTemplate ("Sine");
+    EXPECT_EQ (wave(), sine);
+
+    loadTemplate ("Random");
+    const auto first = wave();
+    loadTemplate ("Random");
+    EXPECT_NE (wave(), first);
+    EXPECT_FALSE (findItem (card->waveTools.templatesMenu(), "Random")->isTicked);
+    EXPECT_FALSE (card->templatesButton.getTooltip().contains ("(the drawing is"));
+
+    const auto& choices = WaveToolRow::wavePresetChoices();
+    ASSERT_EQ (choices.size(), 19u);
+    EXPECT_STREQ (choices[16].name, "S&H");
+    EXPECT_EQ (choices[16].preset, ShapePreset::sampleHold);
+    EXPECT_STREQ (choices[18].name, "Bounce (Decay)");
+}
+
+TEST_F (WaveToolRowTest, SampleAndHoldTakesTheGridsStepsAndWithSnapItsLevels)
+{
+    struct Row
+    {
+        int gridX, gridY;
+        bool snap;
+        int steps;
+    };
+
+    for (const auto& row : { Row { 8, 4, true, 8 }, Row { 0, 4, true, 16 }, Row { 8, 0, false, 8 } })
+    {
+        SCOPED_TRACE (juce::String (row.gridX) + " x " + juce::String (row.gridY) + (row.snap ? " snap" : ""));
+        controller().setWaveGridX (row.gridX);
+        controller().setWaveGridY (row.gridY);
+        stateTree().setProperty (WaveSnap::propertyID(), row.snap, nullptr);
+        loadTemplate ("S&H");
+
+        // One held level per step: the distinct times are the step edges.
+        std::set<float> times;
+        for (const auto& p : wave().points())
+            times.insert (p.t);
+        EXPECT_GE ((int) times.size(), row.steps);
+        EXPECT_LE ((int) times.size(), row.steps + 1);
+
+        bool levelsOnGrid = true;
+        for (const auto& p : wave().points())
+        {
+            EXPECT_TRUE (onGrid (p.t, row.steps)) << p.t;
+            levelsOnGrid = levelsOnGrid && onGrid (p.v, 4);
+        }
+        if (row.snap)
+            EXPECT_TRUE (levelsOnGrid);
+    }
+}
+
+TEST_F (WaveToolRowTest, TheLitStepButtonOpensItsMenuWhoseGridItemFollowsTheWaveGrid)
+{
+    controller().setWaveGridX (8);
+    card->syncFromController();
+    clickAsUser (card->stepButton);
+    EXPECT_EQ (editor().getChosenTool(), Tool::step);
+    EXPECT_TRUE (menus.empty());
+
+    clickAsUser (card->stepButton);
+    auto menu = takeMenu();
+    EXPECT_EQ (menu.target, &card->stepButton);
+    const auto* grid = findItem (menu.menu, 100);
+    ASSERT_NE (grid, nullptr);
+    EXPECT_EQ (grid->text, "Grid (8)");
+    EXPECT_TRUE (grid->isTicked);
+    EXPECT_TRUE (findItem (menu.menu, 1)->isTicked); // Paint
+    EXPECT_NE (findItem (menu.menu, "Steps"), nullptr);
+
+    menu.choose (132);
+    EXPECT_EQ (editor().stepColumnCount, 32);
+    Mouse (card->stepButton).down ({ 5.0f, 5.0f }, right);
+    menu = takeMenu();
+    EXPECT_TRUE (findItem (menu.menu, 132)->isTicked);
+    EXPECT_FALSE (findItem (menu.menu, 100)->isTicked);
+
+    // A shape pick from another tool switches to Step and names the shape.
+    clickAsUser (card->pointsButton);
+    EXPECT_EQ (editor().getChosenTool(), Tool::points);
+    const int undo = controller().undoCount();
+    menu.choose (3); // Triangle
+    EXPECT_EQ (editor().stepShape, WaveSteps::Shape::Triangle);
+    EXPECT_EQ (editor().getChosenTool(), Tool::step);
+    EXPECT_TRUE (card->stepButton.getToggleState());
+    EXPECT_FALSE (card->pointsButton.getToggleState());
+    EXPECT_TRUE (card->stepButton.getTooltip().startsWith ("Step (T; Triangle): drag across the columns to stamp it"));
+    EXPECT_EQ (controller().undoCount(), undo);
+
+    editor().stepShape = (WaveSteps::Shape) 9;
+    card->waveTools.updateStepToolButton();
+    EXPECT_TRUE (card->stepButton.getTooltip().startsWith ("Step (T; Paint): click or drag across the columns"));
+}
+
+TEST_F (WaveToolRowTest, TheEditMenuRunsItsEditsAndSelectAllLightsSelect)
+{
+    controller().setWavePoints ({ { 0.0f, 0.2f, 0.0f }, { 0.3f, 0.9f, 0.0f }, { 0.6f, 0.4f, 0.0f }, { 1.0f, 0.2f, 0.0f } },
+                                "Set");
+    card->syncFromController();
+
+    clickAsUser (card->waveEditButton);
+    auto menu = takeMenu();
+    EXPECT_FALSE (findItem (menu.menu, 4)->isEnabled); // Delete Points without a selection
+    EXPECT_TRUE (findItem (menu.menu, 1)->isEnabled);
+    EXPECT_NE (findItem (menu.menu, "Whole waveform"), nullptr);
+
+    menu.choose (2);
+    EXPECT_EQ (newestUndoLabel(), "Flip Vertical");
+
+    Mouse (card->waveEditButton).down ({ 5.0f, 5.0f }, right);
+    takeMenu().choose (100);
+    EXPECT_EQ (editor().getChosenTool(), Tool::select);
+    EXPECT_EQ (editor().selectTool.selected.size(), wave().points().size());
+    EXPECT_TRUE (card->waveSelectButton.getToggleState());
+    EXPECT_FALSE (card->pencilButton.getToggleState());
+
+    menu.menu = card->waveTools.waveEditMenu();
+    EXPECT_TRUE (findItem (menu.menu, 4)->isEnabled);
+    EXPECT_NE (findItem (menu.menu, "Selection"), nullptr);
+
+    // Show all from the wave menu lights both Edit buttons.
+    findItem (menu.menu, "Show all")->action();
+    EXPECT_TRUE (ShowAllEngines::read (stateTree()));
+    EXPECT_TRUE (card->waveEditButton.getToggleState());
+    EXPECT_TRUE (card->gestureEditButton.getToggleState());
+    EXPECT_TRUE (card->waveEditButton.getTooltip().endsWith (CardMenus::showAllNote (true)));
+
+    const int undo = controller().undoCount();
+    card->waveTools.waveEditChosen (CardMenus::showAllItemId);
+    card->waveTools.waveEditChosen (0);
+    EXPECT_EQ (controller().undoCount(), undo);
+}
+
+TEST_F (WaveToolRowTest, SelectSwitchesFirstThenOpensItsModesAndMirrorFlipsTheSettingWithoutAStep)
+{
+    clickAsUser (card->waveSelectButton);
+    EXPECT_EQ (editor().getChosenTool(), Tool::select);
+    EXPECT_TRUE (menus.empty());
+    clickAsUser (card->waveSelectButton);
+    auto menu = takeMenu();
+    EXPECT_TRUE (findItem (menu.menu, 2)->isTicked);
+    menu.choose (1);
+    EXPECT_EQ (editor().selectTool.selectMode, SelectMode::freeForm);
+    EXPECT_TRUE (card->waveSelectButton.getTooltip().startsWith ("Select (M; Free-form): drag round points"));
+
+    const int undo = controller().undoCount();
+    EXPECT_FALSE (card->waveMirrorButton.getToggleState());
+    clickAsUser (card->waveMirrorButton);
+    EXPECT_TRUE (WaveMirror::read (stateTree()));
+    EXPECT_TRUE (card->waveMirrorButton.getToggleState());
+    clickAsUser (card->waveMirrorButton);
+    EXPECT_FALSE (WaveMirror::read (stateTree()));
+    EXPECT_FALSE (card->waveMirrorButton.getToggleState());
+    EXPECT_EQ (controller().undoCount(), undo);
+}
+
+TEST_F (WaveToolRowTest, TemplatePicksAfterTheCardIsGoneDoNothing)
+{
+    clickAsUser (card->templatesButton);
+    auto templates = takeMenu();
+    clickAsUser (card->stepButton);
+    clickAsUser (card->stepButton);
+    auto steps = takeMenu();
+    const auto before = wave();
+
+    card.reset();
+    templates.choose (2);
+    steps.choose (104);
+    EXPECT_EQ (wave(), before);
+}
+} // namespace
