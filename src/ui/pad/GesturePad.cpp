@@ -13,6 +13,7 @@
 #include "ui/canvas/Graticule.h"
 #include "ui/canvas/LoopOverlay.h"
 #include "ui/canvas/SelectCursors.h"
+#include "ui/canvas/SelectionMarks.h"
 #include "ui/canvas/ShowAllEngines.h"
 #include "ui/canvas/SpeedInk.h"
 #include "ui/style/Theme.h"
@@ -1183,22 +1184,8 @@ void GesturePad::paintSpeedInk (juce::Graphics& g, const GestureData& gesture, j
 juce::Path GesturePad::wavePathAcrossPad (const WaveShape& wave) const
 {
     const auto area = padArea();
-    auto n = nearestEven (area.getWidth());
-    if (n < 3)
-        n = 2;
-
-    juce::Path path;
-    for (int i = 0; i <= n; ++i)
-    {
-        const auto t = static_cast<double> (i) / n;
-        const juce::Point<float> p { area.getX() + static_cast<float> (t) * area.getWidth(),
-                                     area.getBottom() - wave.evaluate (t) * area.getHeight() };
-        if (i == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
-    return path;
+    const auto n = nearestEven (area.getWidth());
+    return ScopeSurface::waveAcross (wave, area, n < 3 ? 2 : n);
 }
 
 void GesturePad::paintGroundLayer (juce::Graphics& g) const
@@ -1806,13 +1793,6 @@ void ring (juce::Graphics& g, juce::Point<float> centre, float radius, float thi
     g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), thickness);
 }
 
-// Fills and dashes a marquee or lasso.
-void paintPick (juce::Graphics& g, const juce::Path& outline, juce::Colour ink)
-{
-    g.setColour (byteAlpha (ink, 20));
-    g.fillPath (outline);
-    ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
-}
 
 const juce::PathStrokeType roundStroke (float width)
 {
@@ -2061,7 +2041,7 @@ void GesturePad::paintSelectOverlays (juce::Graphics& g) const
     {
         juce::Path outline;
         outline.addRectangle (juce::Rectangle<float> (select.dragFrom, select.dragTo));
-        paintPick (g, outline, ink);
+        SelectionMarks::paintOutline (g, outline, 20);
         return;
     }
 
@@ -2074,7 +2054,7 @@ void GesturePad::paintSelectOverlays (juce::Graphics& g) const
             for (size_t k = 1; k < select.lasso.size(); ++k)
                 outline.lineTo (select.lasso[k]);
             outline.closeSubPath();
-            paintPick (g, outline, ink);
+            SelectionMarks::paintOutline (g, outline, 20);
         }
         return;
     }
@@ -2110,27 +2090,8 @@ void GesturePad::paintSelectOverlays (juce::Graphics& g) const
         return;
     }
 
-    g.setColour (byteAlpha (ink, 10));
-    g.fillRect (box);
-    ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
-
-    const auto knob = GestureSelectTool::knobOf (box, area);
-    const auto edge = knob.y > box.getBottom() ? box.getBottom() : box.getY();
-    g.setColour (byteAlpha (ink, 178));
-    g.drawLine ({ knob, { box.getCentreX(), edge } }, 1.0f);
-    disc (g, knob, 5.5f, palette.scopeTop);
-    ring (g, knob, 3.75f, 1.5f, ink);
-
-    for (const auto x : { box.getX(), box.getCentreX(), box.getRight() })
-        for (const auto y : { box.getY(), box.getCentreY(), box.getBottom() })
-        {
-            if (juce::exactlyEqual (x, box.getCentreX()) && juce::exactlyEqual (y, box.getCentreY()))
-                continue;
-            g.setColour (palette.scopeTop);
-            g.fillRect (juce::Rectangle<float> (9.0f, 9.0f).withCentre ({ x, y }));
-            g.setColour (ink);
-            g.fillRect (juce::Rectangle<float> (6.0f, 6.0f).withCentre ({ x, y }));
-        }
+    SelectionMarks::paintOutline (g, outline, 10);
+    SelectionMarks::paintGrips (g, box, GestureSelectTool::knobOf (box, area));
 }
 
 //==============================================================================
