@@ -306,22 +306,29 @@ const KeyRow keyRows[] = {
 };
 } // namespace
 
-TEST_F (EditorKeysTest, KeysAnywhereInTheWindow)
+// One row per test: each opens a real editor, which is slow enough under the sanitizers that
+// the whole table in one test outlives its time limit.
+class EditorKeyRows : public EditorKeysTest,
+                      public ::testing::WithParamInterface<KeyRow>
 {
-    for (const auto& row : keyRows)
-    {
-        SCOPED_TRACE (row.name);
-        HostDetect::forceForTests (false);
-        DesktopMouse::forceForTests (juce::Point<float> (0.0f, 0.0f));
+};
 
-        OpenEditor e;
-        row.setUp (e);
-        ASSERT_FALSE (::testing::Test::HasFatalFailure());
+TEST_P (EditorKeyRows, KeysAnywhereInTheWindow)
+{
+    const auto& row = GetParam();
+    HostDetect::forceForTests (false);
+    DesktopMouse::forceForTests (juce::Point<float> (0.0f, 0.0f));
 
-        EXPECT_EQ (e.press (row.key), row.used);
-        row.effect (e);
-    }
+    OpenEditor e;
+    row.setUp (e);
+    ASSERT_FALSE (::testing::Test::HasFatalFailure());
+
+    EXPECT_EQ (e.press (row.key), row.used);
+    row.effect (e);
 }
+
+INSTANTIATE_TEST_SUITE_P (Keys, EditorKeyRows, ::testing::ValuesIn (keyRows),
+                          [] (const ::testing::TestParamInfo<KeyRow>& info) { return std::string (info.param.name); });
 
 TEST_F (EditorKeysTest, CopyAndPasteKeysWorkWithNothingFocused)
 {
