@@ -35,7 +35,28 @@ juce::Random& threadRandom()
     thread_local juce::Random random;
     return random;
 }
+
+std::optional<std::int64_t>& startingSeedForTests()
+{
+    static std::optional<std::int64_t> seed;
+    return seed;
+}
+
+// The generator the starting drawings come from: the thread's own, or one started afresh from the
+// tests' seed for every instance.
+juce::Random& startingRandom()
+{
+    if (const auto seed = startingSeedForTests())
+    {
+        thread_local juce::Random fixed;
+        fixed.setSeed (*seed);
+        return fixed;
+    }
+    return threadRandom();
+}
 } // namespace
+
+void TovrelLfoProcessor::setStartingSeedForTests (std::optional<std::int64_t> seed) { startingSeedForTests() = seed; }
 
 int TovrelLfoProcessor::startingGestureLength (const EngineSettings& settings)
 {
@@ -70,10 +91,11 @@ TovrelLfoProcessor::TovrelLfoProcessor()
     const auto n = startingGestureLength (reader.read());
     auto state = TovrelState::makeDefault();
 
+    auto& random = startingRandom();
     for (auto& drawing : state.drawings)
     {
-        drawing.gesture = DiceGenerator::rollStartingCurve (threadRandom().nextInt64(), n);
-        drawing.wave = WaveShape::makeStartingWave (threadRandom().nextInt64());
+        drawing.gesture = DiceGenerator::rollStartingCurve (random.nextInt64(), n);
+        drawing.wave = WaveShape::makeStartingWave (random.nextInt64());
     }
 
     controller.restoreState (std::move (state));

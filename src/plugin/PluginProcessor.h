@@ -15,6 +15,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 
 // The plug-in itself, as the host creates it through the VST3 factory: a MIDI effect with no
 // audio buses that keeps the host's MIDI and adds the lanes' CC. It owns everything that lives as
@@ -92,6 +94,11 @@ public:
     // Switches the save format (compact inside Live or Max) of an instance already made; the
     // host detection of a new instance is forced through HostDetect instead.
     void forceHostedByLiveOrMaxForTests (bool hosted) noexcept { hostedByLiveOrMax = hosted; }
+
+    // Instances made while a seed is set start from the drawings of that seed instead of random
+    // ones, so that tests painting a fresh instance see the same pixels every run; no seed
+    // restores the random start. Message thread, before the instances are made.
+    static void setStartingSeedForTests (std::optional<std::int64_t> seed);
 
     // Every 100 ms: frees retired snapshots, sends the next queued slot edit and reports the skin.
     void timerCallback() override;

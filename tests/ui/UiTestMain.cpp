@@ -1,5 +1,8 @@
-// Entry point of the UI tests: one GUI initialiser for the whole binary, and a private home folder
-// so that nothing the tests do (settings files, preset folders) can reach the user's own.
+// Entry point of the UI tests: one GUI initialiser for the whole binary, a private home folder
+// so that nothing the tests do (settings files, preset folders) can reach the user's own, and one
+// set of starting drawings for every instance the tests make.
+#include "plugin/PluginProcessor.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
@@ -21,6 +24,11 @@ int main (int argc, char** argv)
     }
 
     ::testing::InitGoogleTest (&argc, argv);
+
+    // A new instance draws its engines' starting curves at random. Painted behind the active one,
+    // they would cross each test's probes at a new place every run: the pixels a test compares
+    // must not depend on the run.
+    TovrelLfoProcessor::setStartingSeedForTests (1);
 
     int result = 0;
     {
