@@ -61,6 +61,21 @@ TEST (TovrelCardGrid, TooltipNamesSnapLinesAndBehaviour)
     }
 }
 
+TEST_F (TovrelCardGridTest, BothButtonsExplainTheirGridInTheTooltip)
+{
+    EXPECT_EQ (card->gestureGridButton.getTooltip(),
+               "Grid: Snap off, no grid lines. While Snap is on, Draw, lines, shapes and Select moves land on the "
+               "grid; Shift frees lines, shapes and moves. Click to set Snap and the X / Y lines.");
+
+    setMode (TovrelMode::lfo);
+    tree().setProperty (WaveSnap::propertyID(), true, nullptr);
+    card->syncFromController();
+    EXPECT_EQ (card->waveGridButton.getTooltip(),
+               "Grid: Snap on (X 16, Y Off). While Snap is on, dragged points, added points, the Pencil and Step "
+               "levels land on the grid; Shift places freely. Off keeps the grid for show and for the S&H shape's "
+               "steps. Click to set Snap and the X / Y lines.");
+}
+
 TEST_F (TovrelCardGridTest, GestureGridMenuWritesTheTreeWithoutUndoAndShowsItOnTheButton)
 {
     setMode (TovrelMode::tovrel);

@@ -69,6 +69,84 @@ TEST_F (TovrelCardTest, EachModeShowsItsOwnRowAndCanvasAndTheSharedControlsStayP
         EXPECT_FALSE (c->isVisible());
 }
 
+TEST_F (TovrelCardTest, LayoutTableShowsEachStateItsControls)
+{
+    using Parts = std::vector<juce::Component*>;
+    auto& c = *card;
+    const Parts shared { &c.engineTabs, &c.diceButton, &c.diceStyleButton, &c.morphButton, &c.hintLine, &c.readout };
+    const Parts gestureRow { &c.gesturePad, &c.drawButton, &c.cursorButton, &c.eraseButton, &c.shapeButton,
+                             &c.gestureSelectButton, &c.gestureEditButton, &c.gestureMirrorButton,
+                             &c.gestureGridButton, &c.gestureClearButton };
+    const Parts waveRow { &c.waveEditor, &c.pointsButton, &c.pencilButton, &c.stepButton, &c.waveSelectButton,
+                          &c.waveGridButton, &c.templatesButton, &c.waveMirrorButton, &c.waveEditButton,
+                          &c.waveClearButton };
+    struct Row
+    {
+        const char* name;
+        int width, height;
+        TovrelMode mode;
+        bool open;
+    };
+
+    for (const auto& row : { Row { "open, Tovrel", 870, 467, TovrelMode::tovrel, true },
+                             Row { "open, LFO", 870, 467, TovrelMode::lfo, true },
+                             Row { "folded, Tovrel", 870, 467, TovrelMode::tovrel, false },
+                             Row { "folded, LFO", 870, 467, TovrelMode::lfo, false },
+                             Row { "narrow", 300, 467, TovrelMode::lfo, true },
+                             Row { "16 px high", 870, 16, TovrelMode::tovrel, true } })
+    {
+        SCOPED_TRACE (row.name);
+        c.fold.disclosure.setToggleState (row.open, juce::dontSendNotification);
+        c.setBounds (0, 0, row.width, row.height);
+        setMode (row.mode);
+        const bool gesture = row.mode == TovrelMode::tovrel;
+
+        for (auto* part : shared)
+            EXPECT_EQ (part->isVisible(), row.open);
+        for (auto* part : gestureRow)
+            EXPECT_EQ (part->isVisible(), row.open && gesture);
+        for (auto* part : waveRow)
+            EXPECT_EQ (part->isVisible(), row.open && ! gesture);
+        EXPECT_TRUE (c.fold.disclosure.isVisible());
+
+        if (! row.open)
+            continue;
+
+        const auto& shown = gesture ? gestureRow : waveRow;
+        for (auto* part : shown)
+            EXPECT_TRUE (c.getLocalBounds().contains (part->getBounds())) << part->getComponentID();
+
+        auto& clear = gesture ? c.gestureClearButton : c.waveClearButton;
+        auto& edit = gesture ? c.gestureEditButton : c.waveEditButton;
+        auto* canvas = shown.front();
+
+        if (row.height <= 16)
+        {
+            // No room below the margins: the row, the canvas and the footer are all 0 high.
+            EXPECT_EQ (c.engineTabs.getHeight(), 0);
+            EXPECT_EQ (canvas->getHeight(), 0);
+            EXPECT_EQ (c.hintLine.getHeight(), 0);
+        }
+        else if (row.width < 400)
+        {
+            // Every gap is the 4 px floor and the last slots have no width left.
+            EXPECT_EQ (c.diceButton.getX() - c.engineTabs.getRight(), 4);
+            EXPECT_EQ (clear.getWidth(), 0);
+        }
+        else
+        {
+            // Separators stand in the gaps before the Dice group, the grid and the tray, not before Edit.
+            ASSERT_EQ (c.separators.size(), 3u);
+            EXPECT_LT (c.separators[2].getX(), c.drawButton.isVisible() ? c.drawButton.getX() : c.pencilButton.getX());
+            EXPECT_EQ (clear.getRight(), c.getWidth() - 8);
+            EXPECT_LT (edit.getRight(), clear.getX());
+            EXPECT_EQ (canvas->getY(), c.engineTabs.getBottom() + 4);
+            EXPECT_EQ (c.hintLine.getY(), canvas->getBottom() + 4);
+            EXPECT_EQ (c.hintLine.getBottom(), c.getHeight() - 8);
+        }
+    }
+}
+
 TEST_F (TovrelCardTest, ANarrowCardShrinksItsGapsAndItsLastSlots)
 {
     card->setBounds (0, 0, 300, 467);
@@ -286,6 +364,18 @@ TEST_F (TovrelCardTest, TheStepHintNamesTheStampShape)
         card->refreshHint();
         EXPECT_EQ (card->hintLine.getLine()[0].text, row.first);
     }
+}
+
+TEST_F (TovrelCardTest, WaveClearEmptiesTheWaveTheEditorShowsInOneStep)
+{
+    setMode (TovrelMode::lfo);
+    const auto before = card->waveEditor.getPoints();
+    const int steps = controller().undoCount();
+    card->waveClearButton.onClick();
+    EXPECT_EQ (controller().undoCount(), steps + 1);
+    EXPECT_EQ (controller().getHistory().undoEntries().back().label, "Clear");
+    EXPECT_EQ (card->waveEditor.getPoints(), controller().getState().wave.points());
+    EXPECT_NE (card->waveEditor.getPoints(), before);
 }
 
 TEST_F (TovrelCardTest, ANoteStaysUntilTheFirstTickAfterAnEdit)

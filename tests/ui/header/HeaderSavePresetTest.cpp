@@ -1,6 +1,7 @@
 #include "HeaderFixture.h"
 
 #include "state/PresetJson.h"
+#include "ui/style/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,23 @@ TEST_F (HeaderSavePresetTest, TheRealWindowSavesOnReturnAndCancelsOnEscape)
     EXPECT_EQ (alert->getCustomComponent (0)->getWidth(), 280);
     EXPECT_EQ (alert->getCustomComponent (0)->getHeight(), 130);
     EXPECT_EQ (alert->getTextEditorContents ("name"), "My Tovrel 1");
+
+    // The preview draws the line on show (a quarter up, so three quarters down the 108 px inside
+    // its 11 px margins) in the text colour over its well.
+    auto& preview = *alert->getCustomComponent (0);
+    const auto img = paintOf (preview, Theme::skinPalette.panel);
+    const auto brightest = [&img] (juce::Rectangle<int> area)
+    {
+        float most = 0.0f;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                most = juce::jmax (most, img.getPixelAt (x, y).getBrightness());
+
+        return most;
+    };
+
+    EXPECT_GT (brightest ({ 60, 90, 160, 5 }), brightest ({ 60, 40, 160, 5 }) + 0.3f);
 
     auto* description = alert->getTextEditor ("description");
     ASSERT_NE (description, nullptr);
