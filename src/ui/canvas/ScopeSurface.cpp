@@ -271,6 +271,24 @@ void paintPlayheadDot (juce::Graphics& g, juce::Point<float> centre, juce::Colou
     g.drawEllipse (juce::Rectangle<float> (8.5f, 8.5f).withCentre (centre), 2.0f);
 }
 
+juce::Path waveAcross (const WaveShape& wave, juce::Rectangle<float> plot, int samples)
+{
+    const auto n = std::max (2, samples);
+    juce::Path path;
+    path.preallocateSpace (3 * (n + 1));
+    for (int i = 0; i <= n; ++i)
+    {
+        const auto t = static_cast<double> (i) / n;
+        const juce::Point<float> p { plot.getX() + static_cast<float> (t) * plot.getWidth(),
+                                     plot.getBottom() - wave.evaluate (t) * plot.getHeight() };
+        if (i == 0)
+            path.startNewSubPath (p);
+        else
+            path.lineTo (p);
+    }
+    return path;
+}
+
 std::vector<TrailPiece> trailAlong (const PhaseToPoint& pointAt, double from, double to, int samplesPerPiece)
 {
     std::vector<TrailPiece> pieces;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/WaveShape.h"
 #include "ui/style/Motion.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,6 +48,10 @@ void paintBendMarker (juce::Graphics& g, const juce::Path& path, juce::Colour co
 
 // A dimmed colour (lower alpha) dims the whole dot.
 void paintPlayheadDot (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour);
+
+// The wave across the plot (value 1 at the top) as samples + 1 points at t = i / samples; at
+// least 2 samples.
+juce::Path waveAcross (const WaveShape& wave, juce::Rectangle<float> plot, int samples);
 
 // Phase 0..1 to a point, or none where the curve has no point for that phase.
 using PhaseToPoint = std::function<std::optional<juce::Point<float>> (double)>;

@@ -13,6 +13,7 @@
 #include "ui/canvas/Graticule.h"
 #include "ui/canvas/LoopOverlay.h"
 #include "ui/canvas/SelectCursors.h"
+#include "ui/canvas/SelectionMarks.h"
 #include "ui/canvas/ShowAllEngines.h"
 #include "ui/canvas/SpeedInk.h"
 #include "ui/style/Theme.h"
@@ -32,6 +33,12 @@ constexpr float plotTop = 7.5f;
 bool onlyShift (const juce::ModifierKeys& mods)
 {
     return mods.isShiftDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
+}
+
+// A unit point seen in a mirror.
+juce::Point<float> reflected (juce::Point<float> u, const GestureMirror::Reflection& r)
+{
+    return { r.flipX ? 1.0f - u.x : u.x, r.flipY ? 1.0f - u.y : u.y };
 }
 } // namespace
 
@@ -707,8 +714,7 @@ std::vector<juce::Path> GesturePad::shapePaths (juce::Rectangle<float> box, Mirr
         juce::Path path;
         for (size_t k = 0; k < outline.size(); ++k)
         {
-            const auto u = outline[k];
-            const auto p = valueToScreen ({ reflection.flipX ? 1.0f - u.x : u.x, reflection.flipY ? 1.0f - u.y : u.y });
+            const auto p = valueToScreen (reflected (outline[k], reflection));
             if (k == 0)
                 path.startNewSubPath (p);
             else
@@ -938,7 +944,6 @@ bool GesturePad::keyPressed (const juce::KeyPress& key)
     {
         if (! buttonDown())
         {
-            select.dropIfStale();
             const auto edit = letter == 'h'   ? GestureEdits::Edit::FlipHorizontal
                               : letter == 'f' ? GestureEdits::Edit::FlipVertical
                                               : GestureEdits::Edit::Reverse;
@@ -1183,22 +1188,8 @@ void GesturePad::paintSpeedInk (juce::Graphics& g, const GestureData& gesture, j
 juce::Path GesturePad::wavePathAcrossPad (const WaveShape& wave) const
 {
     const auto area = padArea();
-    auto n = nearestEven (area.getWidth());
-    if (n < 3)
-        n = 2;
-
-    juce::Path path;
-    for (int i = 0; i <= n; ++i)
-    {
-        const auto t = static_cast<double> (i) / n;
-        const juce::Point<float> p { area.getX() + static_cast<float> (t) * area.getWidth(),
-                                     area.getBottom() - wave.evaluate (t) * area.getHeight() };
-        if (i == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
-    return path;
+    const auto n = nearestEven (area.getWidth());
+    return ScopeSurface::waveAcross (wave, area, n < 3 ? 2 : n);
 }
 
 void GesturePad::paintGroundLayer (juce::Graphics& g) const
@@ -1764,8 +1755,7 @@ void GesturePad::paint (juce::Graphics& g)
                           paintGroundLayer (layer);
                       }, 1.0f);
     pageFade.paintOutgoing (g, bounds);
-    paintSelectionHalo (g);
-    paintMirrorGuides (g);
+    noteUnderlay();
 
     if (strokeLayerDirty)
     {
@@ -1775,6 +1765,8 @@ void GesturePad::paint (juce::Graphics& g)
     strokeLayer.draw (g, bounds, [this] (juce::Graphics& layer)
                       {
                           ++strokeRenders;
+                          paintSelectionHalo (layer);
+                          paintMirrorGuides (layer);
                           renderStrokes (layer);
                       }, pageFade.incomingOpacity());
 
@@ -1806,13 +1798,6 @@ void ring (juce::Graphics& g, juce::Point<float> centre, float radius, float thi
     g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), thickness);
 }
 
-// Fills and dashes a marquee or lasso.
-void paintPick (juce::Graphics& g, const juce::Path& outline, juce::Colour ink)
-{
-    g.setColour (byteAlpha (ink, 20));
-    g.fillPath (outline);
-    ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
-}
 
 const juce::PathStrokeType roundStroke (float width)
 {
@@ -1832,54 +1817,62 @@ void GesturePad::paintInk (juce::Graphics& g, const std::vector<juce::Point<floa
     ScopeSurface::paintGlowStroke (g, path, colour, 2.6f, Theme::skinPalette.strokeGlowAlpha);
 }
 
-void GesturePad::paintSelectionHalo (juce::Graphics& g)
+void GesturePad::noteUnderlay()
 {
-    if (! selectionIsCurrent())
-        return;
-
     const auto revision = processor.getController().getRevision();
     const auto engine = activeEngine();
     const auto ink = Theme::skinPalette.accent;
-    if (haloKey.revision != revision || haloKey.engine != engine || haloKey.ink != ink || haloKey.selected != selectTool.selected)
+    const auto mirror = GestureMirror::read (processor.getParameterTree().state);
+    const auto current = selectionIsCurrent();
+    const auto& selected = selectTool.selected;
+
+    if (underlayKey.revision == revision && underlayKey.engine == engine && underlayKey.ink == ink && underlayKey.mirror == mirror
+        && (current ? underlayKey.selected == selected : underlayKey.selected.empty()))
+        return;
+
+    underlayKey = { revision, engine, current ? selected : std::vector<int> {}, ink, mirror };
+    strokeLayerDirty = true;
+}
+
+void GesturePad::paintSelectionHalo (juce::Graphics& g) const
+{
+    const auto& selected = underlayKey.selected;
+    if (selected.empty())
+        return;
+
+    ++haloRenders;
+    const auto& gesture = gestureOf (activeEngine());
+    const auto n = std::min ({ gesture.size(), static_cast<int> (gesture.y.size()) });
+    const auto starts = [&gesture] (int i)
+    { return static_cast<size_t> (i) < gesture.strokeStarts.size() && gesture.strokeStarts[static_cast<size_t> (i)] != 0; };
+
+    juce::Path chains, dots;
+    for (size_t k = 0; k < selected.size(); ++k)
     {
-        haloKey = { revision, engine, selectTool.selected, ink };
-        haloLayer.valid = false;
+        const auto i = selected[k];
+        if (i < 0 || i >= n)
+            continue;
+
+        const auto p = valueToScreen ({ gesture.x[static_cast<size_t> (i)], gesture.y[static_cast<size_t> (i)] });
+        const auto fromPrevious = k > 0 && selected[k - 1] == i - 1 && ! starts (i);
+        const auto toNext = k + 1 < selected.size() && selected[k + 1] == i + 1 && ! starts (i + 1);
+
+        if (fromPrevious)
+            chains.lineTo (p);
+        else if (toNext)
+            chains.startNewSubPath (p);
+        else
+            dots.addEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (p));
     }
 
-    haloLayer.draw (
-        g, getLocalBounds(), [this, ink] (juce::Graphics& layer)
-        {
-                        ++haloRenders;
-                        const auto& gesture = gestureOf (activeEngine());
-                        const auto& selected = haloKey.selected;
-                        const auto starts = [&gesture] (int i)
-                        { return static_cast<size_t> (i) < gesture.strokeStarts.size() && gesture.strokeStarts[static_cast<size_t> (i)] != 0; };
-
-                        juce::Path chains, dots;
-                        for (size_t k = 0; k < selected.size(); ++k)
-                        {
-                            const auto i = selected[k];
-                            const auto p = valueToScreen ({ gesture.x[static_cast<size_t> (i)], gesture.y[static_cast<size_t> (i)] });
-                            const auto fromPrevious = k > 0 && selected[k - 1] == i - 1 && ! starts (i);
-                            const auto toNext = k + 1 < selected.size() && selected[k + 1] == i + 1 && ! starts (i + 1);
-
-                            if (fromPrevious)
-                                chains.lineTo (p);
-                            else if (toNext)
-                                chains.startNewSubPath (p);
-                            else
-                                dots.addEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (p));
-                        }
-
-                        layer.setColour (byteAlpha (ink, 76));
-                        layer.strokePath (chains, roundStroke (6.0f));
-                        layer.fillPath (dots); },
-        1.0f);
+    g.setColour (byteAlpha (underlayKey.ink, 76));
+    g.strokePath (chains, roundStroke (6.0f));
+    g.fillPath (dots);
 }
 
 void GesturePad::paintMirrorGuides (juce::Graphics& g) const
 {
-    const auto axis = GestureMirror::read (processor.getParameterTree().state);
+    const auto axis = underlayKey.mirror;
     const auto area = padArea();
     const float dashes[] { 2.0f, 4.0f };
     g.setColour (byteAlpha (Theme::skinPalette.accent, 140));
@@ -1954,23 +1947,37 @@ void GesturePad::paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot
     if (window)
     {
         const auto i0 = indexOf (std::min (s, e)), i1 = indexOf (std::max (s, e));
+        const auto revision = processor.getController().getRevision();
 
-        // Sparse polylines straight across pen lifts: enough to shade, a fraction of the samples.
-        const auto shade = [&] (int from, int to)
+        // The outlines of the shade are kept until the drawing, the window or the plot changes:
+        // stroking them is most of a frame with a long gesture.
+        if (! (shadeCache.revision == revision && shadeCache.engine == activeEngine() && shadeCache.first == i0
+               && shadeCache.last == i1 && shadeCache.plot == plot))
         {
-            const auto k = std::max (1, (to - from) / 1500);
-            juce::Path path;
-            path.startNewSubPath (screenOf (from));
-            for (auto i = from + k; i < to; i += k)
-                path.lineTo (screenOf (i));
-            path.lineTo (screenOf (to));
-            g.setColour (byteAlpha (palette.background, 178));
-            g.strokePath (path, roundStroke (5.0f));
-        };
-        if (i0 > 0)
-            shade (0, i0);
-        if (i1 < n - 1)
-            shade (i1, n - 1);
+            // Sparse polylines straight across pen lifts: enough to shade, a fraction of the samples.
+            const auto shade = [&] (int from, int to)
+            {
+                const auto k = std::max (1, (to - from) / 1500);
+                juce::Path path;
+                path.startNewSubPath (screenOf (from));
+                for (auto i = from + k; i < to; i += k)
+                    path.lineTo (screenOf (i));
+                path.lineTo (screenOf (to));
+                return path;
+            };
+
+            juce::Path outside;
+            if (i0 > 0)
+                outside.addPath (shade (0, i0));
+            if (i1 < n - 1)
+                outside.addPath (shade (i1, n - 1));
+
+            shadeCache = { revision, activeEngine(), i0, i1, plot, {} };
+            roundStroke (5.0f).createStrokedPath (shadeCache.outline, outside);
+        }
+
+        g.setColour (byteAlpha (palette.background, 178));
+        g.fillPath (shadeCache.outline);
     }
 
     const auto hot = loopHandles.grabbed >= 0 ? loopHandles.grabbed : loopHandles.hovered;
@@ -2031,11 +2038,7 @@ void GesturePad::paintToolPreviews (juce::Graphics& g) const
         paintInk (g, { lineStart, lineEnd }, colour);
         const auto a = screenToValue (lineStart), b = screenToValue (lineEnd);
         for (const auto& reflection : GestureMirror::reflectionsOf (mirrorAxis))
-        {
-            const auto flip = [&reflection] (juce::Point<float> u)
-            { return juce::Point<float> { reflection.flipX ? 1.0f - u.x : u.x, reflection.flipY ? 1.0f - u.y : u.y }; };
-            paintInk (g, { valueToScreen (flip (a)), valueToScreen (flip (b)) }, colour);
-        }
+            paintInk (g, { valueToScreen (reflected (a, reflection)), valueToScreen (reflected (b, reflection)) }, colour);
         disc (g, lineStart, 3.5f, palette.scopeTop);
         ring (g, lineStart, 3.0f, 1.5f, colour);
     }
@@ -2061,7 +2064,7 @@ void GesturePad::paintSelectOverlays (juce::Graphics& g) const
     {
         juce::Path outline;
         outline.addRectangle (juce::Rectangle<float> (select.dragFrom, select.dragTo));
-        paintPick (g, outline, ink);
+        SelectionMarks::paintOutline (g, outline, 20);
         return;
     }
 
@@ -2074,7 +2077,7 @@ void GesturePad::paintSelectOverlays (juce::Graphics& g) const
             for (size_t k = 1; k < select.lasso.size(); ++k)
                 outline.lineTo (select.lasso[k]);
             outline.closeSubPath();
-            paintPick (g, outline, ink);
+            SelectionMarks::paintOutline (g, outline, 20);
         }
         return;
     }
@@ -2110,27 +2113,8 @@ void GesturePad::paintSelectOverlays (juce::Graphics& g) const
         return;
     }
 
-    g.setColour (byteAlpha (ink, 10));
-    g.fillRect (box);
-    ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
-
-    const auto knob = GestureSelectTool::knobOf (box, area);
-    const auto edge = knob.y > box.getBottom() ? box.getBottom() : box.getY();
-    g.setColour (byteAlpha (ink, 178));
-    g.drawLine ({ knob, { box.getCentreX(), edge } }, 1.0f);
-    disc (g, knob, 5.5f, palette.scopeTop);
-    ring (g, knob, 3.75f, 1.5f, ink);
-
-    for (const auto x : { box.getX(), box.getCentreX(), box.getRight() })
-        for (const auto y : { box.getY(), box.getCentreY(), box.getBottom() })
-        {
-            if (juce::exactlyEqual (x, box.getCentreX()) && juce::exactlyEqual (y, box.getCentreY()))
-                continue;
-            g.setColour (palette.scopeTop);
-            g.fillRect (juce::Rectangle<float> (9.0f, 9.0f).withCentre ({ x, y }));
-            g.setColour (ink);
-            g.fillRect (juce::Rectangle<float> (6.0f, 6.0f).withCentre ({ x, y }));
-        }
+    SelectionMarks::paintOutline (g, outline, 10);
+    SelectionMarks::paintGrips (g, box, GestureSelectTool::knobOf (box, area));
 }
 
 //==============================================================================

@@ -13,6 +13,7 @@
 #include "ui/canvas/LoopOverlay.h"
 #include "ui/canvas/LoopSnap.h"
 #include "ui/canvas/SelectCursors.h"
+#include "ui/canvas/SelectionMarks.h"
 #include "ui/canvas/WaveSnap.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
@@ -1699,25 +1700,7 @@ juce::Path WaveformEditor::buildCurvePath (const std::vector<Breakpoint>& wavePo
 {
     WaveShape wave;
     wave.setPoints (wavePoints);
-
-    const auto plot = plotArea();
-    auto n = getWidth();
-    if (n < 3)
-        n = 2;
-
-    juce::Path path;
-    path.preallocateSpace (3 * (n + 1));
-    for (int i = 0; i <= n; ++i)
-    {
-        const auto t = static_cast<double> (i) / n;
-        const juce::Point<float> p { plot.getX() + static_cast<float> (t) * plot.getWidth(),
-                                     plot.getBottom() - wave.evaluate (t) * plot.getHeight() };
-        if (i == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
-    return path;
+    return ScopeSurface::waveAcross (wave, plotArea(), getWidth() < 3 ? 2 : getWidth());
 }
 
 ScopeSurface::PhaseToPoint WaveformEditor::curveTrail (const LanePlayheads::Dot&) const
@@ -1919,32 +1902,12 @@ void WaveformEditor::paintSelectionOverlay (juce::Graphics& g) const
         shape.addRectangle (selectTool.selectionBox (points, plot));
         fillAlpha = 0x0A;
     }
+    SelectionMarks::paintOutline (g, shape, fillAlpha);
 
-    if (! shape.isEmpty())
+    if (state == WaveSelectTool::idle && valid)
     {
-        g.setColour (withByte (ink, fillAlpha));
-        g.fillPath (shape);
-        ScopeSurface::strokeDashed (g, shape, withByte (ink, 0xB2));
-    }
-
-    if (state != WaveSelectTool::idle || ! valid)
-        return;
-
-    const auto box = selectTool.selectionBox (points, plot);
-    const auto knob = WaveSelectTool::knobOf (box, plot);
-    const auto stemEnd = knob.y > box.getBottom() ? box.getBottom() : box.getY();
-    g.setColour (withByte (ink, 0xB2));
-    g.drawLine ({ knob, { knob.x, stemEnd } }, 1.0f);
-    fillDiscs (g, { knob }, 5.5f, palette.scopeTop);
-    fillRings (g, { knob }, 3.75f, 1.5f, ink);
-
-    for (const auto& h : { WaveSelectTool::Handle { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 }, { 0, -1 }, { 0, 1 }, { -1, 0 }, { 1, 0 } })
-    {
-        const auto at = WaveSelectTool::handlePoint (box, h);
-        g.setColour (palette.scopeTop);
-        g.fillRect (juce::Rectangle<float> (9.0f, 9.0f).withCentre (at));
-        g.setColour (ink);
-        g.fillRect (juce::Rectangle<float> (6.0f, 6.0f).withCentre (at));
+        const auto box = selectTool.selectionBox (points, plot);
+        SelectionMarks::paintGrips (g, box, WaveSelectTool::knobOf (box, plot));
     }
 }
 

@@ -372,6 +372,12 @@ TEST_F (WaveSelectionTest, ArrowsNudgeTheSelectionAndWrapTheCycleWhenAllIsSelect
         EXPECT_NEAR (after.evaluate (x), before.evaluate (std::fmod (x - 0.125f + 1.0f, 1.0f)), 1.0e-4f) << x;
     EXPECT_EQ (tool().selected.size(), wave().size()) << "every point still selected";
 
+    const WaveShape beforeFine (wave());
+    EXPECT_TRUE (pressKeyCode (juce::KeyPress::leftKey, shift));
+    const WaveShape afterFine (wave());
+    for (float x = 0.0f; x < 1.0f; x += 0.05f)
+        EXPECT_NEAR (afterFine.evaluate (x), beforeFine.evaluate (std::fmod (x + 1.0f / 256.0f, 1.0f)), 1.0e-4f) << "back by 1/256 " << x;
+
     EXPECT_TRUE (pressKeyCode (juce::KeyPress::upKey)) << "up and down nudge even with everything selected";
     EXPECT_EQ (newestUndoLabel(), "Nudge Points");
 }

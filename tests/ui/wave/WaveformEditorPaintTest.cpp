@@ -204,6 +204,36 @@ TEST_F (WaveformEditorPaint, OtherWavesVanishDuringAPencilStroke)
 }
 
 //==============================================================================
+// The selection
+
+TEST_F (WaveformEditorPaint, AnIdleSelectionShowsItsHandlesAndKnobWhichADragHides)
+{
+    everyLook ([this] (float scale)
+    {
+        load ({ { 0.0f, 0.2f, 0.0f }, { 0.25f, 0.8f, 0.0f }, { 0.5f, 0.4f, 0.0f }, { 0.75f, 0.6f, 0.0f }, { 1.0f, 0.2f, 0.0f } });
+        editor->setTool (Tool::select);
+        editor->syncSelecting ({ 1, 2, 3 });
+        const auto& tool = editor->selectTool;
+        const auto box = tool.selectionBox (editor->getPoints(), editor->plotArea());
+        const auto ink = Theme::skinPalette.accent;
+
+        const auto idle = shot (scale);
+        for (const auto& h : { WaveSelectTool::Handle { -1, -1 }, { 0, 1 }, { 1, 0 } })
+            EXPECT_TRUE (near (pixel (idle, scale, WaveSelectTool::handlePoint (box, h)), ink, 2)) << h.dx << " " << h.dy;
+        const auto knob = WaveSelectTool::knobOf (box, editor->plotArea());
+        EXPECT_TRUE (near (pixel (idle, scale, knob.translated (3.75f, 0.0f)), ink, 40)) << "the knob's ring";
+
+        Mouse mouse (*editor);
+        mouse.down (box.getCentre().translated (20.0f, 0.0f));
+        mouse.drag (box.getCentre().translated (20.0f, 1.0f));
+        const auto dragging = shot (scale);
+        EXPECT_FALSE (near (pixel (dragging, scale, WaveSelectTool::handlePoint (tool.selectionBox (editor->getPoints(), editor->plotArea()), { -1, -1 })), ink, 40))
+            << "no handles while dragging";
+        mouse.up (box.getCentre().translated (20.0f, 1.0f));
+    });
+}
+
+//==============================================================================
 // The loop window
 
 TEST_F (WaveformEditorPaint, AWholeCycleLoopHasNoShadeOrTagsUnlessAnEndIsHovered)
