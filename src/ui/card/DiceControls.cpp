@@ -346,15 +346,21 @@ void DiceControls::undoLast()
     card.syncFromController();
 }
 
+DiceControls::StepSettings DiceControls::readStepSettings() const
+{
+    const auto& tree = card.getServices().getParameterTree().state;
+    return { DiceStyles::read (tree), GestureGrid::read (tree), WaveSnap::read (tree), ShowAllEngines::read (tree) };
+}
+
 void DiceControls::diceAmount (float amount)
 {
     auto& services = card.getServices();
     auto& controller = services.getController();
-    const auto& tree = services.getParameterTree().state;
     const float a = juce::jlimit (0.0f, 1.0f, amount);
-    const auto stored = DiceStyles::read (tree);
-    const auto grid = GestureGrid::read (tree);
-    const bool waveSnap = WaveSnap::read (tree);
+    const auto settings = readStepSettings();
+    const auto stored = settings.stored;
+    const auto grid = settings.grid;
+    const bool waveSnap = settings.waveSnap, all = settings.showAll;
     const auto* start = controller.getLiveEdit();
 
     if (! rollSelection.empty())
@@ -377,7 +383,6 @@ void DiceControls::diceAmount (float amount)
     const auto live = services.readLiveValues();
     const int n = LoopSampleCount::of (services.readSettings(), live.tempoBpm, live.beatsPerBar);
     const int dragEngine = controller.getLiveEditEngine();
-    const bool all = ShowAllEngines::read (tree);
     const int steps = stepCount();
 
     controller.previewDrawings ([&] (TovrelState& state)
@@ -422,13 +427,11 @@ void DiceControls::diceAmount (float amount)
 
 void DiceControls::morphAmount (float amount)
 {
-    auto& services = card.getServices();
-    auto& controller = services.getController();
-    const auto& tree = services.getParameterTree().state;
+    auto& controller = card.getServices().getController();
     const float a = juce::jlimit (0.0f, 1.0f, amount);
-    const bool keepSteps = DiceStyles::read (tree) == DiceStyle::stepped;
-    const auto grid = GestureGrid::read (tree);
-    const bool waveSnap = WaveSnap::read (tree);
+    const auto settings = readStepSettings();
+    const auto grid = settings.grid;
+    const bool keepSteps = settings.stored == DiceStyle::stepped, waveSnap = settings.waveSnap, all = settings.showAll;
     const auto* start = controller.getLiveEdit();
     const int dragEngine = controller.getLiveEditEngine();
 
@@ -461,7 +464,6 @@ void DiceControls::morphAmount (float amount)
         return;
     }
 
-    const bool all = ShowAllEngines::read (tree);
     std::array<std::optional<TovrelDrawing>, TovrelState::numEngines> morphed;
     bool any = false;
 

@@ -2,6 +2,7 @@
 
 #include "model/DiceStyle.h"
 #include "model/TovrelMode.h"
+#include "ui/canvas/GestureGridSetting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -56,6 +57,16 @@ public:
     void setRandomSeedForTests (juce::int64 seed) { random.setSeed (seed); }
 
 private:
+    // The settings every step reads afresh.
+    struct StepSettings
+    {
+        DiceStyle stored = DiceStyle::mix;
+        GestureGridSetting grid;
+        bool waveSnap = true;
+        bool showAll = false;
+    };
+
+    StepSettings readStepSettings() const;
     void press (std::int64_t& seed);
     void release (const juce::String& label);
     void reselect();

@@ -95,10 +95,13 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     for (auto* b : { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton, &gestureEditButton,
                      &gestureMirrorButton, &gestureGridButton, &pointsButton, &pencilButton, &stepButton,
                      &waveSelectButton, &waveGridButton, &templatesButton, &waveMirrorButton, &waveEditButton })
-    {
-        b->setLitSegment (litToolSegment());
         addAndMakeVisible (b);
-    }
+
+    // Only the tools sit under the sliding pill; Edit, Mirror and Grid show their own lit state.
+    for (auto* b : { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton, &pointsButton,
+                     &pencilButton, &stepButton, &waveSelectButton })
+        b->setLitSegment (litToolSegment());
+
     drawButton.setToggleState (true, juce::dontSendNotification);
     pencilButton.setToggleState (true, juce::dontSendNotification);
 

@@ -321,5 +321,12 @@ TEST_F (DiceControlsTest, TheStyleMenusListTheModesStylesAndAPickChangesOnlyTheS
     // The Morph menu holds only its undo item.
     Mouse (card->morphButton).down ({ 10.0f, 10.0f }, right);
     EXPECT_EQ (texts (takeMenu().menu), "Undo last morph");
+
+    // A pick arriving after the card is gone changes nothing.
+    clickAsUser (card->diceStyleButton);
+    menu = takeMenu();
+    card.reset();
+    menu.choose (findItem (menu.menu, "Curves")->itemID);
+    EXPECT_EQ (stateTree().getProperty (DiceStyles::propertyID()).toString(), "Polygon");
 }
 } // namespace

@@ -253,6 +253,51 @@ TEST_F (GestureToolRowTest, EvenSpeedEditsOneStepTicksItselfAndStartsTheBeadsAft
     EXPECT_FALSE (pad().showsTimingBeads());
 }
 
+TEST_F (GestureToolRowTest, EachEditIdReachesItsEditAndTheClipboardIdsEditNothing)
+{
+    std::vector<juce::Point<float>> points;
+    for (int i = 0; i < 60; ++i)
+        points.push_back ({ 0.1f + 0.012f * (float) i, 0.5f + 0.3f * std::sin ((float) i * 0.7f) });
+
+    const std::pair<int, const char*> edits[] {
+        { 1, "Flip Horizontal" }, { 2, "Flip Vertical" }, { 3, "Reverse" }, { 4, "Even Speed" }, { 5, "Smooth" },
+    };
+
+    for (auto [id, label] : edits)
+    {
+        SCOPED_TRACE (label);
+        setGesture (points);
+        const auto before = activeGesture();
+        clickAsUser (card->gestureEditButton);
+        takeMenu().choose (id);
+        EXPECT_EQ (newestUndoLabel(), label);
+        EXPECT_NE (activeGesture(), before);
+    }
+
+    // With Show all and no selection the edit reaches every Tovrel engine.
+    controller().setTovrelMode (1, TovrelMode::tovrel);
+    const auto other = controller().getDrawingState().drawings[1].gesture;
+    ASSERT_GT (other.size(), 0);
+    stateTree().setProperty (ShowAllEngines::propertyID(), true, nullptr);
+    card->gestureTools.editChosen (2);
+    EXPECT_NE (controller().getDrawingState().drawings[1].gesture, other);
+
+    // Copy puts the selection on the pasteboard and edits nothing; Paste adds it as one step.
+    pad().selectTool.selected = { 5, 6, 7 };
+    const int undo = controller().undoCount();
+    const auto gesture = activeGesture();
+    for (int id : { 100, CardMenus::showAllItemId, 0 })
+        card->gestureTools.editChosen (id);
+    EXPECT_EQ (controller().undoCount(), undo);
+    EXPECT_EQ (activeGesture(), gesture);
+    EXPECT_TRUE (Pasteboard::hasMarker (Pasteboard::selectionMarker));
+
+    card->gestureTools.editChosen (101);
+    EXPECT_EQ (controller().undoCount(), undo + 1);
+    EXPECT_EQ (activeGesture().size(), gesture.size() + 3);
+    EXPECT_EQ (pad().selectTool.selected, std::vector<int> ({ 60, 61, 62 }));
+}
+
 TEST_F (GestureToolRowTest, EditsWaitForThePointerToLeaveThePadAndEmptyEditsRecordNothing)
 {
     setGesture (line (50));

@@ -3,6 +3,7 @@
 #include "ui/canvas/ShowAllEngines.h"
 #include "ui/canvas/WaveSnap.h"
 #include "ui/card/CardMenus.h"
+#include "ui/style/Theme.h"
 
 #include <cmath>
 #include <set>
@@ -215,6 +216,25 @@ TEST_F (WaveToolRowTest, SelectSwitchesFirstThenOpensItsModesAndMirrorFlipsTheSe
     EXPECT_FALSE (WaveMirror::read (stateTree()));
     EXPECT_FALSE (card->waveMirrorButton.getToggleState());
     EXPECT_EQ (controller().undoCount(), undo);
+}
+
+TEST_F (WaveToolRowTest, GridAndMirrorShowTheirOwnLitStateOutsideTheToolsPill)
+{
+    const auto accentIn = [this] (juce::Component& c)
+    {
+        const auto img = paintOf (*card, Theme::skinPalette.background);
+        return countNear (img, c.getBounds().reduced (2), Theme::skinPalette.accent);
+    };
+
+    stateTree().setProperty (WaveSnap::propertyID(), false, nullptr);
+    card->syncFromController();
+    const int gridOff = accentIn (card->waveGridButton), mirrorOff = accentIn (card->waveMirrorButton);
+    stateTree().setProperty (WaveSnap::propertyID(), true, nullptr);
+    card->syncFromController();
+    card->waveMirrorButton.onClick(); // no click flash: the pill in its resting colour
+
+    EXPECT_GT (accentIn (card->waveGridButton), gridOff + 50);
+    EXPECT_GT (accentIn (card->waveMirrorButton), mirrorOff + 50);
 }
 
 TEST_F (WaveToolRowTest, TemplatePicksAfterTheCardIsGoneDoNothing)
