@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <numeric>
 
 namespace
 {
@@ -150,8 +151,38 @@ void gesturePadRecordingFrame (benchmark::State& state)
     state.counters["goal_ms"] = 16.0;
     pad.mouseUp (mouseAt (pad, pointAt (3749), false));
 }
+
+// A frame with every sample of the active gesture selected (halo, box with its knob and handles)
+// and a narrow loop window (faded ends, both markers, a hovered end's halo, tags), at rest.
+void gesturePadSelectedFrame (benchmark::State& state)
+{
+    const auto scale = static_cast<float> (state.range (0));
+    HeavyPad heavy (GestureData::maxSamples);
+    setPlain (*heavy.processor, ParamIDs::lane (1, "loopStart"), 40.0f);
+    setPlain (*heavy.processor, ParamIDs::lane (1, "loopEnd"), 45.0f);
+
+    auto& pad = *heavy.pad;
+    pad.setTool (GesturePad::Tool::select);
+    pad.selectTool.selected.resize (GestureData::maxSamples);
+    std::iota (pad.selectTool.selected.begin(), pad.selectTool.selected.end(), 0);
+    pad.selectTool.remember();
+    if (const auto spots = pad.loopEndSpots())
+        pad.mouseMove (mouseAt (pad, (*spots)[0].marker.getCentre(), false));
+
+    auto frame = frameFor (scale);
+    heavy.paint (frame, scale);
+
+    for (auto _ : state)
+    {
+        heavy.paint (frame, scale);
+        benchmark::DoNotOptimize (frame.getPixelAt (0, 0));
+    }
+    state.counters["haloRenders"] = pad.getHaloRenders();
+    state.counters["goal_ms"] = scale > 1.0f ? 16.0 : 4.0; // median per frame, beside the time
+}
 } // namespace
 
 BENCHMARK (gesturePadWarmFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (gesturePadSelectedFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (gesturePadStrokeLayerFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (gesturePadRecordingFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);

@@ -31,21 +31,32 @@ constexpr float glowDepth = 0.45f;
 bool isJsonPath (const juce::String& path) { return path.endsWithIgnoreCase (".json"); }
 
 //==============================================================================
-// The modifier sets of the editor's keys. Cmd is the framework's command flag, and beside it the
-// flag the widgets read as the command key on every system (ClickModifiers), so the keys follow
-// the same Cmd as the canvases they hand keys to and, on Linux, the Ctrl the framework reports.
-constexpr int commandFlags = juce::ModifierKeys::commandModifier | ClickModifiers::cmdFlag;
+// The modifier sets of the editor's keys, on the command key as the widgets read it
+// (ClickModifiers): the flag macOS uses, on every system.
+constexpr int cmdFlag = ClickModifiers::cmdFlag;
 constexpr int modifierKeyFlags = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
-                                 | juce::ModifierKeys::altModifier | commandFlags;
+                                 | juce::ModifierKeys::altModifier | cmdFlag;
 
-bool cmdHeld (const juce::ModifierKeys& mods) noexcept { return (mods.getRawFlags() & commandFlags) != 0; }
+// Where the framework folds the command key into Ctrl (Linux, Windows), a key with it is read as
+// one with the widgets' command flag, so Ctrl+Z undoes there and a canvas handed Ctrl+C copies its
+// selection as it would on macOS. On macOS the two flags are one and nothing changes.
+juce::KeyPress withWidgetsCommand (const juce::KeyPress& key)
+{
+    constexpr int frameworkCommand = juce::ModifierKeys::commandModifier;
+    const int flags = key.getModifiers().getRawFlags();
 
-// One command flag and nothing else, not even a mouse button; `withShift` adds Shift.
+    if (frameworkCommand == cmdFlag || (flags & frameworkCommand) == 0 || (flags & cmdFlag) != 0)
+        return key;
+
+    return { key.getKeyCode(), juce::ModifierKeys ((flags & ~frameworkCommand) | cmdFlag), key.getTextCharacter() };
+}
+
+bool cmdHeld (const juce::ModifierKeys& mods) noexcept { return (mods.getRawFlags() & cmdFlag) != 0; }
+
+// Cmd and nothing else, not even a mouse button; `withShift` adds Shift.
 bool exactlyCmd (const juce::ModifierKeys& mods, bool withShift) noexcept
 {
-    const int shift = withShift ? juce::ModifierKeys::shiftModifier : 0;
-    const int flags = mods.getRawFlags();
-    return flags == (juce::ModifierKeys::commandModifier | shift) || flags == (ClickModifiers::cmdFlag | shift);
+    return mods.getRawFlags() == (cmdFlag | (withShift ? juce::ModifierKeys::shiftModifier : 0));
 }
 
 bool shiftOnly (const juce::ModifierKeys& mods) noexcept
@@ -436,8 +447,9 @@ bool PluginEditor::focusIsInside() const
     return focused == nullptr || focused == this || isParentOf (focused);
 }
 
-bool PluginEditor::keyPressed (const juce::KeyPress& key)
+bool PluginEditor::keyPressed (const juce::KeyPress& pressed)
 {
+    const auto key = withWidgetsCommand (pressed);
     const auto mods = key.getModifiers();
     const int code = key.getKeyCode();
     auto& controller = services.getController();

@@ -34,6 +34,12 @@ bool onlyShift (const juce::ModifierKeys& mods)
 {
     return mods.isShiftDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
 }
+
+// A unit point seen in a mirror.
+juce::Point<float> reflected (juce::Point<float> u, const GestureMirror::Reflection& r)
+{
+    return { r.flipX ? 1.0f - u.x : u.x, r.flipY ? 1.0f - u.y : u.y };
+}
 } // namespace
 
 GesturePad::GesturePad (EditorServices& services)
@@ -708,8 +714,7 @@ std::vector<juce::Path> GesturePad::shapePaths (juce::Rectangle<float> box, Mirr
         juce::Path path;
         for (size_t k = 0; k < outline.size(); ++k)
         {
-            const auto u = outline[k];
-            const auto p = valueToScreen ({ reflection.flipX ? 1.0f - u.x : u.x, reflection.flipY ? 1.0f - u.y : u.y });
+            const auto p = valueToScreen (reflected (outline[k], reflection));
             if (k == 0)
                 path.startNewSubPath (p);
             else
@@ -939,7 +944,6 @@ bool GesturePad::keyPressed (const juce::KeyPress& key)
     {
         if (! buttonDown())
         {
-            select.dropIfStale();
             const auto edit = letter == 'h'   ? GestureEdits::Edit::FlipHorizontal
                               : letter == 'f' ? GestureEdits::Edit::FlipVertical
                                               : GestureEdits::Edit::Reverse;
@@ -1751,8 +1755,7 @@ void GesturePad::paint (juce::Graphics& g)
                           paintGroundLayer (layer);
                       }, 1.0f);
     pageFade.paintOutgoing (g, bounds);
-    paintSelectionHalo (g);
-    paintMirrorGuides (g);
+    noteUnderlay();
 
     if (strokeLayerDirty)
     {
@@ -1762,6 +1765,8 @@ void GesturePad::paint (juce::Graphics& g)
     strokeLayer.draw (g, bounds, [this] (juce::Graphics& layer)
                       {
                           ++strokeRenders;
+                          paintSelectionHalo (layer);
+                          paintMirrorGuides (layer);
                           renderStrokes (layer);
                       }, pageFade.incomingOpacity());
 
@@ -1812,54 +1817,62 @@ void GesturePad::paintInk (juce::Graphics& g, const std::vector<juce::Point<floa
     ScopeSurface::paintGlowStroke (g, path, colour, 2.6f, Theme::skinPalette.strokeGlowAlpha);
 }
 
-void GesturePad::paintSelectionHalo (juce::Graphics& g)
+void GesturePad::noteUnderlay()
 {
-    if (! selectionIsCurrent())
-        return;
-
     const auto revision = processor.getController().getRevision();
     const auto engine = activeEngine();
     const auto ink = Theme::skinPalette.accent;
-    if (haloKey.revision != revision || haloKey.engine != engine || haloKey.ink != ink || haloKey.selected != selectTool.selected)
+    const auto mirror = GestureMirror::read (processor.getParameterTree().state);
+    const auto current = selectionIsCurrent();
+    const auto& selected = selectTool.selected;
+
+    if (underlayKey.revision == revision && underlayKey.engine == engine && underlayKey.ink == ink && underlayKey.mirror == mirror
+        && (current ? underlayKey.selected == selected : underlayKey.selected.empty()))
+        return;
+
+    underlayKey = { revision, engine, current ? selected : std::vector<int> {}, ink, mirror };
+    strokeLayerDirty = true;
+}
+
+void GesturePad::paintSelectionHalo (juce::Graphics& g) const
+{
+    const auto& selected = underlayKey.selected;
+    if (selected.empty())
+        return;
+
+    ++haloRenders;
+    const auto& gesture = gestureOf (activeEngine());
+    const auto n = std::min ({ gesture.size(), static_cast<int> (gesture.y.size()) });
+    const auto starts = [&gesture] (int i)
+    { return static_cast<size_t> (i) < gesture.strokeStarts.size() && gesture.strokeStarts[static_cast<size_t> (i)] != 0; };
+
+    juce::Path chains, dots;
+    for (size_t k = 0; k < selected.size(); ++k)
     {
-        haloKey = { revision, engine, selectTool.selected, ink };
-        haloLayer.valid = false;
+        const auto i = selected[k];
+        if (i < 0 || i >= n)
+            continue;
+
+        const auto p = valueToScreen ({ gesture.x[static_cast<size_t> (i)], gesture.y[static_cast<size_t> (i)] });
+        const auto fromPrevious = k > 0 && selected[k - 1] == i - 1 && ! starts (i);
+        const auto toNext = k + 1 < selected.size() && selected[k + 1] == i + 1 && ! starts (i + 1);
+
+        if (fromPrevious)
+            chains.lineTo (p);
+        else if (toNext)
+            chains.startNewSubPath (p);
+        else
+            dots.addEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (p));
     }
 
-    haloLayer.draw (
-        g, getLocalBounds(), [this, ink] (juce::Graphics& layer)
-        {
-                        ++haloRenders;
-                        const auto& gesture = gestureOf (activeEngine());
-                        const auto& selected = haloKey.selected;
-                        const auto starts = [&gesture] (int i)
-                        { return static_cast<size_t> (i) < gesture.strokeStarts.size() && gesture.strokeStarts[static_cast<size_t> (i)] != 0; };
-
-                        juce::Path chains, dots;
-                        for (size_t k = 0; k < selected.size(); ++k)
-                        {
-                            const auto i = selected[k];
-                            const auto p = valueToScreen ({ gesture.x[static_cast<size_t> (i)], gesture.y[static_cast<size_t> (i)] });
-                            const auto fromPrevious = k > 0 && selected[k - 1] == i - 1 && ! starts (i);
-                            const auto toNext = k + 1 < selected.size() && selected[k + 1] == i + 1 && ! starts (i + 1);
-
-                            if (fromPrevious)
-                                chains.lineTo (p);
-                            else if (toNext)
-                                chains.startNewSubPath (p);
-                            else
-                                dots.addEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (p));
-                        }
-
-                        layer.setColour (byteAlpha (ink, 76));
-                        layer.strokePath (chains, roundStroke (6.0f));
-                        layer.fillPath (dots); },
-        1.0f);
+    g.setColour (byteAlpha (underlayKey.ink, 76));
+    g.strokePath (chains, roundStroke (6.0f));
+    g.fillPath (dots);
 }
 
 void GesturePad::paintMirrorGuides (juce::Graphics& g) const
 {
-    const auto axis = GestureMirror::read (processor.getParameterTree().state);
+    const auto axis = underlayKey.mirror;
     const auto area = padArea();
     const float dashes[] { 2.0f, 4.0f };
     g.setColour (byteAlpha (Theme::skinPalette.accent, 140));
@@ -1934,23 +1947,37 @@ void GesturePad::paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot
     if (window)
     {
         const auto i0 = indexOf (std::min (s, e)), i1 = indexOf (std::max (s, e));
+        const auto revision = processor.getController().getRevision();
 
-        // Sparse polylines straight across pen lifts: enough to shade, a fraction of the samples.
-        const auto shade = [&] (int from, int to)
+        // The outlines of the shade are kept until the drawing, the window or the plot changes:
+        // stroking them is most of a frame with a long gesture.
+        if (! (shadeCache.revision == revision && shadeCache.engine == activeEngine() && shadeCache.first == i0
+               && shadeCache.last == i1 && shadeCache.plot == plot))
         {
-            const auto k = std::max (1, (to - from) / 1500);
-            juce::Path path;
-            path.startNewSubPath (screenOf (from));
-            for (auto i = from + k; i < to; i += k)
-                path.lineTo (screenOf (i));
-            path.lineTo (screenOf (to));
-            g.setColour (byteAlpha (palette.background, 178));
-            g.strokePath (path, roundStroke (5.0f));
-        };
-        if (i0 > 0)
-            shade (0, i0);
-        if (i1 < n - 1)
-            shade (i1, n - 1);
+            // Sparse polylines straight across pen lifts: enough to shade, a fraction of the samples.
+            const auto shade = [&] (int from, int to)
+            {
+                const auto k = std::max (1, (to - from) / 1500);
+                juce::Path path;
+                path.startNewSubPath (screenOf (from));
+                for (auto i = from + k; i < to; i += k)
+                    path.lineTo (screenOf (i));
+                path.lineTo (screenOf (to));
+                return path;
+            };
+
+            juce::Path outside;
+            if (i0 > 0)
+                outside.addPath (shade (0, i0));
+            if (i1 < n - 1)
+                outside.addPath (shade (i1, n - 1));
+
+            shadeCache = { revision, activeEngine(), i0, i1, plot, {} };
+            roundStroke (5.0f).createStrokedPath (shadeCache.outline, outside);
+        }
+
+        g.setColour (byteAlpha (palette.background, 178));
+        g.fillPath (shadeCache.outline);
     }
 
     const auto hot = loopHandles.grabbed >= 0 ? loopHandles.grabbed : loopHandles.hovered;
@@ -2011,11 +2038,7 @@ void GesturePad::paintToolPreviews (juce::Graphics& g) const
         paintInk (g, { lineStart, lineEnd }, colour);
         const auto a = screenToValue (lineStart), b = screenToValue (lineEnd);
         for (const auto& reflection : GestureMirror::reflectionsOf (mirrorAxis))
-        {
-            const auto flip = [&reflection] (juce::Point<float> u)
-            { return juce::Point<float> { reflection.flipX ? 1.0f - u.x : u.x, reflection.flipY ? 1.0f - u.y : u.y }; };
-            paintInk (g, { valueToScreen (flip (a)), valueToScreen (flip (b)) }, colour);
-        }
+            paintInk (g, { valueToScreen (reflected (a, reflection)), valueToScreen (reflected (b, reflection)) }, colour);
         disc (g, lineStart, 3.5f, palette.scopeTop);
         ring (g, lineStart, 3.0f, 1.5f, colour);
     }

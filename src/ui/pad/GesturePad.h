@@ -254,7 +254,8 @@ private:
     void paintEmptyCard (juce::Graphics& g);
 
     // The tool overlays, each at its place in the paint order.
-    void paintSelectionHalo (juce::Graphics& g);
+    void noteUnderlay();
+    void paintSelectionHalo (juce::Graphics& g) const;
     void paintMirrorGuides (juce::Graphics& g) const;
     void paintOffers (juce::Graphics& g);
     void paintToolPreviews (juce::Graphics& g) const;
@@ -294,20 +295,32 @@ private:
     ScopeSurface::LayerCache groundLayer, strokeLayer;
     int groundRenders = 0, strokeRenders = 0;
 
-    // The selection's halo costs a stroke through every selected sample: drawn once per drawing
-    // and selection.
-    struct HaloKey
+    // What the stroke layer draws under the drawings: the selection's halo (a stroke through every
+    // selected sample) and the mirror guides. Drawn with the layer, so only when one of these
+    // changes.
+    struct UnderlayKey
     {
         int revision = -1;
         int engine = -1;
-        std::vector<int> selected;
+        std::vector<int> selected; // empty while the selection is stale
         juce::Colour ink;
+        MirrorAxis mirror = MirrorAxis::off;
 
-        bool operator== (const HaloKey&) const = default;
+        bool operator== (const UnderlayKey&) const = default;
     };
-    ScopeSurface::LayerCache haloLayer;
-    HaloKey haloKey;
-    int haloRenders = 0;
+    UnderlayKey underlayKey;
+
+    // The loop window's shade over the samples outside it, as an outline to fill.
+    struct ShadeCache
+    {
+        int revision = -1;
+        int engine = -1;
+        int first = -1, last = -1;
+        juce::Rectangle<float> plot;
+        juce::Path outline;
+    };
+    mutable ShadeCache shadeCache;
+    mutable int haloRenders = 0;
     ScopeSurface::PageCrossfade pageFade { *this };
     BipolarGuide shownGuide;
     GestureGridSetting shownGrid;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -121,8 +122,9 @@ void goesToThirdPage (OpenEditor& e)
 
 void openTourOverAnotherControl (OpenEditor& e)
 {
-    e.editor.tour.setVisible (true);
-    e.editor.tour.startTimer (33);
+    e.editor.tour.openTour();
+    ASSERT_TRUE (e.editor.tour.isVisible());
+    ASSERT_TRUE (e.editor.tour.isTimerRunning());
     auto close = std::move (e.editor.tour.onClose);
     e.editor.tour.onClose = [&e, close]
     {
@@ -177,6 +179,21 @@ const KeyRow keyRows[] = {
       {
           EXPECT_TRUE (Pasteboard::hasMarker (Pasteboard::drawingMarker));
           EXPECT_EQ (Pasteboard::readText(), PresetJson::shapeToJson (e.controller().getState()));
+      },
+      true },
+    { "cmdCWithAPadSelectionCopiesTheSelection", key ('c', command),
+      [] (OpenEditor& e)
+      {
+          // Engine 2 (a Tovrel), the Select tool, everything selected: all by keys.
+          ASSERT_TRUE (e.press (key ('2')));
+          ASSERT_TRUE (e.press (key ('m')));
+          ASSERT_TRUE (e.press (key ('a', command)));
+          ASSERT_TRUE (e.editor.engineCard.gesturePad.isVisible());
+      },
+      [] (OpenEditor&)
+      {
+          EXPECT_TRUE (Pasteboard::hasMarker (Pasteboard::selectionMarker));
+          EXPECT_FALSE (Pasteboard::hasMarker (Pasteboard::drawingMarker));
       },
       true },
     { "cmdVPastesTheDrawing", key ('v', command),
@@ -289,22 +306,29 @@ const KeyRow keyRows[] = {
 };
 } // namespace
 
-TEST_F (EditorKeysTest, KeysAnywhereInTheWindow)
+// One row per test: each opens a real editor, which is slow enough under the sanitizers that
+// the whole table in one test outlives its time limit.
+class EditorKeyRows : public EditorKeysTest,
+                      public ::testing::WithParamInterface<KeyRow>
 {
-    for (const auto& row : keyRows)
-    {
-        SCOPED_TRACE (row.name);
-        HostDetect::forceForTests (false);
-        DesktopMouse::forceForTests (juce::Point<float> (0.0f, 0.0f));
+};
 
-        OpenEditor e;
-        row.setUp (e);
-        ASSERT_FALSE (::testing::Test::HasFatalFailure());
+TEST_P (EditorKeyRows, KeysAnywhereInTheWindow)
+{
+    const auto& row = GetParam();
+    HostDetect::forceForTests (false);
+    DesktopMouse::forceForTests (juce::Point<float> (0.0f, 0.0f));
 
-        EXPECT_EQ (e.press (row.key), row.used);
-        row.effect (e);
-    }
+    OpenEditor e;
+    row.setUp (e);
+    ASSERT_FALSE (::testing::Test::HasFatalFailure());
+
+    EXPECT_EQ (e.press (row.key), row.used);
+    row.effect (e);
 }
+
+INSTANTIATE_TEST_SUITE_P (Keys, EditorKeyRows, ::testing::ValuesIn (keyRows),
+                          [] (const ::testing::TestParamInfo<KeyRow>& info) { return std::string (info.param.name); });
 
 TEST_F (EditorKeysTest, CopyAndPasteKeysWorkWithNothingFocused)
 {
@@ -537,15 +561,33 @@ TEST_F (EditorKeysTest, TheToursEngineAndTypeHooksMakeTheEngineHeard)
         return juce::roundToInt (p->convertFrom0to1 (p->getValue()));
     };
 
-    ASSERT_TRUE (e.editor.tour.onEngineSwitched != nullptr);
+    const auto heard = [&] (int engine)
+    {
+        for (int lane = 0; lane < 4; ++lane)
+            if (reads (lane, "tovrel") == engine && reads (lane, "enable") == 1)
+                return true;
+        return false;
+    };
+
+    // The engines stop: the user clicks engine 4's number in the strip.
+    auto& tour = e.editor.tour;
+    tour.openTour();
+    const auto& stops = tour.getStops();
+    const auto stop = std::find_if (stops.begin(), stops.end(),
+                                    [] (const TourStops::Stop& s) { return s.task == TourStops::Task::switchEngine; });
+    ASSERT_NE (stop, stops.end());
+    tour.showStop (static_cast<int> (stop - stops.begin()));
+    ASSERT_FALSE (heard (3));
+
+    auto& tabs = e.editor.engineCard.engineTabs;
+    Mouse (tabs).click (tabs.tabArea (3).getCentre());
+    ASSERT_EQ (e.controller().getActiveIndex(), 3);
+    tour.timerCallback();
+
+    EXPECT_TRUE (heard (3)) << "an enabled lane reads the engine clicked";
+    tour.closeTour();
+
     e.controller().setActiveTovrel (2);
-    e.editor.tour.onEngineSwitched (2);
-
-    bool heard = false;
-    for (int lane = 0; lane < 4; ++lane)
-        heard = heard || (reads (lane, "tovrel") == 2 && reads (lane, "enable") == 1);
-    EXPECT_TRUE (heard);
-
     ASSERT_TRUE (e.editor.tour.setEngineMode != nullptr);
     ASSERT_EQ (e.controller().getTovrelMode (2), TovrelMode::lfo);
     e.editor.tour.setEngineMode (TovrelMode::tovrel);

@@ -1,6 +1,7 @@
 #include "HeaderFixture.h"
 
 #include "state/PresetJson.h"
+#include "ui/style/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,23 @@ TEST_F (HeaderSavePresetTest, TheRealWindowSavesOnReturnAndCancelsOnEscape)
     EXPECT_EQ (alert->getCustomComponent (0)->getHeight(), 130);
     EXPECT_EQ (alert->getTextEditorContents ("name"), "My Tovrel 1");
 
+    // The preview draws the line on show (a quarter up, so three quarters down the 108 px inside
+    // its 11 px margins) in the text colour over its well.
+    auto& preview = *alert->getCustomComponent (0);
+    const auto img = paintOf (preview, Theme::skinPalette.panel);
+    const auto brightest = [&img] (juce::Rectangle<int> area)
+    {
+        float most = 0.0f;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                most = juce::jmax (most, img.getPixelAt (x, y).getBrightness());
+
+        return most;
+    };
+
+    EXPECT_GT (brightest ({ 60, 90, 160, 5 }), brightest ({ 60, 40, 160, 5 }) + 0.3f);
+
     auto* description = alert->getTextEditor ("description");
     ASSERT_NE (description, nullptr);
     description->setText ("", false);
@@ -189,4 +207,32 @@ TEST_F (HeaderSavePresetTest, TheRealWindowSavesOnReturnAndCancelsOnEscape)
 
     window.removeFromDesktop();
     window.removeAllChildren();
+}
+
+// An editor closed while the dialog is open (the host hides the plug-in window) takes the dialog
+// with it: nothing is left on screen pointing at the gone header, and nothing is saved.
+TEST_F (HeaderSavePresetTest, TheDialogGoesWithTheHeader)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    {
+        juce::Component window;
+        window.setBounds (0, 0, 870, 44);
+        auto closing = std::make_unique<HeaderBar> (services);
+        closing->setBounds (window.getLocalBounds());
+        window.addAndMakeVisible (*closing);
+        window.addToDesktop (0);
+        window.setVisible (true);
+
+        closing->askToSavePreset();
+        ASSERT_NE (dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()), nullptr);
+
+        closing.reset();
+        window.removeFromDesktop();
+    }
+
+    runPostedCalls();
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (userFiles().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "params/ParamIDs.h"
 #include "ui/canvas/GestureGrid.h"
 #include "ui/canvas/LoopOverlay.h"
+#include "ui/canvas/ScopeSurface.h"
 #include "ui/canvas/ShowAllEngines.h"
 #include "ui/pad/GesturePad.h"
 #include "ui/support/ProcessorFixture.h"
@@ -429,6 +430,134 @@ TEST_F (GesturePadPaint, DotsRideTheirDrawingsAndTheLeadSampleFollowsTheFirst)
     liveCursor().setPosition (0.7f, 0.1f);
     EXPECT_EQ (pad->playheadSample(), (GesturePad::PlayheadSample { { 0.7f, 0.1f }, -1, -1, true }));
     liveCursor().penDown = false;
+}
+
+TEST_F (GesturePadPaint, AxisTrianglesMarkTheLeadSampleAndFollowThePen)
+{
+    setGesture (0, line ({ 0.0f, 0.0f }, { 1.0f, 1.0f }, 101));
+
+    for (const auto skin : bothSkins)
+    {
+        useSkin (skin);
+        pad->sendLookAndFeelChange();
+
+        for (const auto scale : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (skinName (skin)) + " at " + juce::String (scale));
+            const auto area = pad->padArea();
+            // Three px into each triangle from its tip: under the bottom axis at the sample's X,
+            // left of the left axis at its Y.
+            const auto under = [&] (float u)
+            { return juce::Point<float> (area.getX() + u * area.getWidth(), std::floor (area.getBottom()) + 4.0f) * scale; };
+            const auto beside = [&] (float v)
+            { return juce::Point<float> (area.getX() - 3.5f, area.getBottom() - v * area.getHeight()) * scale; };
+            const auto pixel = [] (const juce::Image& image, juce::Point<float> p)
+            { return image.getPixelAt (static_cast<int> (std::floor (p.x)), static_cast<int> (std::floor (p.y))); };
+            const auto colour = Theme::engineColour (0);
+
+            setDisplayPosition (0.7f);
+            const auto elsewhere = shot (scale);
+            setDisplayPosition (0.3f);
+            const auto marked = shot (scale);
+
+            for (const auto& probe : { under (0.3f), beside (0.3f) })
+            {
+                EXPECT_TRUE (near (pixel (marked, probe), over (pixel (elsewhere, probe), colour), 2));
+                EXPECT_GT (difference (pixel (elsewhere, probe), colour), 60) << "no mark where the sample is not";
+            }
+
+            liveCursor().penDown = true;
+            liveCursor().setPosition (0.8f, 0.6f);
+            const auto pen = shot (scale);
+            liveCursor().penDown = false;
+            EXPECT_TRUE (near (pixel (pen, under (0.8f)), over (pixel (marked, under (0.8f)), colour), 2)) << "X of the pen";
+            EXPECT_TRUE (near (pixel (pen, beside (0.6f)), over (pixel (marked, beside (0.6f)), colour), 2)) << "Y of the pen";
+            EXPECT_TRUE (near (pixel (pen, under (0.3f)), pixel (elsewhere, under (0.3f)), 2)) << "the sample's mark is gone";
+        }
+    }
+}
+
+TEST_F (GesturePadPaint, TheFirstDotIsOnTopAndADotNotHeardShowsAtAThirdOfItsInk)
+{
+    // The gesture runs along the bottom, so the dots' trails stay away from them.
+    setGesture (0, line ({ 0.0f, 0.05f }, { 1.0f, 0.05f }, 101));
+    setGesture (1, line ({ 0.0f, 0.1f }, { 1.0f, 0.1f }, 101));
+    const auto area = pad->padArea();
+    // Dots on pixel centres, from their screen point to the unit point a lane's output gives.
+    const auto unit = [&area] (juce::Point<float> p)
+    { return juce::Point<float> ((p.x - area.getX()) / area.getWidth(), (area.getBottom() - p.y) / area.getHeight()); };
+    const auto place = [&] (int lane, juce::Point<float> p)
+    {
+        const auto u = unit (p);
+        setLaneOutput (lane, u.x, u.y, 0.5f);
+        setLanePosition (lane, 0.5f);
+    };
+    const auto pixel = [] (const juce::Image& image, juce::Point<float> p)
+    { return image.getPixelAt (static_cast<int> (std::floor (p.x)), static_cast<int> (std::floor (p.y))); };
+
+    for (const auto skin : bothSkins)
+    {
+        useSkin (skin);
+        pad->sendLookAndFeelChange();
+        SCOPED_TRACE (skinName (skin));
+        const auto white = Theme::skinPalette.playhead;
+
+        {
+            SCOPED_TRACE ("two dots 4 px apart: each one's ring crosses the other's centre");
+            controller().setAudibility ({});
+            laneReads (0, 0);
+            laneReads (1, 0);
+            const juce::Point<float> first { 200.5f, 150.5f }, second { 204.5f, 150.5f };
+            place (0, first);
+            place (1, second);
+            shot();
+            ASSERT_EQ (pad->laneDots().size(), 2u);
+            const auto image = shot();
+            EXPECT_TRUE (near (pixel (image, first), white, 2)) << "the first dot's centre is not covered";
+            EXPECT_TRUE (near (pixel (image, second), Theme::engineColour (0), 2)) << "the first dot's ring lies over the second";
+        }
+
+        {
+            SCOPED_TRACE ("a lane of an engine switched off");
+            controller().setTovrelMode (1, TovrelMode::tovrel);
+            laneReads (0, 0);
+            laneReads (1, 1);
+            const juce::Point<float> heard { 120.5f, 120.5f }, unheard { 280.5f, 120.5f };
+            place (0, heard);
+            place (1, unheard);
+
+            laneReads (1, 1, false);
+            const auto ground = shot();
+            laneReads (1, 1);
+            controller().setAudibility ({});
+            const auto live = shot();
+            controller().setAudibility ({ 0x02, 0 });
+            const auto off = shot();
+            ASSERT_EQ (pad->laneDots().size(), 2u);
+            EXPECT_TRUE (pad->laneDots()[0].live);
+            EXPECT_FALSE (pad->laneDots()[1].live);
+
+            // The lane's dot is the scope's playhead dot over the ground, in the lane's colour at
+            // full alpha while heard and at 35 % of it while not.
+            const auto dotIn = [&] (juce::Colour colour)
+            {
+                auto expected = ground.createCopy();
+                juce::Graphics g (expected);
+                ScopeSurface::paintPlayheadDot (g, unheard, colour);
+                return expected;
+            };
+            const auto colour = Theme::engineColour (1);
+            const auto heardDot = dotIn (colour);
+            const auto unheardDot = dotIn (colour.withAlpha (static_cast<juce::uint8> (std::lround (colour.getAlpha() * 0.35f))));
+            for (const auto offset : { juce::Point<float> (0.0f, 0.0f), juce::Point<float> (4.0f, 0.0f), juce::Point<float> (0.0f, -4.0f) })
+            {
+                SCOPED_TRACE (offset.toString());
+                EXPECT_TRUE (near (pixel (live, unheard + offset), pixel (heardDot, unheard + offset), 2));
+                EXPECT_TRUE (near (pixel (off, unheard + offset), pixel (unheardDot, unheard + offset), 2));
+            }
+            EXPECT_TRUE (near (pixel (off, heard), pixel (live, heard), 1)) << "the heard lane's dot is unchanged";
+        }
+    }
 }
 
 TEST_F (GesturePadPaint, TheTimerKeepsDirectionsAndEmptiesTrailsNoLongerSeen)
