@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numeric>
 
 namespace
 {
@@ -95,20 +96,29 @@ void waveformEditorTimerTick (benchmark::State& state)
 }
 
 // arg 0: the display scale; arg 1: 0 a steady frame, 1 a frame of a point drag (each frame moves
-// the point and previews the wave, as the drag does).
+// the point and previews the wave, as the drag does), 2 a frame of a drag moving a selection of
+// most of the points (halos, box and the placed points every frame).
 void waveformEditorRepaint (benchmark::State& state)
 {
     const auto scale = static_cast<float> (state.range (0));
     const auto dragging = state.range (1) != 0;
+    const auto selecting = state.range (1) == 2;
     auto processor = heavyProcessor();
     WaveformEditor editor (*processor);
     editor.setBounds (0, 0, 832, 401);
-    editor.setTool (WaveformEditor::Tool::points);
+    editor.setTool (selecting ? WaveformEditor::Tool::select : WaveformEditor::Tool::points);
     juce::Image frame (juce::Image::ARGB, juce::roundToInt (832 * scale), juce::roundToInt (401 * scale), true,
                        juce::SoftwareImageType());
 
     const auto& grabbed = editor.getPoints()[100];
-    const auto start = editor.valueToScreen (grabbed.t, grabbed.v);
+    auto start = editor.valueToScreen (grabbed.t, grabbed.v);
+    if (selecting)
+    {
+        std::vector<int> most (216);
+        std::iota (most.begin(), most.end(), 20);
+        editor.syncSelecting (most);
+        start = editor.selectTool.selectionBox (editor.getPoints(), editor.plotArea()).getCentre();
+    }
     if (dragging)
         editor.mouseDown (eventAt (editor, start));
 
@@ -138,8 +148,10 @@ BENCHMARK (waveformEditorTimerTick)->Repetitions (5)->ReportAggregatesOnly (true
 BENCHMARK (waveformEditorRepaint)
     ->Args ({ 1, 0 })
     ->Args ({ 1, 1 })
+    ->Args ({ 1, 2 })
     ->Args ({ 2, 0 })
     ->Args ({ 2, 1 })
+    ->Args ({ 2, 2 })
     ->Repetitions (5)
     ->ReportAggregatesOnly (true)
     ->Unit (benchmark::kMillisecond);

@@ -92,16 +92,15 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
         addAndMakeVisible (c);
 
     // 4
-    for (auto* b : { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton, &gestureEditButton,
-                     &gestureMirrorButton, &gestureGridButton, &pointsButton, &pencilButton, &stepButton,
-                     &waveSelectButton, &waveGridButton, &templatesButton, &waveMirrorButton, &waveEditButton })
-        addAndMakeVisible (b);
-
-    // Only the tools sit under the sliding pill; Edit, Mirror and Grid show their own lit state.
+    // Only the nine tools sit under the sliding pill; Grid, Mirror, Edit and Templates light their own.
     for (auto* b : { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton, &pointsButton,
                      &pencilButton, &stepButton, &waveSelectButton })
         b->setLitSegment (litToolSegment());
 
+    for (auto* b : { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton, &gestureEditButton,
+                     &gestureMirrorButton, &gestureGridButton, &pointsButton, &pencilButton, &stepButton,
+                     &waveSelectButton, &waveGridButton, &templatesButton, &waveMirrorButton, &waveEditButton })
+        addAndMakeVisible (b);
     drawButton.setToggleState (true, juce::dontSendNotification);
     pencilButton.setToggleState (true, juce::dontSendNotification);
 
@@ -161,12 +160,7 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     };
     waveEditor.onEffectiveToolChanged = [this]
     {
-        const auto tool = waveEditor.getEffectiveTool();
-        lightWithoutNotification (tool == WaveformEditor::Tool::points   ? pointsButton
-                                  : tool == WaveformEditor::Tool::step   ? stepButton
-                                  : tool == WaveformEditor::Tool::select ? waveSelectButton
-                                                                         : pencilButton,
-                                  { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
+        lightWaveTool (waveEditor.getEffectiveTool());
         refreshHint();
         repaintTray();
     };
@@ -338,13 +332,18 @@ void TovrelCard::selectGestureTool (GesturePad::Tool tool)
     updateToolRowVisibility();
 }
 
-void TovrelCard::selectWaveTool (WaveformEditor::Tool tool)
+void TovrelCard::lightWaveTool (WaveformEditor::Tool tool)
 {
     auto& button = tool == WaveformEditor::Tool::points   ? pointsButton
                    : tool == WaveformEditor::Tool::step   ? stepButton
                    : tool == WaveformEditor::Tool::select ? waveSelectButton
                                                           : pencilButton;
     lightWithoutNotification (button, { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
+}
+
+void TovrelCard::selectWaveTool (WaveformEditor::Tool tool)
+{
+    lightWaveTool (tool);
     waveEditor.setTool (tool);
     repaintTray();
 }

@@ -165,6 +165,8 @@ private:
     // The reading of the mode's canvas goes to the readout, which repaints only when it changed.
     void showReading();
     void selectWaveTool (WaveformEditor::Tool tool);
+    // Lights the tool's button without notification (Pencil for any other value).
+    void lightWaveTool (WaveformEditor::Tool tool);
     void repaintTray();
 
     EditorServices& services;

@@ -119,10 +119,10 @@ void WaveToolRow::initialiseWaveformTools()
     card.waveSelectButton.setTooltip ("Select (M)");
 
     for (auto [button, tool] : { std::pair { &card.pointsButton, Tool::points }, std::pair { &card.pencilButton, Tool::pencil } })
-        button->onClick = [button, tool, &editor]
+        button->onClick = [b = button, t = tool, &editor]
         {
-            if (button->getToggleState())
-                editor.setTool (tool);
+            if (b->getToggleState())
+                editor.setTool (t);
         };
 
     card.waveGridButton.setGlyph (ToolGlyphs::drawGrid);

@@ -338,6 +338,10 @@ HeaderBar::HeaderBar (EditorServices& servicesToUse)
 HeaderBar::~HeaderBar()
 {
     stopTimer();
+
+    // The modal manager would delete the dialog later, after the look-and-feel it paints with is
+    // gone; deleting it here also ends its modal state, and its callback finds no header.
+    delete saveWindow.getComponent();
 }
 
 //==============================================================================
@@ -1191,6 +1195,7 @@ void HeaderBar::askToSavePreset()
     window->setLookAndFeel (&getLookAndFeel());
 
     juce::Component::SafePointer<juce::AlertWindow> safeWindow (window);
+    saveWindow = window;
     window->enterModalState (true,
                              juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<HeaderBar> (this), safeWindow] (int result)
                              {

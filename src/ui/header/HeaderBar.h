@@ -248,6 +248,9 @@ public:
     IconActionButton questionButton, keyboardButton, copyButton, pasteButton;
     std::array<std::unique_ptr<SlotButton>, HeaderLayout::slotCount> slotButtons;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    // The open save dialog, if any: it borrows the header's look and position, so it must not
+    // outlive the header.
+    juce::Component::SafePointer<juce::AlertWindow> saveWindow;
     int copiedPage = -1;
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/canvas/GestureGrid.h"
 #include "ui/canvas/WaveSnap.h"
 #include "ui/card/CardFixture.h"
+#include "ui/style/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,18 @@ TEST_F (TovrelCardGridTest, BothButtonsExplainTheirGridInTheTooltip)
                "Grid: Snap on (X 16, Y Off). While Snap is on, dragged points, added points, the Pencil and Step "
                "levels land on the grid; Shift places freely. Off keeps the grid for show and for the S&H shape's "
                "steps. Click to set Snap and the X / Y lines.");
+}
+
+TEST_F (TovrelCardGridTest, ASnappingGridButtonShowsItsOwnPill)
+{
+    // The sliding pill belongs to the tools: a lit Grid draws its own, with its text on it.
+    setMode (TovrelMode::lfo);
+    ASSERT_TRUE (card->waveGridButton.getToggleState());
+    const auto& palette = Theme::skinPalette;
+    const auto shot = paintOf (card->waveGridButton, palette.panel);
+    const auto bounds = card->waveGridButton.getLocalBounds();
+    EXPECT_GT (countNear (shot, bounds, palette.accent, 3), bounds.getWidth() * bounds.getHeight() / 3);
+    EXPECT_GT (countNear (shot, bounds, palette.onAccent, 40), 0);
 }
 
 TEST_F (TovrelCardGridTest, GestureGridMenuWritesTheTreeWithoutUndoAndShowsItOnTheButton)

@@ -1,6 +1,7 @@
 #include "model/TovrelController.h"
 #include "platform/SystemMotion.h"
 #include "ui/card/CardFixture.h"
+#include "ui/laf/PellixLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -445,10 +446,14 @@ TEST_F (TovrelCardTest, SnapshotForLookingAt)
     if (folder.isEmpty())
         GTEST_SKIP();
 
+    PellixLookAndFeel lookAndFeel;
+    card->setLookAndFeel (&lookAndFeel);
+
     for (const auto skin : bothSkins)
         for (const auto mode : { TovrelMode::tovrel, TovrelMode::lfo })
         {
             useSkin (skin);
+            card->sendLookAndFeelChange();
             setMode (mode);
             const auto image = paintAtScale (*card, 2.0f, Theme::skinPalette.background);
             juce::FileOutputStream out (juce::File (folder).getChildFile (
@@ -457,5 +462,7 @@ TEST_F (TovrelCardTest, SnapshotForLookingAt)
             out.truncate();
             juce::PNGImageFormat().writeImageToStream (image, out);
         }
+
+    card->setLookAndFeel (nullptr);
 }
 } // namespace

@@ -28,6 +28,7 @@ protected:
         c().setActiveTovrel (0);
 
         root.setBounds (0, 0, 900, 820);
+        root.setVisible (true);
         place (enginesPart, "tour.engines", root, { 4, 4, 120, 30 });
         place (toolRow, {}, root, { 20, 300, 400, 40 });
         place (drawButton, "tour.tools.draw", toolRow, { 0, 0, 40, 40 });
@@ -183,8 +184,15 @@ TEST_F (GuidedTourTest, LetsClicksThroughWhereTheHighlightIsDrawnDuringItsMove)
     EXPECT_FALSE (tour.hitTest (200, 320));
     EXPECT_TRUE (tour.hitTest (50, 20));
 
+    // The framework's own search finds the control beneath the highlight, and the overlay
+    // elsewhere.
+    EXPECT_EQ (root.getComponentAt (40, 320), &drawButton);
+    EXPECT_EQ (root.getComponentAt (300, 600), &tour);
+    EXPECT_EQ (root.getComponentAt (tour.nextButton.getBounds().getCentre()), &tour.nextButton);
+
     // The surface lets clicks through; the card never does.
     EXPECT_FALSE (tour.hitTest (500, 100));
+    EXPECT_EQ (root.getComponentAt (500, 100), &surface);
     const auto card = tour.getCardRect();
     EXPECT_TRUE (tour.hitTest (card.getCentreX(), card.getY() + 2));
 
@@ -485,6 +493,13 @@ TEST_F (GuidedTourTest, PlacesTheCardClearOfTheFocusOrOverItsBottom)
         EXPECT_FALSE (tour.getCardRect().intersects (tour.getSurfaceRect()));
     }
 
+    // The card is painted where it was placed.
+    const auto ground = juce::Colour (0xFF406080);
+    const auto shot = paintOf (tour, ground);
+    const auto placed = tour.getCardRect();
+    EXPECT_FALSE (near (shot.getPixelAt (placed.getX() + 6, placed.getCentreY()), dim (ground), 4));
+    EXPECT_TRUE (near (shot.getPixelAt (placed.getX() - 12, placed.getCentreY()), dim (ground)) || placed.getX() < 12);
+
     // The buttons sit along the card's bottom: Skip at the left, Back beside Next at the right.
     const auto card = tour.getCardRect().reduced (14);
     EXPECT_EQ (tour.skipButton.getX(), card.getX());
@@ -581,4 +596,27 @@ TEST_F (GuidedTourTest, PulsesWhilePendingAndHoldsStillUnderReducedMotion)
     RepaintCount repaints (tour);
     tour.repaintPulse();
     EXPECT_EQ (repaints.get(), 0);
+}
+
+TEST_F (GuidedTourTest, RunsWithoutHooks)
+{
+    GuidedTour bare { root, services.controller };
+    root.addChildComponent (bare);
+    bare.setBounds (root.getLocalBounds());
+
+    live = true; // not asked: without a provider the tour is for other hosts and a Tovrel
+    bare.openTour();
+    EXPECT_EQ (bare.getStops(), TourStops::all ({}));
+    bare.showStop (10); // an LFO tool stop: the engine keeps its type
+    EXPECT_EQ (c().getTovrelMode (c().getActiveIndex()), TovrelMode::tovrel);
+
+    // Nothing to call on the way, and closing still works.
+    c().setActiveTovrel (2);
+    bare.showStop (engines);
+    c().setActiveTovrel (0);
+    bare.timerCallback();
+    EXPECT_TRUE (bare.isTaskDone());
+    bare.closeTour();
+    EXPECT_FALSE (bare.isVisible());
+    root.removeChildComponent (&bare);
 }

@@ -208,3 +208,31 @@ TEST_F (HeaderSavePresetTest, TheRealWindowSavesOnReturnAndCancelsOnEscape)
     window.removeFromDesktop();
     window.removeAllChildren();
 }
+
+// An editor closed while the dialog is open (the host hides the plug-in window) takes the dialog
+// with it: nothing is left on screen pointing at the gone header, and nothing is saved.
+TEST_F (HeaderSavePresetTest, TheDialogGoesWithTheHeader)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    {
+        juce::Component window;
+        window.setBounds (0, 0, 870, 44);
+        auto closing = std::make_unique<HeaderBar> (services);
+        closing->setBounds (window.getLocalBounds());
+        window.addAndMakeVisible (*closing);
+        window.addToDesktop (0);
+        window.setVisible (true);
+
+        closing->askToSavePreset();
+        ASSERT_NE (dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()), nullptr);
+
+        closing.reset();
+        window.removeFromDesktop();
+    }
+
+    runPostedCalls();
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (userFiles().isEmpty());
+}
