@@ -185,4 +185,4 @@ void gesturePadSelectedFrame (benchmark::State& state)
 BENCHMARK (gesturePadWarmFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (gesturePadSelectedFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (gesturePadStrokeLayerFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
-BENCHMARK (gesturePadRecordingFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (gesturePadRecordingFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
