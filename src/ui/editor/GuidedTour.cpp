@@ -538,14 +538,14 @@ float GuidedTour::pulse()
 int GuidedTour::cardHeightFor (int width) const
 {
     const auto& stop = currentStop();
-    const int body = heightOf (bodyLayout (static_cast<float> (width - 2 * inner)));
+    const int body = heightOf (*bodyLayout (static_cast<float> (width - 2 * inner)));
 
     if (stop.task == TourStops::Task::none)
         return body + fixedHeight;
 
     const int line = std::max (minLineHeight,
-                               std::max (heightOf (tryLayout (stop.tryLine, static_cast<float> (width - 2 * inner), {})),
-                                         heightOf (tryLayout (stop.doneLine, static_cast<float> (width - 2 * inner - 20), {}))));
+                               std::max (heightOf (*tryLayout (stop.tryLine, static_cast<float> (width - 2 * inner), {})),
+                                         heightOf (*tryLayout (stop.doneLine, static_cast<float> (width - 2 * inner - 20), {}))));
     return body + line + taskHeight;
 }
 
@@ -651,19 +651,37 @@ void GuidedTour::layOutCard()
     backButton.setBounds (x0 + sw + rest - gap - bw, by, bw, bh);
 }
 
-juce::TextLayout GuidedTour::bodyLayout (float width) const
+std::shared_ptr<const juce::TextLayout> GuidedTour::cachedLayout (const juce::String& text, const juce::Font& font, juce::Colour colour,
+                                                               float lineSpacing, float width) const
 {
-    juce::TextLayout layout;
-    layout.createLayout (textOf (currentStop().body, Theme::sansAtPoint (11.0f, false), Theme::skinPalette.text, 2.0f),
-                         std::max (0.0f, width));
+    width = std::max (0.0f, width);
+
+    for (const auto& kept : keptLayouts)
+        if (kept.text == text && kept.font == font && kept.colour == colour && juce::exactlyEqual (kept.lineSpacing, lineSpacing)
+            && juce::exactlyEqual (kept.width, width))
+            return kept.layout;
+
+    auto layout = std::make_shared<juce::TextLayout>();
+    layout->createLayout (textOf (text, font, colour, lineSpacing), width);
+
+    // A repaint uses at most four layouts and measuring a few more; older ones go first.
+    constexpr size_t keep = 12;
+
+    if (keptLayouts.size() >= keep)
+        keptLayouts.erase (keptLayouts.begin());
+
+    keptLayouts.push_back ({ text, font, colour, lineSpacing, width, layout });
     return layout;
 }
 
-juce::TextLayout GuidedTour::tryLayout (const juce::String& text, float width, juce::Colour colour) const
+std::shared_ptr<const juce::TextLayout> GuidedTour::bodyLayout (float width) const
 {
-    juce::TextLayout layout;
-    layout.createLayout (textOf (text, Theme::sansAtPoint (11.0f, true), colour, 0.0f), std::max (0.0f, width));
-    return layout;
+    return cachedLayout (currentStop().body, Theme::sansAtPoint (11.0f, false), Theme::skinPalette.text, 2.0f, width);
+}
+
+std::shared_ptr<const juce::TextLayout> GuidedTour::tryLayout (const juce::String& text, float width, juce::Colour colour) const
+{
+    return cachedLayout (text, Theme::sansAtPoint (11.0f, true), colour, 0.0f, width);
 }
 
 //==============================================================================
@@ -800,7 +818,8 @@ void GuidedTour::paint (juce::Graphics& g)
         layout.draw (g, area);
     };
 
-    const auto body = bodyLayout (w);
+    const auto bodyKept = bodyLayout (w);
+    const auto& body = *bodyKept;
     const int hb = std::min (heightOf (body), rem);
     drawCut (body, { x0, static_cast<float> (y), w, static_cast<float> (hb) });
     rem -= hb;
@@ -813,8 +832,10 @@ void GuidedTour::paint (juce::Graphics& g)
     const int y3 = y + hb + g3;
     // The line is as high as the taller of its two texts; the layout measured for the text shown
     // is the one drawn.
-    const auto prompt = tryLayout (stop.tryLine, w, taskDone ? juce::Colour() : lit);
-    const auto doneMeasure = tryLayout (stop.doneLine, w - 20.0f, taskDone ? palette.text : juce::Colour());
+    const auto promptKept = tryLayout (stop.tryLine, w, taskDone ? juce::Colour() : lit);
+    const auto doneKept = tryLayout (stop.doneLine, w - 20.0f, taskDone ? palette.text : juce::Colour());
+    const auto& prompt = *promptKept;
+    const auto& doneMeasure = *doneKept;
     const int lh = std::min (std::max (minLineHeight, std::max (heightOf (prompt), heightOf (doneMeasure))), rem);
     const auto top = static_cast<float> (y3);
 
@@ -842,5 +863,5 @@ void GuidedTour::paint (juce::Graphics& g)
     if (juce::approximatelyEqual (doneW, w - 20.0f))
         drawCut (doneMeasure, doneArea);
     else
-        drawCut (tryLayout (stop.doneLine, doneW, palette.text), doneArea);
+        drawCut (*tryLayout (stop.doneLine, doneW, palette.text), doneArea);
 }

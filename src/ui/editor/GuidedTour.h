@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -86,8 +87,12 @@ public:
     void layOutCard();
     int cardHeightFor (int width) const;
     std::optional<juce::Rectangle<int>> placeClearOf (juce::Rectangle<int> focus, int width, int height) const;
-    juce::TextLayout bodyLayout (float width) const;
-    juce::TextLayout tryLayout (const juce::String& text, float width, juce::Colour colour) const;
+    std::shared_ptr<const juce::TextLayout> bodyLayout (float width) const;
+    std::shared_ptr<const juce::TextLayout> tryLayout (const juce::String& text, float width, juce::Colour colour) const;
+    // Shaping text is a large part of a repaint, and the card's texts change only with the stop,
+    // its width or the skin, so the last few layouts are kept and rebuilt only when one differs.
+    std::shared_ptr<const juce::TextLayout> cachedLayout (const juce::String& text, const juce::Font& font, juce::Colour colour,
+                                                          float lineSpacing, float width) const;
     void paintGlow (juce::Graphics& g, juce::Rectangle<float> r) const;
 
     //==============================================================================
@@ -138,6 +143,16 @@ private:
     std::array<TovrelDrawing, TovrelState::numEngines> currentDrawings() const;
     // 0..1 over the 1200 ms pulse; 1 under reduced motion.
     static float pulse();
+
+    struct KeptLayout
+    {
+        juce::String text;
+        juce::Font font;
+        juce::Colour colour;
+        float lineSpacing = 0.0f, width = 0.0f;
+        std::shared_ptr<const juce::TextLayout> layout;
+    };
+    mutable std::vector<KeptLayout> keptLayouts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuidedTour)
 };

@@ -620,3 +620,38 @@ TEST_F (GuidedTourTest, RunsWithoutHooks)
     EXPECT_FALSE (bare.isVisible());
     root.removeChildComponent (&bare);
 }
+
+TEST_F (GuidedTourTest, RepaintsTheNewStopsTextsAfterTheTextChanges)
+{
+    const auto ground = juce::Colour (0xFF202020);
+    openAt (draw);
+    const auto first = paintOf (tour, ground);
+    const auto text = tour.getCardRect().withBottom (tour.skipButton.getY()).reduced (14, 0);
+
+    tour.showStop (draw + 1);
+    settle();
+    ASSERT_NE (tour.currentStop().body, tour.getStops()[(size_t) draw].body);
+    const auto next = paintOf (tour, ground);
+
+    // A tour that never showed the first stop paints the second one the same.
+    GuidedTour fresh { root, services.controller };
+    fresh.setBounds (root.getLocalBounds());
+    fresh.contextProvider = tour.contextProvider;
+    fresh.mappedTargetCount = tour.mappedTargetCount;
+    fresh.openTour();
+    fresh.showStop (draw + 1);
+    settle();
+    const auto expected = paintOf (fresh, ground);
+
+    int changed = 0, stale = 0;
+
+    for (int y = text.getY(); y < text.getBottom(); ++y)
+        for (int x = text.getX(); x < text.getRight(); ++x)
+        {
+            changed += pixelChange (first, next, x, y) > 24 ? 1 : 0;
+            stale += pixelChange (expected, next, x, y) > 0 ? 1 : 0;
+        }
+
+    EXPECT_GT (changed, 100) << "the second stop's texts are drawn";
+    EXPECT_EQ (stale, 0) << "nothing of the first stop's texts is left";
+}
