@@ -3,9 +3,21 @@
 #include "TovrelCard.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/canvas/ShowAllEngines.h"
+#include "platform/PopupMenus.h"
 
 namespace CardMenus
 {
+void showForCard (juce::PopupMenu menu, const juce::PopupMenu::Options& options, TovrelCard& card,
+                  std::function<void (TovrelCard&, int)> chosen)
+{
+    PopupMenus::showAsync (std::move (menu), options,
+                           [safe = juce::Component::SafePointer<TovrelCard> (&card), chosen = std::move (chosen)] (int result)
+                           {
+                               if (safe != nullptr)
+                                   chosen (*safe, result);
+                           });
+}
+
 juce::PopupMenu::Options shapeMenuOptions (juce::Component& target, int selectedId)
 {
     return juce::PopupMenu::Options().withTargetComponent (&target).withStandardItemHeight (24).withItemThatMustBeVisible (

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class TovrelCard;
 
 // What both tool rows of the engine card share: the options their menus are shown with, the Show
@@ -11,6 +13,11 @@ namespace CardMenus
 {
 // Above every id the Edit menus' results act on, so the item runs only its own action.
 inline constexpr int showAllItemId = 200;
+
+// Shows the menu; its result reaches `chosen` only if the card still exists by then, since the
+// host may close the editor while a menu is open.
+void showForCard (juce::PopupMenu menu, const juce::PopupMenu::Options& options, TovrelCard& card,
+                  std::function<void (TovrelCard&, int)> chosen);
 
 // Targeted at the component, items 24 px high, `selectedId` highlighted first (0 for none).
 juce::PopupMenu::Options shapeMenuOptions (juce::Component& target, int selectedId);

@@ -289,43 +289,26 @@ juce::PopupMenu GestureToolRow::mirrorMenu()
 
 void GestureToolRow::showGestureEraserSizeMenu()
 {
-    PopupMenus::showAsync (eraserSizeMenu(), juce::PopupMenu::Options().withTargetComponent (&card.eraseButton),
-                           [safe = SafeCard (&card)] (int result)
-                           {
-                               if (safe != nullptr)
-                                   safe->gestureTools.eraserSizeChosen (result);
-                           });
+    CardMenus::showForCard (eraserSizeMenu(), juce::PopupMenu::Options().withTargetComponent (&card.eraseButton), card,
+                           [] (TovrelCard& shown, int result) { shown.gestureTools.eraserSizeChosen (result); });
 }
 
 void GestureToolRow::showGestureSelectModeMenu()
 {
-    PopupMenus::showAsync (selectModeMenu(),
-                           juce::PopupMenu::Options().withTargetComponent (&card.gestureSelectButton),
-                           [safe = SafeCard (&card)] (int result)
-                           {
-                               if (safe != nullptr)
-                                   safe->gestureTools.selectModeChosen (result);
-                           });
+    CardMenus::showForCard (selectModeMenu(), juce::PopupMenu::Options().withTargetComponent (&card.gestureSelectButton), card,
+                           [] (TovrelCard& shown, int result) { shown.gestureTools.selectModeChosen (result); });
 }
 
 void GestureToolRow::showGestureShapeMenu (juce::Component& target)
 {
-    PopupMenus::showAsync (shapeMenu(), CardMenus::shapeMenuOptions (target, 0),
-                           [safe = SafeCard (&card)] (int result)
-                           {
-                               if (safe != nullptr)
-                                   safe->gestureTools.shapeChosen (result);
-                           });
+    CardMenus::showForCard (shapeMenu(), CardMenus::shapeMenuOptions (target, 0), card,
+                           [] (TovrelCard& shown, int result) { shown.gestureTools.shapeChosen (result); });
 }
 
 void GestureToolRow::showGestureEditMenu()
 {
-    PopupMenus::showAsync (editMenu(), juce::PopupMenu::Options().withTargetComponent (&card.gestureEditButton),
-                           [safe = SafeCard (&card)] (int result)
-                           {
-                               if (safe != nullptr)
-                                   safe->gestureTools.editChosen (result);
-                           });
+    CardMenus::showForCard (editMenu(), juce::PopupMenu::Options().withTargetComponent (&card.gestureEditButton), card,
+                           [] (TovrelCard& shown, int result) { shown.gestureTools.editChosen (result); });
 }
 
 void GestureToolRow::showGestureMirrorMenu()

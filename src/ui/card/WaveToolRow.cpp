@@ -340,32 +340,20 @@ juce::PopupMenu WaveToolRow::stepShapeMenu()
 
 void WaveToolRow::showShapeMenu()
 {
-    PopupMenus::showAsync (templatesMenu(), CardMenus::shapeMenuOptions (card.templatesButton, matchingTemplateId (true)),
-                           [safe = SafeCard (&card)] (int result)
-                           {
-                               if (safe != nullptr)
-                                   safe->waveTools.templateChosen (result);
-                           });
+    CardMenus::showForCard (templatesMenu(), CardMenus::shapeMenuOptions (card.templatesButton, matchingTemplateId (true)), card,
+                           [] (TovrelCard& shown, int result) { shown.waveTools.templateChosen (result); });
 }
 
 void WaveToolRow::showWaveEditMenu()
 {
-    PopupMenus::showAsync (waveEditMenu(), juce::PopupMenu::Options().withTargetComponent (&card.waveEditButton),
-                           [safe = SafeCard (&card)] (int result)
-                           {
-                               if (safe != nullptr)
-                                   safe->waveTools.waveEditChosen (result);
-                           });
+    CardMenus::showForCard (waveEditMenu(), juce::PopupMenu::Options().withTargetComponent (&card.waveEditButton), card,
+                           [] (TovrelCard& shown, int result) { shown.waveTools.waveEditChosen (result); });
 }
 
 void WaveToolRow::showWaveSelectModeMenu()
 {
-    PopupMenus::showAsync (selectModeMenu(), juce::PopupMenu::Options().withTargetComponent (&card.waveSelectButton),
-                           [safe = SafeCard (&card)] (int result)
-                           {
-                               if (safe != nullptr)
-                                   safe->waveTools.selectModeChosen (result);
-                           });
+    CardMenus::showForCard (selectModeMenu(), juce::PopupMenu::Options().withTargetComponent (&card.waveSelectButton), card,
+                           [] (TovrelCard& shown, int result) { shown.waveTools.selectModeChosen (result); });
 }
 
 void WaveToolRow::showStepShapeMenu()
