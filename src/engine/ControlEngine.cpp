@@ -202,7 +202,7 @@ void ControlEngine::updatePlans (const EngineSettings& settings, double lengthBe
 }
 
 forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSnapshot& snapshot, const EngineSettings& settings,
-                                           const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept
+                                           const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset, bool publishes) noexcept
 {
     const auto l = std::min (laneIndex, lanes.size() - 1);
     const auto& lane = settings.lanes[l];
@@ -233,6 +233,22 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
 
     const auto direction = directions[l].advance (input, snapshot.sequences[l]);
     out.currentStep.store (direction.step, std::memory_order_relaxed);
+
+    // A lane that sent at the last tick may not send at this one. Without smoothing, and with no
+    // quantise hold to catch, nothing the rest of the tick works out (the sample, the readouts,
+    // the CC value) outlives the next tick, which works it all out again; only the block's last
+    // tick must, since its values are the ones published.
+    if (! publishes && ! out.maySendNow() && ! (lane.smoothMs > 0.0f) && ! (lane.quantiseBeats > 0.0))
+    {
+        out.hold.holdValid = false;
+
+        if (direction.wrapped || step.restarted || direction.newDriftTarget)
+            out.drift.newTarget();
+
+        out.drift.glide (settings.drift);
+        out.skipSilentTick();
+        return;
+    }
 
     const auto e = index (lane.engine, numEngines);
     const auto lfo = settings.engineModes[e] == 1;
@@ -420,7 +436,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
             const auto step = laneClocks[l].tick (lanePlans[l], timing);
-            playLane (l, snapshot, settings, step, midi, offset);
+            playLane (l, snapshot, settings, step, midi, offset, last);
         }
 
         ringWrite = (ringWrite + 1) % ringSize;
@@ -445,5 +461,5 @@ void ControlEngine::processBypassed (const juce::MidiBuffer& midi) noexcept
 void ControlEngine::runLane (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings,
                              const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
-    playLane (lane, snapshot, settings, step, midi, sampleOffset);
+    playLane (lane, snapshot, settings, step, midi, sampleOffset, true);
 }

@@ -116,8 +116,9 @@ private:
     std::array<PlaybackClock::Plan, numLanes> lanePlans;
 
     // runLane's body, inlined into the block's loop so that the step's fields pass in registers.
+    // publishes: the tick's values are read after it (the block's last tick, or a lone one).
     void playLane (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings,
-                   const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept;
+                   const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset, bool publishes) noexcept;
 
     void updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept;
     void applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,

@@ -88,11 +88,19 @@ void LaneDirection::reset() noexcept
 
 LaneDirection::Result LaneDirection::advanceOther (const Input& rawInput, const LaneSequence& sequence) noexcept
 {
-    // The clock never hands over NaN; anything else here would poison the walk for good.
-    auto input = rawInput;
-    input.lanePosition = finiteOr (input.lanePosition, 0.0);
-    input.previousLanePosition = finiteOr (input.previousLanePosition, input.lanePosition);
-    input.beatPosition = finiteOr (input.beatPosition, 0.0);
+    // The clock never hands over NaN; anything else here would poison the walk for good. Copied
+    // field by field: the caller has only just written them one by one, and a whole-struct copy
+    // reads them back in wider pieces than were stored, which stalls until the stores land.
+    Input input;
+    input.lanePosition = finiteOr (rawInput.lanePosition, 0.0);
+    input.previousLanePosition = finiteOr (rawInput.previousLanePosition, input.lanePosition);
+    input.forwardValue = rawInput.forwardValue;
+    input.forwardWrapped = rawInput.forwardWrapped;
+    input.loopStart = rawInput.loopStart;
+    input.loopEnd = rawInput.loopEnd;
+    input.restarted = rawInput.restarted;
+    input.beatPosition = finiteOr (rawInput.beatPosition, 0.0);
+    input.direction = rawInput.direction;
 
     const auto direction = input.direction;
 

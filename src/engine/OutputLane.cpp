@@ -143,7 +143,7 @@ void OutputLane::emit (const EngineSettings::Lane& lane, const ShapeSample& samp
     const auto used = midi.data.size();
     const auto roomLeft = static_cast<std::int64_t> (used) + bytesPerTick <= static_cast<std::int64_t> (midiRoom);
 
-    write (lane, sample, audible, midi, sampleOffset, roomLeft && sendGap >= 2);
+    write (lane, sample, audible, midi, sampleOffset, roomLeft && maySendNow());
 
     // After a tick that sent anything the lane skips one: at most one batch every 2 ms.
     sendGap = midi.data.size() == used ? std::min (sendGap, 1) + 1 : 1;

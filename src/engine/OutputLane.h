@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -116,6 +117,17 @@ public:
     // buffer has the room that prepareToPlay reserved.
     void emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
                juce::MidiBuffer& midi, int sampleOffset, int midiRoom) noexcept;
+
+    // Whether the lane may send at this tick, room allowing: not at the tick after one that sent.
+    bool maySendNow() const noexcept { return sendGap >= 2; }
+
+    // A tick at which the lane may not send, and whose values nothing reads (see maySendNow): it
+    // only counts towards the gap, as emit would.
+    void skipSilentTick() noexcept
+    {
+        jassert (! maySendNow());
+        sendGap = std::min (sendGap, 1) + 1;
+    }
 
     Smoother output;
     bool splitActive = false;
