@@ -271,7 +271,7 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
 
     if (lane.quantiseBeats > 0.0)
     {
-        const auto k = gridLine (step.beatPosition / lane.quantiseBeats + epsilon);
+        const auto k = gridLine (ExactMath::divide (step.beatPosition, lane.quantiseBeats, quantiseInverses[l]) + epsilon);
 
         if (! hold.holdValid || step.restarted || k != hold.holdGrid)
         {
@@ -348,6 +348,9 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     const auto beatsPerTick = samplesPerMs * beatsPerSample;
 
     updatePlans (settings, lengthBeats, cyclesPerTick, beatsPerTick);
+
+    for (std::size_t l = 0; l < lanes.size(); ++l)
+        quantiseInverses[l] = ExactMath::exactInverse (settings.lanes[l].quantiseBeats);
 
     // Without hold, retrigger only clears hold (which nothing sets again within the block) and
     // applies restarts, so after the block's first tick it has work only when a restart is due;

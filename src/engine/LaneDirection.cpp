@@ -4,6 +4,7 @@
 #include "params/ParamChoices.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -71,6 +72,22 @@ double randomRun (double u) noexcept
 int stepCount (const LaneSequence& sequence) noexcept
 {
     return sequence.steps < 2 ? 1 : std::min (sequence.steps, LaneSequence::maxSteps);
+}
+
+// x / n for a step count, by ExactMath::exactInverse where that is the same.
+double perStep (double x, int n) noexcept
+{
+    static const auto inverses = []
+    {
+        std::array<double, LaneSequence::maxSteps + 1> table {};
+
+        for (std::size_t i = 1; i < table.size(); ++i)
+            table[i] = ExactMath::exactInverse (static_cast<double> (i));
+
+        return table;
+    }();
+
+    return ExactMath::divide (x, static_cast<double> (n), inverses[static_cast<std::size_t> (std::clamp (n, 0, LaneSequence::maxSteps))]);
 }
 } // namespace
 
@@ -263,7 +280,7 @@ double LaneDirection::phaseAt (double position, const LaneSequence& sequence) no
         const auto s = position * n;
         const auto k = floorToCount (s);
         step = sequence.stepAt (k);
-        offset = (s - static_cast<double> (k)) / n;
+        offset = perStep (s - static_cast<double> (k), stepCount (sequence));
     }
 
     currentStep = step;
@@ -309,6 +326,7 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
         glideRemaining = 0.0;
         sequenceClock = clock;
         triggerGrid = grid;
+        triggerGridInverse = ExactMath::exactInverse (grid);
         heldStep = floorToCount (p * n);
         heldStepStart = static_cast<double> (heldStep) / n;
         gridIndex = grid > 0.0 ? floorToCount (beat / grid + 0.000000001) : 0;
@@ -326,7 +344,7 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
 
     // With trigger quantise a new step may only begin where the beat crosses a grid line: find
     // where in this tick's move the line fell and take the step due there.
-    const auto k = triggerGrid > 0.0 ? floorToCount (beat / triggerGrid + 0.000000001) : 0;
+    const auto k = triggerGrid > 0.0 ? floorToCount (ExactMath::divide (beat, triggerGrid, triggerGridInverse) + 0.000000001) : 0;
     const auto lastBeat = gridLastBeat;
     gridLastBeat = beat;
 
