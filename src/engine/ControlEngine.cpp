@@ -296,7 +296,7 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
         out.drift.newTarget();
 
     out.drift.glide (settings.drift);
-    out.emit (lane, *used, audible, midi, sampleOffset, laneMidiRoom);
+    out.emit (lane, *used, audible, midi, sampleOffset, laneMidiRoom, incomingEnd);
 }
 
 void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
@@ -333,6 +333,12 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
     retrigger.lastButton = settings.retriggerButton;
     retrigger.scanMidi (midi);
+    // The latest time in the buffer (the framework keeps it in time order, but nothing here needs
+    // it to be): a lane's CC at or after it goes at the end without a search.
+    incomingEnd = std::numeric_limits<int>::min();
+
+    for (const auto metadata : midi)
+        incomingEnd = std::max (incomingEnd, metadata.samplePosition);
 
     // More than 4 ms worth of beats away from where the last block ended counts as a jump.
     if (playing && (! wasPlaying || std::abs (b0 - expectedBeat) > samplesPerMs * 4.0 * beatsPerSample + 0.000001))

@@ -114,6 +114,7 @@ private:
     bool plansValid = false;
     std::array<PlaybackClock::Plan, numEngines> enginePlans;
     std::array<PlaybackClock::Plan, numLanes> lanePlans;
+    int incomingEnd = 0; // the time of the last event the block's buffer came with
     std::array<double, numLanes> quantiseInverses {}; // ExactMath::exactInverse of each lane's grid, per block
 
     // runLane's body, inlined into the block's loop so that the step's fields pass in registers.

@@ -113,10 +113,11 @@ public:
 
     // Maps the sample through the lane's settings and sends what changed (the polarity CC, a
     // released split CC, the main and split CCs) at sampleOffset, within midiRoom bytes of the
-    // buffer and at most one batch every two ticks. Audio thread; never allocates while the
-    // buffer has the room that prepareToPlay reserved.
+    // buffer and at most one batch every two ticks. incomingEnd is the time of the last event the
+    // buffer came into the block with (the lanes add theirs in time order). Audio thread; never
+    // allocates while the buffer has the room that prepareToPlay reserved.
     void emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
-               juce::MidiBuffer& midi, int sampleOffset, int midiRoom) noexcept;
+               juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
 
     // Whether the lane may send at this tick, room allowing: not at the tick after one that sent.
     bool maySendNow() const noexcept { return sendGap >= 2; }
@@ -146,6 +147,8 @@ public:
     std::atomic<bool> displayValid { false };
 
 private:
+    bool appendsAtEnd = false; // this tick's CCs go after everything in the buffer
+
     void write (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
                 juce::MidiBuffer& midi, int sampleOffset, bool maySend) noexcept;
 
