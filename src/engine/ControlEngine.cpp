@@ -234,11 +234,18 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
     const auto direction = directions[l].advance (input, snapshot.sequences[l]);
     out.currentStep.store (direction.step, std::memory_order_relaxed);
 
+    const auto e = index (lane.engine, numEngines);
+    const auto lfo = settings.engineModes[e] == 1;
+    const auto followsPen = ! lfo && static_cast<int> (e) == std::clamp (snapshot.activeEngine, 0, numEngines - 1);
+
     // A lane that sent at the last tick may not send at this one. Without smoothing, and with no
     // quantise hold to catch, nothing the rest of the tick works out (the sample, the readouts,
     // the CC value) outlives the next tick, which works it all out again; only the block's last
-    // tick must, since its values are the ones published.
-    if (! publishes && ! out.maySendNow() && ! (lane.smoothMs > 0.0f) && ! (lane.quantiseBeats > 0.0))
+    // tick must, since its values are the ones published. Not so where the pen alone gives an
+    // empty gesture something to play: a tick that plays keeps its value for the ticks after it
+    // that have nothing.
+    if (! publishes && ! out.maySendNow() && ! (lane.smoothMs > 0.0f) && ! (lane.quantiseBeats > 0.0)
+        && ! (followsPen && snapshot.curves[e].x.empty()))
     {
         out.hold.holdValid = false;
 
@@ -250,13 +257,11 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
         return;
     }
 
-    const auto e = index (lane.engine, numEngines);
-    const auto lfo = settings.engineModes[e] == 1;
     auto fresh = ShapeSampler::sample (snapshot.curves[e], lfo, direction.position, waveHints[l]);
 
     // A lane reading the engine being drawn follows the pen, its delay behind, even before the
     // gesture holds anything.
-    if (! lfo && static_cast<int> (e) == std::clamp (snapshot.activeEngine, 0, numEngines - 1))
+    if (followsPen)
     {
         if (const auto& pen = cursorBack (lane.delayMs); pen.live)
         {
