@@ -4,8 +4,6 @@
 #include "model/ExactMath.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -368,43 +366,12 @@ Reader::Reader (juce::AudioProcessorValueTreeState& state)
         engine.loopEnd = rawValue (state, ParamIDs::lane (e, "loopEnd"));
         engine.trigNote = rawValue (state, ParamIDs::lane (e, "trigNote"));
     }
-
-    static const std::atomic<float> missing { 0.0f };
-    auto next = rawOrder.begin();
-    const auto add = [&] (const std::atomic<float>* value) { *next++ = value != nullptr ? value : &missing; };
-
-    for (const auto* value : { timing, rate, loopLength, swingAmount, swingGrid, retriggerSource, retriggerMode, retrigger, drift })
-        add (value);
-
-    for (const auto& lane : lanes)
-        for (const auto* value : { lane.enable, lane.source, lane.channel, lane.cc, lane.min, lane.max, lane.amount, lane.delay,
-                                   lane.polarity, lane.invert, lane.smooth, lane.clock, lane.phase, lane.quantise,
-                                   lane.direction, lane.tovrel, lane.splitCc })
-            add (value);
-
-    for (const auto& engine : engines)
-        for (const auto* value : { engine.mode, engine.loopStart, engine.loopEnd, engine.trigNote })
-            add (value);
-
-    jassert (next == rawOrder.end());
 }
 
-bool Reader::refreshRaw (RawValues& kept) const noexcept
+bool Reader::RawValues::sameBits (const RawValues& other) const noexcept
 {
-    static_assert (std::is_trivially_copyable_v<RawValues> && sizeof (RawValues) == sizeof (float) * rawCount);
-    std::array<std::uint32_t, rawCount> bits;
-    std::memcpy (bits.data(), &kept, sizeof (RawValues));
-    std::uint32_t differences = 0;
-
-    for (std::size_t i = 0; i < rawCount; ++i)
-    {
-        const auto now = std::bit_cast<std::uint32_t> (rawOrder[i]->load (std::memory_order_relaxed));
-        differences |= now ^ bits[i];
-        bits[i] = now;
-    }
-
-    std::memcpy (&kept, bits.data(), sizeof (RawValues));
-    return differences != 0;
+    static_assert (sizeof (RawValues) == sizeof (float) * (9 + 17 * EngineSettings::numLanes + 4 * EngineSettings::numEngines));
+    return std::memcmp (this, &other, sizeof (RawValues)) == 0;
 }
 
 EngineSettings Reader::read() const noexcept
@@ -423,7 +390,31 @@ EngineSettings::Lane Reader::readLane (const LanePointers& lane) const noexcept
 Reader::RawValues Reader::readRaw() const noexcept
 {
     RawValues raw {};
-    refreshRaw (raw);
+    raw.timing = load (timing);
+    raw.rate = load (rate);
+    raw.loopLength = load (loopLength);
+    raw.swingAmount = load (swingAmount);
+    raw.swingGrid = load (swingGrid);
+    raw.retriggerSource = load (retriggerSource);
+    raw.retriggerMode = load (retriggerMode);
+    raw.retrigger = load (retrigger);
+    raw.drift = load (drift);
+
+    for (size_t i = 0; i < lanes.size(); ++i)
+    {
+        const auto& lane = lanes[i];
+        raw.lanes[i] = { load (lane.enable), load (lane.source), load (lane.channel), load (lane.cc), load (lane.min),
+                         load (lane.max), load (lane.amount), load (lane.delay), load (lane.polarity), load (lane.invert),
+                         load (lane.smooth), load (lane.clock), load (lane.phase), load (lane.quantise),
+                         load (lane.direction), load (lane.tovrel), load (lane.splitCc) };
+    }
+
+    for (size_t e = 0; e < engines.size(); ++e)
+    {
+        const auto& engine = engines[e];
+        raw.engines[e] = { load (engine.mode), load (engine.loopStart), load (engine.loopEnd), load (engine.trigNote) };
+    }
+
     return raw;
 }
 

@@ -104,6 +104,8 @@ public:
         float timing, rate, loopLength, swingAmount, swingGrid, retriggerSource, retriggerMode, retrigger, drift;
         std::array<RawLane, EngineSettings::numLanes> lanes;
         std::array<RawEngine, EngineSettings::numEngines> engines;
+
+        bool sameBits (const RawValues& other) const noexcept;
     };
 
     // Fills every field but audibleMask. No allocation, no lookup by ID; any thread.
@@ -112,11 +114,6 @@ public:
 
     // read() in two steps: the loads, then the conversion, which depends on nothing else.
     RawValues readRaw() const noexcept;
-
-    // readRaw() into `kept`, returning whether any value differs bit for bit from what kept held:
-    // one pass over the values, for the audio thread's check each block. Any thread.
-    bool refreshRaw (RawValues& kept) const noexcept;
-
     static EngineSettings convert (const RawValues& raw) noexcept;
     static EngineSettings::Lane convertLane (const RawLane& lane) noexcept;
 
@@ -132,10 +129,6 @@ private:
     const std::atomic<float>* drift = nullptr;
     std::array<LanePointers, EngineSettings::numLanes> lanes {};
     std::array<EnginePointers, EngineSettings::numEngines> engines {};
-
-    // The same pointers in RawValues' field order, a missing one replaced by a constant 0.
-    static constexpr std::size_t rawCount = sizeof (RawValues) / sizeof (float);
-    std::array<const std::atomic<float>*, rawCount> rawOrder {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Reader)
 };

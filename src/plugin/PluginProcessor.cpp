@@ -145,9 +145,10 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
         return;
 
     // The conversion of the parameters runs again only when one of them changed.
-    if (reader.refreshRaw (blockRaw) || ! blockSettingsValid)
+    if (const auto raw = reader.readRaw(); ! (blockSettingsValid && raw.sameBits (blockRaw)))
     {
-        blockSettings = Params::Reader::convert (blockRaw);
+        blockRaw = raw;
+        blockSettings = Params::Reader::convert (raw);
         blockSettingsValid = true;
     }
 
