@@ -12,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <zlib.h>
+
 namespace CompactState
 {
 namespace
@@ -491,16 +493,37 @@ int strideFor (size_t n, int maxSamples)
 // The level-1 trial: the payload goes to a fast compressor in the same pieces as it is written,
 // and the tier is given up as soon as the compressed stream passes the limit, so a tier far
 // too big costs its first few records rather than the whole state.
+//
+// Only the length of the stream matters, so its bytes are counted and dropped as they come out,
+// a few kilobytes at a time. The stream only grows, so stopping at the first block that takes it
+// past the limit, rather than at the end of the piece that holds the block, gives up the same
+// tiers; and zlib makes the same stream whatever room each call has for its output. The
+// framework's stream wraps zlib with the same settings (window 15, memory level 8, default
+// strategy); zlib is called here so that one stream is reset between tiers rather than made
+// anew.
 class FitTrial
 {
 public:
-    FitTrial() : zip (std::make_unique<juce::GZIPCompressorOutputStream> (compressed, 1)) {}
+    FitTrial() { valid = deflateInit2 (&stream, 1, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+
+    ~FitTrial()
+    {
+        if (valid)
+            deflateEnd (&stream);
+    }
+
+    // Starts the trial of another payload.
+    void restart()
+    {
+        fed = 0;
+        valid = valid && deflateReset (&stream) == Z_OK;
+    }
 
     // Feeds the whole pieces written since the last call; false once past the limit.
     bool feed (const CompactArrays::Bytes& payload)
     {
         while (payload.size() - fed >= static_cast<size_t> (estimatePieceBytes))
-            if (! write (payload, static_cast<size_t> (estimatePieceBytes)))
+            if (! write (payload, static_cast<size_t> (estimatePieceBytes), Z_NO_FLUSH))
                 return false;
 
         return true;
@@ -509,24 +532,44 @@ public:
     // Feeds the rest and finishes the stream; true when it stayed within the limit.
     bool finish (const CompactArrays::Bytes& payload)
     {
-        if (! feed (payload) || (payload.size() > fed && ! write (payload, payload.size() - fed)))
-            return false;
-
-        zip.reset();
-        return compressed.getDataSize() <= static_cast<size_t> (estimateLimitBytes);
+        return feed (payload) && write (payload, payload.size() - fed, Z_FINISH);
     }
 
 private:
-    bool write (const CompactArrays::Bytes& payload, size_t size)
+    // A stream zlib could not set up compresses nothing, and so passes, as the framework's does.
+    bool write (const CompactArrays::Bytes& payload, size_t size, int flush)
     {
-        zip->write (payload.data() + fed, size);
+        if (! valid)
+            return true;
+
+        stream.next_in = const_cast<Bytef*> (payload.data() + fed);
+        stream.avail_in = static_cast<uInt> (size);
         fed += size;
-        return compressed.getDataSize() <= static_cast<size_t> (estimateLimitBytes);
+
+        for (;;)
+        {
+            stream.next_out = sink;
+            stream.avail_out = sizeof (sink);
+            const auto result = deflate (&stream, flush);
+
+            if (stream.total_out > static_cast<uLong> (estimateLimitBytes))
+                return false;
+
+            // Done when zlib has taken every byte and had room to spare, or has ended the stream.
+            if (result == Z_STREAM_END || (result != Z_OK && result != Z_BUF_ERROR))
+                return true;
+
+            if (flush == Z_NO_FLUSH && stream.avail_in == 0 && stream.avail_out != 0)
+                return true;
+        }
     }
 
-    juce::MemoryOutputStream compressed;
-    std::unique_ptr<juce::GZIPCompressorOutputStream> zip;
+    z_stream stream {};
+    bool valid = false;
     size_t fed = 0;
+    Bytef sink[4096];
+
+    JUCE_DECLARE_NON_COPYABLE (FitTrial)
 };
 
 // The thinning of every gesture array a payload writes, in payload order: with the same
@@ -1035,6 +1078,7 @@ Result encode (const juce::XmlElement& state)
     Extracted extracted;
     std::optional<juce::String> previousText;
     std::vector<int> previousStrides;
+    FitTrial trial;
 
     for (int t = 0; t < numTiers; ++t)
     {
@@ -1054,7 +1098,7 @@ Result encode (const juce::XmlElement& state)
         previousText = extracted.text;
         previousStrides = strides;
 
-        FitTrial trial;
+        trial.restart();
         auto payload = writePayload (extracted, strides, lastTier ? nullptr : &trial);
 
         if (! payload.fits)
