@@ -1,5 +1,6 @@
 #include "CompactState.h"
 
+#include "Base64Blocks.h"
 #include "CompactArrays.h"
 #include "StateTree.h"
 #include "SafeXml.h"
@@ -239,6 +240,7 @@ public:
 
         inPlace = true;
         count = bytes / 4;
+        groups = length / 4;
         return true;
     }
 
@@ -265,49 +267,48 @@ public:
     template <typename Treat>
     void copyTo (std::vector<float>& out, Treat treat) const
     {
-        out.resize (count);
-
         if (! inPlace)
         {
+            out.resize (count);
             std::transform (decoded.begin(), decoded.end(), out.begin(), treat);
             return;
         }
 
-        // Three floats are twelve bytes, four groups: as 32-bit numbers, first byte highest, they
-        // are the groups' bits laid end to end, and each float's bits are one of them reversed.
-        // The pointers are local so that the stores, which may alias anything, do not make the
-        // loop read them again.
-        const auto* const pairs = pairTable().data();
-        const auto* c = chars;
-        auto* v = out.data();
-        const auto triples = count / 3;
-
-        auto bitsAt = [pairs] (const unsigned char* group)
+        if (count == 0)
         {
-            std::uint16_t first, second;
-            std::memcpy (&first, group, sizeof (first));
-            std::memcpy (&second, group + 2, sizeof (second));
-            return (static_cast<std::uint32_t> (pairs[first]) << 12) | pairs[second];
-        };
-
-        auto put = [treat] (float* to, std::uint32_t highFirst)
-        {
-            const auto bits = juce::ByteOrder::swap (highFirst);
-            float f;
-            std::memcpy (&f, &bits, sizeof (f));
-            *to = treat (f);
-        };
-
-        for (size_t t = 0; t < triples; ++t, c += 16, v += 3)
-        {
-            const auto g0 = bitsAt (c), g1 = bitsAt (c + 4), g2 = bitsAt (c + 8), g3 = bitsAt (c + 12);
-            put (v, (g0 << 8) | (g1 >> 16));
-            put (v + 1, (g1 << 16) | (g2 >> 8));
-            put (v + 2, (g2 << 24) | g3);
+            out.clear();
+            return;
         }
 
-        for (auto k = triples * 3; k < count; ++k)
-            out[k] = treat ((*this)[k]);
+        // Every group but the last is in the alphabet proper: those the floats need are decoded
+        // in bulk straight into the floats' bytes, little-endian as the text holds them (with
+        // room for the odd bytes past the last float); a last group that may hold '=' goes
+        // on its own, its padding read as zero bits that no float takes.
+        const auto bytes = 4 * count;
+        const auto bulk = std::min (groups - 1, (bytes + 2) / 3);
+        out.resize (std::max (count, (3 * bulk + 3) / 4));
+        auto* const raw = reinterpret_cast<std::uint8_t*> (out.data());
+        Base64Blocks::decode (chars, bulk, raw);
+
+        if (3 * bulk < bytes)
+        {
+            const auto bits = groupBits (groups - 1);
+            const std::uint8_t last[3] { static_cast<std::uint8_t> (bits >> 16), static_cast<std::uint8_t> (bits >> 8),
+                                         static_cast<std::uint8_t> (bits) };
+            std::memcpy (raw + 3 * bulk, last, bytes - 3 * bulk);
+        }
+
+        out.resize (count);
+
+        if (juce::ByteOrder::isBigEndian())
+            for (auto& v : out)
+            {
+                const auto bits = juce::ByteOrder::littleEndianInt (&v);
+                std::memcpy (&v, &bits, sizeof (v));
+            }
+
+        for (auto& v : out)
+            v = treat (v);
     }
 
     void copyTo (std::vector<float>& out) const
@@ -354,6 +355,7 @@ private:
     juce::String source; // keeps the characters alive
     const unsigned char* chars = nullptr;
     size_t count = 0;
+    size_t groups = 0; // of four characters, the last of which may hold '='
     bool inPlace = false;
     std::vector<float> decoded;
 };
