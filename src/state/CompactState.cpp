@@ -183,6 +183,105 @@ bool decodeForPacking (const juce::String& text, std::vector<Value>& result)
     return true;
 }
 
+// A base64 text's length, and whether every character before its last group is in the alphabet
+// proper (no '='), found in one pass: the length is taken a few kilobytes at a time, and each
+// piece checked while it is still in the cache.
+struct Base64Scan
+{
+    size_t length = 0;
+    bool plainBeforeLast = true;
+};
+
+Base64Scan scanBase64 (const unsigned char* chars)
+{
+    constexpr size_t piece = 4096;
+    Base64Scan scan;
+    size_t checked = 0;
+    std::uint8_t outside = 0;
+
+    for (;;)
+    {
+        const auto got = strnlen (reinterpret_cast<const char*> (chars + scan.length), piece);
+        scan.length += got;
+
+        // The last four characters seen may be the last group, which its reader checks.
+        const auto upTo = std::max (checked, scan.length >= 4 ? scan.length - 4 : size_t {});
+
+        // Kept a byte wide, so the loop runs sixteen characters at a time.
+        for (auto i = checked; i < upTo; ++i)
+        {
+            const auto c = chars[i];
+            const auto letter = static_cast<unsigned char> ((c | 0x20) - 'a') < 26;
+            const auto digit = static_cast<unsigned char> (c - '0') < 10;
+            outside |= static_cast<std::uint8_t> (! (letter | digit | (c == '+') | (c == '/')));
+        }
+
+        checked = upTo;
+
+        if (got < piece)
+            break;
+    }
+
+    scan.plainBeforeLast = outside == 0;
+    return scan;
+}
+
+// The last group of a base64 text, which may end in '=': not valid with a character outside the
+// alphabet or '=' first or second; a third '=' leaves one byte, a fourth two. Its bits count '='
+// as zero.
+struct LastGroup
+{
+    bool valid = false;
+    int padding = 0; // the '=' at its end
+    std::uint32_t bits = 0;
+};
+
+LastGroup readLastGroup (const unsigned char* group)
+{
+    const auto& values = base64Values();
+    const int v0 = values[group[0]], v1 = values[group[1]], v2 = values[group[2]], v3 = values[group[3]];
+    LastGroup last;
+
+    if ((v0 | v1 | v2 | v3) < 0 || v0 == 64 || v1 == 64)
+        return last;
+
+    last.valid = true;
+    last.padding = v2 == 64 ? 2 : (v3 == 64 ? 1 : 0);
+    last.bits = (static_cast<std::uint32_t> (v0) << 18) | (static_cast<std::uint32_t> (v1) << 12)
+                | (static_cast<std::uint32_t> (v2 & 63) << 6) | static_cast<std::uint32_t> (v3 & 63);
+    return last;
+}
+
+// Stroke-start flags for packing, as decodeForPacking reads them: text with '=' only at its end
+// goes in bulk, anything else the careful way.
+bool decodeFlagsForPacking (const juce::String& text, std::vector<std::uint8_t>& flags)
+{
+    const auto* chars = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
+    const auto scan = scanBase64 (chars);
+
+    if (scan.length == 0 || scan.length % 4 != 0 || ! scan.plainBeforeLast)
+        return decodeForPacking (text, flags);
+
+    const auto groups = scan.length / 4;
+    const auto last = readLastGroup (chars + scan.length - 4);
+
+    if (! last.valid)
+        return decodeForPacking (text, flags);
+
+    const auto bytes = 3 * groups - static_cast<size_t> (last.padding);
+
+    if (bytes > CompactArrays::maxArrayValues)
+        return false;
+
+    flags.resize (3 * groups);
+    Base64Blocks::decode (chars, groups - 1, flags.data());
+    flags[3 * groups - 3] = static_cast<std::uint8_t> (last.bits >> 16);
+    flags[3 * groups - 2] = static_cast<std::uint8_t> (last.bits >> 8);
+    flags[3 * groups - 1] = static_cast<std::uint8_t> (last.bits);
+    flags.resize (bytes);
+    return true;
+}
+
 // One gesture array as the state holds it, base64 of little-endian floats, read where it lies
 // rather than decoded up front: a full state holds millions of values, and the search reads only
 // a few of them per tier. Text with '=' anywhere but the last group is decoded in full instead.
@@ -194,7 +293,8 @@ public:
     {
         source = text;
         chars = reinterpret_cast<const unsigned char*> (source.toRawUTF8());
-        const auto length = std::strlen (reinterpret_cast<const char*> (chars));
+        const auto scan = scanBase64 (chars);
+        const auto length = scan.length;
 
         if (length % 4 != 0 || length / 4 * 3 > CompactArrays::maxArrayValues + 2)
             return false;
@@ -208,23 +308,9 @@ public:
             return true;
         }
 
-        // Every character before the last group in the alphabet proper (no '=').
-        // Kept a byte wide, so the loop runs sixteen characters at a time.
-        std::uint8_t outside = 0;
+        const auto last = readLastGroup (chars + length - 4);
 
-        for (size_t i = 0; i + 4 < length; ++i)
-        {
-            const auto c = chars[i];
-            const auto letter = static_cast<unsigned char> ((c | 0x20) - 'a') < 26;
-            const auto digit = static_cast<unsigned char> (c - '0') < 10;
-            outside |= static_cast<std::uint8_t> (! (letter | digit | (c == '+') | (c == '/')));
-        }
-
-        const auto& values = base64Values();
-        const auto* last = chars + length - 4;
-        const int v0 = values[last[0]], v1 = values[last[1]], v2 = values[last[2]], v3 = values[last[3]];
-
-        if (outside != 0 || (v0 | v1 | v2 | v3) < 0 || v0 == 64 || v1 == 64)
+        if (! scan.plainBeforeLast || ! last.valid)
         {
             if (! decodeForPacking (text, decoded))
                 return false;
@@ -233,7 +319,7 @@ public:
             return true;
         }
 
-        const auto bytes = length / 4 * 3 - (v2 == 64 ? 2 : (v3 == 64 ? 1 : 0));
+        const auto bytes = length / 4 * 3 - static_cast<size_t> (last.padding);
 
         if (bytes > CompactArrays::maxArrayValues)
             return false;
@@ -406,7 +492,7 @@ Drawing extractGesture (juce::XmlElement& e)
         {
             std::vector<std::uint8_t> starts;
 
-            if (! decodeForPacking (text, starts))
+            if (! decodeFlagsForPacking (text, starts))
                 continue;
 
             CompactArrays::writeStrokeStarts (d.startsField, starts);
