@@ -675,6 +675,9 @@ std::vector<int> stridesFor (const Extracted& ex, int maxSamples)
     return strides;
 }
 
+// Strides up to this read a whole array's text rather than the kept values one by one.
+constexpr size_t denseStride = 64;
+
 struct Payload
 {
     CompactArrays::Bytes bytes;
@@ -696,7 +699,7 @@ Payload writePayload (Extracted& ex, const std::vector<int>& strides, FitTrial* 
     // Keys are the field's kind followed by its encoded bytes; arrays and flags share table A.
     std::unordered_map<std::string, std::uint64_t> tableA, tableB;
     CompactArrays::Bytes scratch;
-    std::vector<float> kept;
+    std::vector<float> kept, whole;
 
     auto writeField = [&] (std::unordered_map<std::string, std::uint64_t>& table, char kind, const CompactArrays::Bytes& field)
     {
@@ -760,16 +763,25 @@ Payload writePayload (Extracted& ex, const std::vector<int>& strides, FitTrial* 
                     for (size_t k = 0; k < m; ++k)
                         kept.push_back (earlier.values[std::min (k * r, last)]);
                 }
+                else if (s <= denseStride)
+                {
+                    // Close strides touch every stretch of the text anyway: decoding it whole
+                    // streams through it instead of waiting on it a value at a time.
+                    array.copyTo (whole);
+
+                    for (size_t k = 0; k < m; ++k)
+                        kept.push_back (whole[std::min (k * s, n - 1)]);
+                }
                 else
                 {
                     for (size_t k = 0; k < m; ++k)
                         kept.push_back (array[std::min (k * s, n - 1)]);
+                }
 
-                    if (earlier.stride == 0)
-                    {
-                        earlier.stride = s;
-                        earlier.values = kept;
-                    }
+                if (earlier.stride == 0)
+                {
+                    earlier.stride = s;
+                    earlier.values = kept;
                 }
             }
 
@@ -854,24 +866,25 @@ public:
             const auto count = std::min (room - written, b - j);
             const auto* v = values->data() + j;
             auto* o = out + written;
-            // A segment spans at most one stride, far inside an int: the int form lets the
-            // loops below run several samples at a time.
+            // A segment spans at most one stride, far inside an int: the int form, index and
+            // all, lets the loops below run several samples at a time.
             const auto from = static_cast<int> (j - a);
+            const auto length = static_cast<int> (count);
 
             // Strides are powers of two, by which dividing is multiplying by the exact inverse.
             if (powerOfTwo)
             {
-                for (size_t i = 0; i < count; ++i)
+                for (int i = 0; i < length; ++i)
                 {
-                    const auto deviation = (va + rise * static_cast<double> (from + static_cast<int> (i)) * inverse) - static_cast<double> (v[i]);
+                    const auto deviation = (va + rise * static_cast<double> (from + i) * inverse) - static_cast<double> (v[i]);
                     o[i] = deviation * deviation;
                 }
             }
             else
             {
-                for (size_t i = 0; i < count; ++i)
+                for (int i = 0; i < length; ++i)
                 {
-                    const auto deviation = (va + rise * static_cast<double> (from + static_cast<int> (i)) / span) - static_cast<double> (v[i]);
+                    const auto deviation = (va + rise * static_cast<double> (from + i) / span) - static_cast<double> (v[i]);
                     o[i] = deviation * deviation;
                 }
             }
