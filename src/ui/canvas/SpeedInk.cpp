@@ -1,5 +1,6 @@
 #include "SpeedInk.h"
 
+#include "RibbonRaster.h"
 #include "ScopeSurface.h"
 
 #include <algorithm>
@@ -240,16 +241,16 @@ void paintSpine (juce::Graphics& g, const Spine& spine, juce::Colour colour, flo
     if (spine.points.empty())
         return;
 
+    // Filled as ribbon (spine, extra) outlines them, all three from one pass over the pixels.
+    std::vector<RibbonRaster::Layer> layers;
     const auto strength = std::isfinite (glow) ? glow : 0.0f;
     if (strength > 0.0f)
     {
-        g.setColour (ScopeSurface::atAlpha (colour, 0.5f * strength));
-        g.fillPath (ribbon (spine, 5.0f));
-        g.setColour (ScopeSurface::atAlpha (colour, strength));
-        g.fillPath (ribbon (spine, 2.0f));
+        layers.push_back ({ 5.0f, ScopeSurface::atAlpha (colour, 0.5f * strength) });
+        layers.push_back ({ 2.0f, ScopeSurface::atAlpha (colour, strength) });
     }
-    g.setColour (colour);
-    g.fillPath (ribbon (spine, 0.0f));
+    layers.push_back ({ 0.0f, colour });
+    RibbonRaster::paint (g, spine.points, spine.widths, layers);
 }
 
 juce::Point<float> padPoint (float width, float height, float x, float y)
