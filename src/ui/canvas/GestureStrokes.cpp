@@ -41,8 +41,10 @@ void forEachStroke (const GestureData& gesture, const ToScreen& toScreen,
 
         for (int k = first + 1; k < end; ++k)
         {
+            // Squared, to spare a hypot per sample: tens of thousands per paint.
             const auto p = at (k);
-            if (k == end - 1 || p.getDistanceFrom (last) >= spacing)
+            const auto dx = p.x - last.x, dy = p.y - last.y;
+            if (k == end - 1 || spacing <= 0.0f || dx * dx + dy * dy >= spacing * spacing)
             {
                 path.lineTo (p);
                 last = p;

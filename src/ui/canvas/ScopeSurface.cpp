@@ -367,8 +367,14 @@ void paintPhosphorTrail (juce::Graphics& g, const std::vector<TrailPiece>& piece
 void LayerCache::draw (juce::Graphics& g, juce::Rectangle<int> area,
                        const std::function<void (juce::Graphics&)>& render, float opacity)
 {
+    if (prepare (g, area, render))
+        paint (g, opacity);
+}
+
+bool LayerCache::prepare (juce::Graphics& g, juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& render)
+{
     if (area.getWidth() < 1 || area.getHeight() < 1)
-        return;
+        return false;
 
     const auto s = std::max (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto wantedWidth = juce::roundToInt (static_cast<float> (area.getWidth()) * s);
@@ -386,14 +392,47 @@ void LayerCache::draw (juce::Graphics& g, juce::Rectangle<int> area,
         }
         scale = s;
         valid = true;
+        ++renders;
     }
+    return true;
+}
 
-    if (opacity <= 0.0f)
+void LayerCache::paint (juce::Graphics& g, float opacity) const
+{
+    if (opacity <= 0.0f || ! image.isValid())
         return;
 
     const juce::Graphics::ScopedSaveState save (g);
     g.setOpacity (std::min (opacity, 1.0f));
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / s));
+    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void FlatLayers::draw (juce::Graphics& g, const LayerCache& lower, const LayerCache& upper)
+{
+    if (! lower.image.isValid() || ! upper.image.isValid() || lower.image.getBounds() != upper.image.getBounds()
+        || ! juce::exactlyEqual (lower.scale, upper.scale))
+    {
+        lower.paint (g, 1.0f);
+        upper.paint (g, 1.0f);
+        return;
+    }
+
+    if (! image.isValid() || image.getBounds() != lower.image.getBounds() || ! juce::exactlyEqual (scale, lower.scale)
+        || lowerRenders != lower.renders || upperRenders != upper.renders)
+    {
+        image = lower.image.createCopy();
+        {
+            juce::Graphics flat (image);
+            flat.drawImageAt (upper.image, 0, 0);
+        }
+        scale = lower.scale;
+        lowerRenders = lower.renders;
+        upperRenders = upper.renders;
+    }
+
+    const juce::Graphics::ScopedSaveState save (g);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
 }
 
 PageCrossfade::PageCrossfade (juce::Component& owner) : tween (owner)

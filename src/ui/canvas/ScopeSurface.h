@@ -70,11 +70,28 @@ struct LayerCache
     juce::Image image;
     float scale = 1.0f;
     bool valid = false;
+    unsigned renders = 0; // so that copies made of the image know when they are stale
 
     // Only the area's size counts: the layer covers the component from its origin. Renders first
     // when invalid or when the size or the pixel scale changed.
     void draw (juce::Graphics& g, juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& render,
                float opacity);
+
+    // draw in two halves: renders when needed (false when the area is empty), then blits.
+    bool prepare (juce::Graphics& g, juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& render);
+    void paint (juce::Graphics& g, float opacity) const;
+};
+
+// Two prepared layer caches as one picture, the upper over the lower: a frame that changes neither
+// blends one image instead of two. Made again from the caches' images, without rendering anything,
+// whenever either has rendered since. Owned by a canvas beside its caches.
+struct FlatLayers
+{
+    juce::Image image;
+    float scale = 1.0f;
+    unsigned lowerRenders = 0, upperRenders = 0;
+
+    void draw (juce::Graphics& g, const LayerCache& lower, const LayerCache& upper);
 };
 
 // Cross-fades the drawing layers for 140 ms when the active page changes. Owned by a canvas,

@@ -1,5 +1,6 @@
 #include "SpeedInk.h"
 
+#include "RibbonRaster.h"
 #include "ScopeSurface.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ std::vector<float> speedsOf (const TimedStroke& stroke)
 
     std::vector<double> lengths (n, 0.0);
     for (size_t k = 1; k < n; ++k)
-        lengths[k] = lengths[k - 1] + stroke.points[k - 1].getDistanceFrom (stroke.points[k]);
+        lengths[k] = lengths[k - 1] + distance (stroke.points[k - 1], stroke.points[k]);
 
     const auto& t = stroke.times;
     size_t windowStart = 0, windowEnd = 0;
@@ -91,6 +92,21 @@ std::vector<float> speedsOf (const TimedStroke& stroke)
         speeds[i] = static_cast<float> ((lengths[upper] - lengths[lower]) / std::max (minSpanMs, t[upper] - t[lower]));
     }
     return speeds;
+}
+
+double lengthOf (const TimedStroke& stroke)
+{
+    auto length = 0.0;
+    for (size_t k = 1; k < stroke.points.size(); ++k)
+        length += distance (stroke.points[k - 1], stroke.points[k]);
+    return length;
+}
+
+float widthFor (float meanSpeed, float speed)
+{
+    const auto r = speed > 0.0f ? meanSpeed / speed : std::numeric_limits<float>::max();
+    const auto width = defaultWidth * std::sqrt (r * std::sqrt (r)); // r^0.75, without pow's cost per sample
+    return std::isnan (width) ? defaultWidth : std::clamp (width, minWidth, maxWidth);
 }
 
 std::vector<float> widthsOf (const GestureData& gesture)
@@ -111,8 +127,7 @@ std::vector<float> widthsOf (const GestureData& gesture)
             continue;
 
         const auto stroke = timedStroke (gesture, first, end);
-        for (size_t k = 1; k < stroke.points.size(); ++k)
-            totalLength += stroke.points[k - 1].getDistanceFrom (stroke.points[k]);
+        totalLength += lengthOf (stroke);
         totalDuration += stroke.times.back() - stroke.times.front();
         strokes.push_back ({ first, speedsOf (stroke) });
     }
@@ -126,11 +141,7 @@ std::vector<float> widthsOf (const GestureData& gesture)
     {
         for (size_t k = 0; k < stroke.speeds.size(); ++k)
         {
-            const auto speed = stroke.speeds[k];
-            const auto r = speed > 0.0f ? meanSpeed / speed : std::numeric_limits<float>::max();
-            const auto width = defaultWidth * std::pow (r, 0.75f);
-            widths[static_cast<size_t> (stroke.first) + k] = std::isnan (width) ? defaultWidth
-                                                                                : std::clamp (width, minWidth, maxWidth);
+            widths[static_cast<size_t> (stroke.first) + k] = widthFor (meanSpeed, stroke.speeds[k]);
         }
     }
     return widths;
@@ -145,7 +156,7 @@ Spine spineOf (const std::vector<juce::Point<float>>& points, const float* width
 
     for (size_t i = 0; i < n; ++i)
     {
-        if (! spine.points.empty() && i + 1 < n && points[i].getDistanceFrom (spine.points.back()) < mergeDistance)
+        if (! spine.points.empty() && i + 1 < n && distance (points[i], spine.points.back()) < mergeDistance)
         {
             spine.widths.back() = std::max (spine.widths.back(), widths[i]);
             continue;
@@ -158,7 +169,7 @@ Spine spineOf (const std::vector<juce::Point<float>>& points, const float* width
     auto& w = spine.widths;
     std::vector<float> gaps (m, 0.0f); // gaps[k]: from point k - 1 to point k
     for (size_t k = 1; k < m; ++k)
-        gaps[k] = spine.points[k - 1].getDistanceFrom (spine.points[k]);
+        gaps[k] = distance (spine.points[k - 1], spine.points[k]);
 
     for (size_t k = 1; k < m; ++k)
         w[k] = std::max (w[k], w[k - 1] - maxTaper * gaps[k]);
@@ -240,16 +251,16 @@ void paintSpine (juce::Graphics& g, const Spine& spine, juce::Colour colour, flo
     if (spine.points.empty())
         return;
 
+    // Filled as ribbon (spine, extra) outlines them, all three from one pass over the pixels.
+    std::vector<RibbonRaster::Layer> layers;
     const auto strength = std::isfinite (glow) ? glow : 0.0f;
     if (strength > 0.0f)
     {
-        g.setColour (ScopeSurface::atAlpha (colour, 0.5f * strength));
-        g.fillPath (ribbon (spine, 5.0f));
-        g.setColour (ScopeSurface::atAlpha (colour, strength));
-        g.fillPath (ribbon (spine, 2.0f));
+        layers.push_back ({ 5.0f, ScopeSurface::atAlpha (colour, 0.5f * strength) });
+        layers.push_back ({ 2.0f, ScopeSurface::atAlpha (colour, strength) });
     }
-    g.setColour (colour);
-    g.fillPath (ribbon (spine, 0.0f));
+    layers.push_back ({ 0.0f, colour });
+    RibbonRaster::paint (g, spine.points, spine.widths, layers);
 }
 
 juce::Point<float> padPoint (float width, float height, float x, float y)

@@ -5,6 +5,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cmath>
+
 #include <vector>
 
 // Paints a gesture so that its drawing speed shows: slow pen, thick ink; fast pen, thin ink. The
@@ -39,6 +41,21 @@ TimedStroke timedStroke (const GestureData& gesture, int first, int end);
 
 // Unit lengths per ms at each point, averaged over +/- 20 ms but always over the neighbours.
 std::vector<float> speedsOf (const TimedStroke& stroke);
+
+// The distance between two points. Tens of thousands are summed per paint; the framework's
+// overflow-safe hypot is several times slower and unneeded for on-screen and unit coordinates.
+inline float distance (juce::Point<float> a, juce::Point<float> b)
+{
+    const auto dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt (dx * dx + dy * dy);
+}
+
+// The length of the stroke's path, in its own units.
+double lengthOf (const TimedStroke& stroke);
+
+// The ink width for a sample at `speed` in a gesture whose mean speed is `meanSpeed` (> 0):
+// default at the mean, thicker when slower, within minWidth..maxWidth; default when not a number.
+float widthFor (float meanSpeed, float speed);
 
 // One width per gesture sample. Relative to the gesture's own mean speed, so a drawing made slowly
 // throughout is no thicker than the same one made quickly; samples in no stroke keep the default.

@@ -1338,8 +1338,7 @@ GesturePad::GestureShare GesturePad::activeGestureShare() const
         if (end - first < 2)
             continue;
         const auto stroke = SpeedInk::timedStroke (gesture, first, end);
-        for (size_t k = 1; k < stroke.points.size(); ++k)
-            share.length += stroke.points[k - 1].getDistanceFrom (stroke.points[k]);
+        share.length += SpeedInk::lengthOf (stroke);
         share.duration += stroke.times.back() - stroke.times.front();
     }
     shareCache = share;
@@ -1365,9 +1364,7 @@ void GesturePad::paintLiveTrace (juce::Graphics& g) const
     for (const auto p : points)
         live.points.push_back ({ (p.x - plotLeft) / pw, (area.getBottom() - p.y) / ph });
 
-    auto length = 0.0, duration = times.back() - times.front();
-    for (size_t k = 1; k < live.points.size(); ++k)
-        length += live.points[k - 1].getDistanceFrom (live.points[k]);
+    auto length = SpeedInk::lengthOf (live), duration = times.back() - times.front();
 
     const auto share = activeGestureShare();
     length += share.length;
@@ -1378,9 +1375,7 @@ void GesturePad::paintLiveTrace (juce::Graphics& g) const
     std::vector<float> widths (points.size(), SpeedInk::defaultWidth);
     if (average > 0.0f)
         for (size_t k = 0; k < widths.size(); ++k)
-            widths[k] = speeds[k] > 0.0f ? std::clamp (SpeedInk::defaultWidth * std::pow (average / speeds[k], 0.75f),
-                                                       SpeedInk::minWidth, SpeedInk::maxWidth)
-                                         : SpeedInk::maxWidth;
+            widths[k] = SpeedInk::widthFor (average, speeds[k]);
 
     const auto colour = Theme::engineColour (activeEngine());
     const auto glow = Theme::skinPalette.strokeGlowAlpha;
@@ -1749,12 +1744,12 @@ void GesturePad::paint (juce::Graphics& g)
         strokeLayerDirty = true;
     }
 
-    groundLayer.draw (g, bounds, [this] (juce::Graphics& layer)
-                      {
-                          ++groundRenders;
-                          paintGroundLayer (layer);
-                      }, 1.0f);
-    pageFade.paintOutgoing (g, bounds);
+    // Both layers render (when stale) before either is shown: at rest they go on screen as one.
+    const auto shown = groundLayer.prepare (g, bounds, [this] (juce::Graphics& layer)
+                                            {
+                                                ++groundRenders;
+                                                paintGroundLayer (layer);
+                                            });
     noteUnderlay();
 
     if (strokeLayerDirty)
@@ -1762,13 +1757,24 @@ void GesturePad::paint (juce::Graphics& g)
         strokeLayer.valid = false;
         strokeLayerDirty = false;
     }
-    strokeLayer.draw (g, bounds, [this] (juce::Graphics& layer)
-                      {
-                          ++strokeRenders;
-                          paintSelectionHalo (layer);
-                          paintMirrorGuides (layer);
-                          renderStrokes (layer);
-                      }, pageFade.incomingOpacity());
+    strokeLayer.prepare (g, bounds, [this] (juce::Graphics& layer)
+                         {
+                             ++strokeRenders;
+                             paintSelectionHalo (layer);
+                             paintMirrorGuides (layer);
+                             renderStrokes (layer);
+                         });
+
+    if (shown && pageFade.isFading())
+    {
+        groundLayer.paint (g, 1.0f);
+        pageFade.paintOutgoing (g, bounds);
+        strokeLayer.paint (g, pageFade.incomingOpacity());
+    }
+    else if (shown)
+    {
+        flatLayers.draw (g, groundLayer, strokeLayer);
+    }
 
     paintLiveTrace (g);
     paintTimingBeads (g);

@@ -293,6 +293,7 @@ private:
     Motion::Ticker timingBeadFrames { *this, [this] { timingBeadTick(); } };
 
     ScopeSurface::LayerCache groundLayer, strokeLayer;
+    ScopeSurface::FlatLayers flatLayers; // both at rest, for frames that change neither
     int groundRenders = 0, strokeRenders = 0;
 
     // What the stroke layer draws under the drawings: the selection's halo (a stroke through every

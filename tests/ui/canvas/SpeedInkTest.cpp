@@ -4,6 +4,7 @@
 #include "ui/support/UiTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <vector>
@@ -228,6 +229,109 @@ TEST_P (SpeedInkPaint, CoreAndSoftEdgesInTheirAlphas)
     paint (plain, [&] (juce::Graphics& g) { SpeedInk::paintSpine (g, spine, colours.ink, 0.0f); });
     EXPECT_TRUE (near (plain.getPixelAt (35, 20), colours.ink, 3));
     EXPECT_TRUE (near (plain.getPixelAt (35, 22), ground(), 3)) << "no glow, no edge";
+}
+
+// A trace that winds round and crosses itself, its width swelling and thinning as a pen's would,
+// with a stretch where the pen sat still and a lone point.
+SpeedInk::Spine windingSpine()
+{
+    SpeedInk::Spine spine;
+    for (int k = 0; k < 700; ++k)
+    {
+        const auto t = static_cast<float> (k) * 0.012f;
+        spine.points.push_back ({ 100.0f + 80.0f * std::sin (t * 1.3f), 60.0f + 45.0f * std::sin (t * 2.1f + 0.4f) });
+        spine.widths.push_back (1.2f + 7.8f * (0.5f + 0.5f * std::sin (t * 3.7f)));
+    }
+    return spine;
+}
+
+// Each layer filled as its own outline, one after the other: what the speed ink must look like.
+void fillLayerByLayer (juce::Graphics& g, const SpeedInk::Spine& spine, juce::Colour colour, float glow)
+{
+    if (glow > 0.0f)
+    {
+        g.setColour (ScopeSurface::atAlpha (colour, 0.5f * glow));
+        g.fillPath (SpeedInk::ribbon (spine, 5.0f));
+        g.setColour (ScopeSurface::atAlpha (colour, glow));
+        g.fillPath (SpeedInk::ribbon (spine, 2.0f));
+    }
+    g.setColour (colour);
+    g.fillPath (SpeedInk::ribbon (spine, 0.0f));
+}
+
+// What a painter covers, measured: drawn four times finer and averaged back, so that edges show
+// the share of each pixel the shapes cover, wherever they overlap.
+juce::Image coverageOf (int width, int height, float scale, const std::function<void (juce::Graphics&)>& painter)
+{
+    constexpr int fine = 4;
+    auto big = UiTest::image (width * fine, height * fine, Theme::skinPalette.scopeTop.withAlpha (1.0f));
+    paint (big, [&] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (scale * fine)); painter (g); });
+    auto small = UiTest::image (width, height, juce::Colours::black);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            int sum[3] {};
+            for (int j = 0; j < fine; ++j)
+                for (int i = 0; i < fine; ++i)
+                {
+                    const auto c = big.getPixelAt (x * fine + i, y * fine + j);
+                    sum[0] += c.getRed();
+                    sum[1] += c.getGreen();
+                    sum[2] += c.getBlue();
+                }
+            constexpr int n = fine * fine;
+            small.setPixelAt (x, y, juce::Colour ((juce::uint8) ((sum[0] + n / 2) / n), (juce::uint8) ((sum[1] + n / 2) / n),
+                                                  (juce::uint8) ((sum[2] + n / 2) / n)));
+        }
+    return small;
+}
+
+TEST_P (SpeedInkPaint, TheSpineLooksAsItsOutlinesFilledLayerByLayer)
+{
+    const auto& colours = Theme::skinPalette;
+    struct Case
+    {
+        const char* name;
+        SpeedInk::Spine spine;
+        juce::Colour colour;
+        float glow;
+    };
+    const Case cases[] { { "glowing", windingSpine(), colours.engine1, 0.6f },
+                         { "plain", windingSpine(), colours.ink, 0.0f },
+                         { "see-through core", windingSpine(), colours.engine2.withAlpha (0.5f), 0.6f },
+                         { "sharp turns", { { { 30, 30 }, { 170, 40 }, { 40, 50 }, { 160, 90 }, { 150, 20 } }, { 9.0f, 1.2f, 6.0f, 3.0f, 9.0f } },
+                           colours.engine3, 0.6f },
+                         { "one point", { { { 100, 60 } }, { 6.0f } }, colours.engine4, 0.6f } };
+
+    for (const auto scale : { 1.0f, 2.0f })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + " at scale " + juce::String (scale));
+            const auto side = [scale] (int v) { return juce::roundToInt (static_cast<float> (v) * scale); };
+            auto painted = UiTest::image (side (200), side (120), ground());
+            const auto expected = coverageOf (side (200), side (120), scale, [&] (juce::Graphics& g) { fillLayerByLayer (g, c.spine, c.colour, c.glow); });
+            paint (painted, [&] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (scale)); SpeedInk::paintSpine (g, c.spine, c.colour, c.glow); });
+
+            // Edges are anti-aliased from the distance to the outline, which differs from the
+            // covered share by a few levels; a shift, a lost layer or a wrong width costs far more.
+            auto inked = 0, farApart = 0;
+            auto difference = 0.0;
+            for (int y = 0; y < expected.getHeight(); ++y)
+                for (int x = 0; x < expected.getWidth(); ++x)
+                {
+                    const auto a = expected.getPixelAt (x, y), b = painted.getPixelAt (x, y);
+                    if (near (a, ground(), 3) && near (b, ground(), 3))
+                        continue;
+                    ++inked;
+                    if (! near (a, b, 48))
+                        ++farApart;
+                    difference += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                                  + std::abs (a.getBlue() - b.getBlue());
+                }
+            ASSERT_GT (inked, side (20));
+            EXPECT_LT (difference / (3.0 * inked), 4.0) << "levels per channel, on average";
+            EXPECT_LE (farApart, inked / 100) << "only where two edges share a pixel";
+        }
 }
 
 TEST_P (SpeedInkPaint, TwoSampleStrokesPaintAndOneSampleStrokesDoNot)

@@ -311,8 +311,10 @@ TEST_F (GesturePadPaint, BeadsEvery8SamplesOnShortRangesAndNOver16OnLongOnesFor1
     setDisplayPosition (1.0f); // the engine's dot at the far end, clear of the beads
     const auto before = shot();
     const auto band = juce::Rectangle<int> (0, juce::roundToInt (at (0, 0.5f).y) - 5, pad->getWidth(), 10);
+    // A bead covers some 40 px; a lone pixel at the rim of the first, where the ink's end fades
+    // into the centre line, is no bead.
     const auto beadsIn = [&] (const juce::Image& image)
-    { return countBlobs (band, [&] (int x, int y) { return pixelChange (before, image, x, y) > 60; }); };
+    { return countBlobs (band, [&] (int x, int y) { return pixelChange (before, image, x, y) > 60; }, 4); };
 
     pad->showTimingBeads ({ { 1, 101 } });
     EXPECT_EQ (beadsIn (shot()), 13) << "1, 9, ... 97";

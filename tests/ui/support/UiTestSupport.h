@@ -249,8 +249,9 @@ inline int pixelChange (const juce::Image& a, const juce::Image& b, int x, int y
 }
 
 // Separate marks in an area: groups of pixels, touching sideways or diagonally, for which `marked`
-// holds. Dots, beads and line crossings are counted this way.
-inline int countBlobs (juce::Rectangle<int> area, const std::function<bool (int, int)>& marked)
+// holds. Dots, beads and line crossings are counted this way; groups under `minimumPixels` (stray
+// anti-aliased pixels at a mark's rim) are not counted when asked.
+inline int countBlobs (juce::Rectangle<int> area, const std::function<bool (int, int)>& marked, int minimumPixels = 1)
 {
     std::vector<bool> seen (static_cast<size_t> (area.getWidth() * area.getHeight()), false);
     const auto index = [&area] (int x, int y) { return static_cast<size_t> ((y - area.getY()) * area.getWidth() + x - area.getX()); };
@@ -261,13 +262,14 @@ inline int countBlobs (juce::Rectangle<int> area, const std::function<bool (int,
             if (seen[index (x, y)] || ! marked (x, y))
                 continue;
 
-            ++blobs;
+            int pixels = 0;
             std::vector<juce::Point<int>> open { { x, y } };
             seen[index (x, y)] = true;
             while (! open.empty())
             {
                 const auto p = open.back();
                 open.pop_back();
+                ++pixels;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
                     {
@@ -278,6 +280,8 @@ inline int countBlobs (juce::Rectangle<int> area, const std::function<bool (int,
                         open.push_back (q);
                     }
             }
+            if (pixels >= minimumPixels)
+                ++blobs;
         }
     return blobs;
 }
