@@ -295,13 +295,8 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
     out.lanePosition.store (static_cast<float> (used->position), std::memory_order_relaxed);
 
     const auto audible = bitSet (settings.audibleMask, static_cast<int> (e));
-    out.updateDisplay (*used, lane.smoothMs, audible && lane.enabled);
-
-    if (direction.wrapped || step.restarted || direction.newDriftTarget)
-        out.drift.newTarget();
-
-    out.drift.glide (settings.drift);
-    out.emit (lane, *used, audible, midi, sampleOffset, laneMidiRoom, incomingEnd);
+    out.play (lane, *used, audible, direction.wrapped || step.restarted || direction.newDriftTarget, settings.drift,
+              midi, sampleOffset, laneMidiRoom, incomingEnd);
 }
 
 void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,

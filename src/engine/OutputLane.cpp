@@ -61,8 +61,9 @@ void sendCc (juce::MidiBuffer& midi, int channel, int cc, int value, int sampleO
     std::memcpy (d + sizeof (juce::int32) + sizeof (juce::uint16), bytes, sizeof (bytes));
 }
 
-// Sends (channel, cc, value) unless it is what `last` says went out, and remembers it.
-void sendIfChanged (OutputLane::SentCc& last, juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset, bool atEnd) noexcept
+// Sends (channel, cc, value) unless it is what `last` says went out, and remembers it. Inline:
+// most ticks send nothing, and the check is a few compares.
+forcedinline void sendIfChanged (OutputLane::SentCc& last, juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset, bool atEnd) noexcept
 {
     const OutputLane::SentCc now { channel, cc, value };
 
@@ -126,7 +127,19 @@ void OutputLane::reset() noexcept
     currentStep.store (-1, std::memory_order_relaxed);
 }
 
-void OutputLane::updateDisplay (const ShapeSample& sample, float smoothMs, bool playing) noexcept
+void OutputLane::play (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
+                       float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+{
+    updateDisplay (sample, lane.smoothMs, audible && lane.enabled);
+
+    if (newDriftTarget)
+        drift.newTarget();
+
+    drift.glide (driftAmount);
+    emit (lane, sample, audible, midi, sampleOffset, midiRoom, incomingEnd);
+}
+
+forcedinline void OutputLane::updateDisplay (const ShapeSample& sample, float smoothMs, bool playing) noexcept
 {
     if (! (smoothMs > 0.0f) || ! playing)
     {
@@ -152,7 +165,7 @@ void OutputLane::updateDisplay (const ShapeSample& sample, float smoothMs, bool 
         displayWave.store (display.wave.process (sample.wave * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
 }
 
-void OutputLane::emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
+forcedinline void OutputLane::emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
                        juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
 {
     appendsAtEnd = sampleOffset >= incomingEnd;
@@ -165,7 +178,7 @@ void OutputLane::emit (const EngineSettings::Lane& lane, const ShapeSample& samp
     sendGap = midi.data.size() == used ? std::min (sendGap, 1) + 1 : 1;
 }
 
-void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
+forcedinline void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
                         juce::MidiBuffer& midi, int sampleOffset, bool maySend) noexcept
 {
     // Inside Live the mapping device learns from this CC whether the lane swings both ways; it
