@@ -348,6 +348,18 @@ public:
         return v;
     }
 
+    // Asks for the text of value k to be brought in, for reads that skip through the text faster
+    // than the processor would guess.
+    void prefetch (size_t k) const noexcept
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        if (inPlace)
+            __builtin_prefetch (chars + 4 * k / 3 * 4);
+#else
+        juce::ignoreUnused (k);
+#endif
+    }
+
     // Every value into out, which keeps its storage from call to call, each passed through
     // treat on the way.
     template <typename Treat>
@@ -774,8 +786,15 @@ Payload writePayload (Extracted& ex, const std::vector<int>& strides, FitTrial* 
                 }
                 else
                 {
+                    // Each value lies in a stretch of its own: a few are asked for ahead, so that
+                    // the waits for them overlap.
+                    constexpr size_t ahead = 16;
+
                     for (size_t k = 0; k < m; ++k)
+                    {
+                        array.prefetch (std::min ((k + ahead) * s, n - 1));
                         kept.push_back (array[std::min (k * s, n - 1)]);
+                    }
                 }
 
                 if (earlier.stride == 0)
