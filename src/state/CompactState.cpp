@@ -360,15 +360,12 @@ public:
 #endif
     }
 
-    // Every value into out, which keeps its storage from call to call, each passed through
-    // treat on the way.
-    template <typename Treat>
-    void copyTo (std::vector<float>& out, Treat treat) const
+    // Every value into out, which keeps its storage from call to call.
+    void copyTo (std::vector<float>& out) const
     {
         if (! inPlace)
         {
-            out.resize (count);
-            std::transform (decoded.begin(), decoded.end(), out.begin(), treat);
+            out = decoded;
             return;
         }
 
@@ -404,14 +401,6 @@ public:
                 const auto bits = juce::ByteOrder::littleEndianInt (&v);
                 std::memcpy (&v, &bits, sizeof (v));
             }
-
-        for (auto& v : out)
-            v = treat (v);
-    }
-
-    void copyTo (std::vector<float>& out) const
-    {
-        copyTo (out, [] (float f) { return f; });
     }
 
 private:
@@ -853,6 +842,20 @@ float treated (float v)
     return std::isfinite (v) ? std::clamp (v, 0.0f, 1.0f) : 0.5f;
 }
 
+// Gesture values lie inside 0..1 nearly always, which one quick pass tells; only then are they
+// left as treated() would leave them.
+void treatAll (std::vector<float>& values)
+{
+    unsigned outside = 0;
+
+    for (const auto v : values)
+        outside |= static_cast<unsigned> (! ((v >= 0.0f) & (v <= 1.0f)));
+
+    if (outside != 0)
+        for (auto& v : values)
+            v = treated (v);
+}
+
 // Walks the squared deviations of one drawing's thinning in the order they are summed: x's
 // segments, then y's, each segment's inner samples in order.
 class DeviationCursor
@@ -928,7 +931,8 @@ private:
 
             if (s > 1)
             {
-                array.copyTo (*buffer, [] (float f) { return treated (f); });
+                array.copyTo (*buffer);
+                treatAll (*buffer);
 
                 values = buffer;
                 n = array.size();
