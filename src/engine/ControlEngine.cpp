@@ -201,10 +201,32 @@ void ControlEngine::updatePlans (const EngineSettings& settings, double lengthBe
     }
 }
 
-forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+forcedinline ControlEngine::LaneBlock ControlEngine::laneBlock (std::size_t laneIndex, const ShapeSnapshot& snapshot,
+                                                  const EngineSettings& settings) const noexcept
+{
+    LaneBlock b;
+    b.lane = std::min (laneIndex, lanes.size() - 1);
+    const auto& lane = settings.lanes[b.lane];
+    b.engine = index (lane.engine, numEngines);
+    b.lfo = settings.engineModes[b.engine] == 1;
+    b.followsPen = ! b.lfo && static_cast<int> (b.engine) == std::clamp (snapshot.activeEngine, 0, numEngines - 1);
+    b.audible = bitSet (settings.audibleMask, static_cast<int> (b.engine));
+    b.ownPlace = ! juce::exactlyEqual (lane.clockMultiplier, 1.0) || ! juce::exactlyEqual (lane.phase, 0.0);
+
+    // A lane that sent at the last tick may not send at this one. Without smoothing, and with no
+    // quantise hold to catch, nothing the rest of the tick works out (the sample, the readouts,
+    // the CC value) outlives the next tick, which works it all out again; only the block's last
+    // tick must, since its values are the ones published. Not so where the pen alone gives an
+    // empty gesture something to play: a tick that plays keeps its value for the ticks after it
+    // that have nothing.
+    b.mayRest = ! (lane.smoothMs > 0.0f) && ! (lane.quantiseBeats > 0.0) && ! (b.followsPen && snapshot.curves[b.engine].x.empty());
+    return b;
+}
+
+forcedinline void ControlEngine::playLane (const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
                                            const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset, bool publishes) noexcept
 {
-    const auto l = std::min (laneIndex, lanes.size() - 1);
+    const auto l = block.lane;
     const auto& lane = settings.lanes[l];
     auto& out = lanes[l];
 
@@ -216,7 +238,7 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
     input.beatPosition = step.beatPosition;
     input.direction = lane.direction;
 
-    if (! juce::exactlyEqual (lane.clockMultiplier, 1.0) || ! juce::exactlyEqual (lane.phase, 0.0))
+    if (block.ownPlace)
     {
         input.lanePosition = step.absolute * lane.clockMultiplier + lane.phase;
         input.previousLanePosition = step.previousAbsolute * lane.clockMultiplier + lane.phase;
@@ -233,19 +255,9 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
 
     const auto direction = directions[l].advance (input, snapshot.sequences[l]);
     out.currentStep.store (direction.step, std::memory_order_relaxed);
+    const auto e = block.engine;
 
-    const auto e = index (lane.engine, numEngines);
-    const auto lfo = settings.engineModes[e] == 1;
-    const auto followsPen = ! lfo && static_cast<int> (e) == std::clamp (snapshot.activeEngine, 0, numEngines - 1);
-
-    // A lane that sent at the last tick may not send at this one. Without smoothing, and with no
-    // quantise hold to catch, nothing the rest of the tick works out (the sample, the readouts,
-    // the CC value) outlives the next tick, which works it all out again; only the block's last
-    // tick must, since its values are the ones published. Not so where the pen alone gives an
-    // empty gesture something to play: a tick that plays keeps its value for the ticks after it
-    // that have nothing.
-    if (! publishes && ! out.maySendNow() && ! (lane.smoothMs > 0.0f) && ! (lane.quantiseBeats > 0.0)
-        && ! (followsPen && snapshot.curves[e].x.empty()))
+    if (block.mayRest && ! publishes && ! out.maySendNow())
     {
         out.hold.holdValid = false;
 
@@ -257,11 +269,11 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
         return;
     }
 
-    auto fresh = ShapeSampler::sample (snapshot.curves[e], lfo, direction.position, waveHints[l]);
+    auto fresh = ShapeSampler::sample (snapshot.curves[e], block.lfo, direction.position, waveHints[l]);
 
     // A lane reading the engine being drawn follows the pen, its delay behind, even before the
     // gesture holds anything.
-    if (followsPen)
+    if (block.followsPen)
     {
         if (const auto& pen = cursorBack (lane.delayMs); pen.live)
         {
@@ -294,8 +306,7 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
 
     out.lanePosition.store (static_cast<float> (used->position), std::memory_order_relaxed);
 
-    const auto audible = bitSet (settings.audibleMask, static_cast<int> (e));
-    out.play (lane, *used, audible, direction.wrapped || step.restarted || direction.newDriftTarget, settings.drift,
+    out.play (lane, *used, block.audible, direction.wrapped || step.restarted || direction.newDriftTarget, settings.drift,
               midi, sampleOffset, laneMidiRoom, incomingEnd);
 }
 
@@ -366,6 +377,10 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     // plays, their ticks before the last only move the running fields on.
     const auto placeAtLastTick = playing;
     auto p = tickPosition (tickCount);
+    std::array<LaneBlock, numLanes> laneBlocks;
+
+    for (std::size_t l = 0; l < lanes.size(); ++l)
+        laneBlocks[l] = laneBlock (l, snapshot, settings);
 
     for (auto first = true; p < end; first = false)
     {
@@ -445,7 +460,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
             const auto step = laneClocks[l].tick (lanePlans[l], timing);
-            playLane (l, snapshot, settings, step, midi, offset, last);
+            playLane (laneBlocks[l], snapshot, settings, step, midi, offset, last);
         }
 
         ringWrite = (ringWrite + 1) % ringSize;
@@ -470,5 +485,5 @@ void ControlEngine::processBypassed (const juce::MidiBuffer& midi) noexcept
 void ControlEngine::runLane (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings,
                              const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
-    playLane (lane, snapshot, settings, step, midi, sampleOffset, true);
+    playLane (laneBlock (lane, snapshot, settings), snapshot, settings, step, midi, sampleOffset, true);
 }

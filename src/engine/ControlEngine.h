@@ -117,9 +117,23 @@ private:
     int incomingEnd = 0; // the time of the last event the block's buffer came with
     std::array<double, numLanes> quantiseInverses {}; // ExactMath::exactInverse of each lane's grid, per block
 
+    // What a lane's ticks take from the block's snapshot and settings, worked out once per block.
+    struct LaneBlock
+    {
+        std::size_t lane = 0;
+        std::size_t engine = 0;
+        bool lfo = false;
+        bool followsPen = false;    // reads the engine being drawn, as a gesture
+        bool audible = true;
+        bool ownPlace = false;      // a clock multiplier or phase moves the lane off its clock's place
+        bool mayRest = false;       // a tick that may not send can skip its sample (see playLane)
+    };
+
+    LaneBlock laneBlock (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings) const noexcept;
+
     // runLane's body, inlined into the block's loop so that the step's fields pass in registers.
     // publishes: the tick's values are read after it (the block's last tick, or a lone one).
-    void playLane (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+    void playLane (const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
                    const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset, bool publishes) noexcept;
 
     void updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept;

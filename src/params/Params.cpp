@@ -274,16 +274,19 @@ TovrelModeStore tovrelModeStore (juce::AudioProcessorValueTreeState& state)
 //==============================================================================
 namespace
 {
+// What a parameter missing from the layout reads as, so that the loads need no check.
+const std::atomic<float> missingValue { 0.0f };
+
 const std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
     const auto* value = state.getRawParameterValue (id);
     jassert (value != nullptr); // the reader is only meant for the plug-in's own layout
-    return value;
+    return value != nullptr ? value : &missingValue;
 }
 
 float load (const std::atomic<float>* value) noexcept
 {
-    return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
+    return value->load (std::memory_order_relaxed);
 }
 
 // The raw value taken to the nearest integer, ties to even (the default rounding mode), still as
