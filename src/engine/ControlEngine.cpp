@@ -394,6 +394,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         timing.jumped = jumpPending;
         timing.beatsPerTick = beatsPerTick;
         jumpPending = false;
+        const auto beat = PlaybackClock::clampedBeat (timing);
 
         retrigger.applyEventsUpTo (offset);
 
@@ -440,16 +441,16 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         if (placeAtLastTick && ! last)
         {
             for (std::size_t e = 0; e < engineClocks.size(); ++e)
-                engineClocks[e].advance (enginePlans[e], timing);
+                engineClocks[e].advance (enginePlans[e], timing, beat);
 
-            displayClock.advance (enginePlans[static_cast<std::size_t> (active)], timing);
+            displayClock.advance (enginePlans[static_cast<std::size_t> (active)], timing, beat);
         }
         else
         {
             for (std::size_t e = 0; e < engineClocks.size(); ++e)
-                engineClocks[e].tick (enginePlans[e], timing);
+                engineClocks[e].tick (enginePlans[e], timing, beat);
 
-            displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing);
+            displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing, beat);
         }
 
         auto& entry = cursorRing[static_cast<std::size_t> (ringWrite)];
@@ -459,7 +460,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
-            const auto step = laneClocks[l].tick (lanePlans[l], timing);
+            const auto step = laneClocks[l].tick (lanePlans[l], timing, beat);
             playLane (laneBlocks[l], snapshot, settings, step, midi, offset, last);
         }
 

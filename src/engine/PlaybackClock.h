@@ -53,6 +53,13 @@ public:
     // The same from a plan made with the tick's settings, rate and timing.beatsPerTick.
     PlayheadStep tick (const Plan& plan, const TickTiming& timing) noexcept;
 
+    // The host beat as every clock takes it, clamped into the range a clock keeps (NaN reads as
+    // 0 here; a synced clock tests timing.hostBeat itself for it). The same for all clocks in a
+    // tick, so block processing works it out once and passes it to the overloads below.
+    static double clampedBeat (const TickTiming& timing) noexcept;
+
+    PlayheadStep tick (const Plan& plan, const TickTiming& timing, double hostBeat) noexcept;
+
     // Moves the running state (and the host beat and stop memory) on by one tick as tick()
     // does, without working out the place in the loop or anything a tick returns. For a clock
     // whose place is only read after its block: when the block's last tick is a tick() and
@@ -60,6 +67,7 @@ public:
     // it, since a playing clock's place depends on nothing but its running state and that
     // tick's host beat. Audio thread.
     void advance (const Plan& plan, const TickTiming& timing) noexcept;
+    void advance (const Plan& plan, const TickTiming& timing, double hostBeat) noexcept;
 
     // Takes the running state of an engine's clock when it differs from ours and then reports
     // the next tick as a restart, so a follower jumps to its engine's place cleanly. Returns
@@ -201,12 +209,18 @@ forcedinline PlaybackClock::Move PlaybackClock::move (const Plan& plan, const Ti
         return Move::stopped;
     }
 
+    // The anchor stays a number within maxBeats: the host beat here is one, and so is every
+    // anchor that block processing or a follow sets; only the held move can leave the range.
     if (running.reanchorRequested)
+    {
         running.anchorBeat = hostBeat;
+    }
     else if (running.held && hasLastHostBeat)
+    {
         running.anchorBeat += hostBeat - lastHostBeat; // the anchor moves with the host, so the place stays put
+        running.anchorBeat = std::clamp (PlaybackClockDetail::finiteOr (running.anchorBeat, 0.0), -PlaybackClockDetail::maxBeats, PlaybackClockDetail::maxBeats);
+    }
 
-    running.anchorBeat = std::clamp (PlaybackClockDetail::finiteOr (running.anchorBeat, 0.0), -PlaybackClockDetail::maxBeats, PlaybackClockDetail::maxBeats);
     running.resetRequested = false;
     running.reanchorRequested = false;
 
@@ -217,18 +231,32 @@ forcedinline PlaybackClock::Move PlaybackClock::move (const Plan& plan, const Ti
     return Move::playing;
 }
 
+inline double PlaybackClock::clampedBeat (const TickTiming& timing) noexcept
+{
+    return PlaybackClockDetail::clampOr (timing.hostBeat, -PlaybackClockDetail::maxBeats, PlaybackClockDetail::maxBeats, 0.0);
+}
+
 inline void PlaybackClock::advance (const Plan& plan, const TickTiming& timing) noexcept
+{
+    advance (plan, timing, clampedBeat (timing));
+}
+
+inline void PlaybackClock::advance (const Plan& plan, const TickTiming& timing, double hostBeat) noexcept
 {
     restartPending = false;
     auto continuous = false;
-    move (plan, timing, PlaybackClockDetail::clampOr (timing.hostBeat, -PlaybackClockDetail::maxBeats, PlaybackClockDetail::maxBeats, 0.0), continuous);
+    move (plan, timing, hostBeat, continuous);
 }
 
 forcedinline PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing) noexcept
 {
+    return tick (plan, timing, clampedBeat (timing));
+}
+
+forcedinline PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTiming& timing, double hostBeat) noexcept
+{
     const auto loopStart = plan.loopStart;
     const auto loopEnd = plan.loopEnd;
-    const auto hostBeat = PlaybackClockDetail::clampOr (timing.hostBeat, -PlaybackClockDetail::maxBeats, PlaybackClockDetail::maxBeats, 0.0);
 
     const auto r = restartPending;
     restartPending = false;
