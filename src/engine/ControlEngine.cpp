@@ -105,7 +105,7 @@ const ControlEngine::CursorSample& ControlEngine::cursorBack (int ticks) const n
     return cursorRing[static_cast<std::size_t> ((ringWrite + ringSize - d) % ringSize)];
 }
 
-void ControlEngine::applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,
+forcedinline void ControlEngine::applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,
                                     const std::array<bool, numEngines>& restart,
                                     const std::array<bool, numEngines>& held) noexcept
 {
@@ -140,7 +140,7 @@ void ControlEngine::applyRetrigger (PlaybackClock& clock, int engine, const Engi
     clock.running.held = held[e];
 }
 
-void ControlEngine::followEngine (PlaybackClock& follower, int& followed, int engine) noexcept
+forcedinline void ControlEngine::followEngine (PlaybackClock& follower, int& followed, int engine) noexcept
 {
     if (engine == followed)
         return;

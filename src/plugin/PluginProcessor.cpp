@@ -144,29 +144,29 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     if (engine.currentSnapshot == nullptr)
         return;
 
-    // The conversion of the parameters runs again only when one of them changed.
+    // The conversion of the parameters, with Live's fixed CCs, runs again only when one of them
+    // changed.
     if (const auto raw = reader.readRaw(); ! (blockSettingsValid && raw.sameBits (blockRaw)))
     {
         blockRaw = raw;
         blockSettings = Params::Reader::convert (raw);
         blockSettingsValid = true;
-    }
 
-    auto settings = blockSettings;
-    settings.audibleMask = controller.getAudibleMask();
-
-    if (hostedByLiveOrMax)
-    {
-        for (int i = 0; i < ControlEngine::numLanes; ++i)
+        if (hostedByLiveOrMax)
         {
-            auto& lane = settings.lanes[static_cast<std::size_t> (i)];
-            lane.cc = liveValueCc + i;
-            lane.splitCc = -1;
-            lane.polarityCc = livePolarityCc + i;
+            for (int i = 0; i < ControlEngine::numLanes; ++i)
+            {
+                auto& lane = blockSettings.lanes[static_cast<std::size_t> (i)];
+                lane.cc = liveValueCc + i;
+                lane.splitCc = -1;
+                lane.polarityCc = livePolarityCc + i;
+            }
         }
     }
 
-    engine.processBlock (*engine.currentSnapshot, settings, HostPosition::fromPlayHead (getPlayHead()),
+    blockSettings.audibleMask = controller.getAudibleMask();
+
+    engine.processBlock (*engine.currentSnapshot, blockSettings, HostPosition::fromPlayHead (getPlayHead()),
                          liveCursor, midi, audio.getNumSamples());
 }
 

@@ -93,7 +93,11 @@ public:
 
     // Switches the save format (compact inside Live or Max) of an instance already made; the
     // host detection of a new instance is forced through HostDetect instead.
-    void forceHostedByLiveOrMaxForTests (bool hosted) noexcept { hostedByLiveOrMax = hosted; }
+    void forceHostedByLiveOrMaxForTests (bool hosted) noexcept
+    {
+        hostedByLiveOrMax = hosted;
+        blockSettingsValid = false; // the block settings hold Live's fixed CCs or not
+    }
 
     // Instances made while a seed is set start from the drawings of that seed instead of random
     // ones, so that tests painting a fresh instance see the same pixels every run; no seed
