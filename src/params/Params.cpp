@@ -371,12 +371,6 @@ Reader::Reader (juce::AudioProcessorValueTreeState& state)
     }
 }
 
-bool Reader::RawValues::sameBits (const RawValues& other) const noexcept
-{
-    static_assert (sizeof (RawValues) == sizeof (float) * (9 + 17 * EngineSettings::numLanes + 4 * EngineSettings::numEngines));
-    return std::memcmp (this, &other, sizeof (RawValues)) == 0;
-}
-
 EngineSettings Reader::read() const noexcept
 {
     return convert (readRaw());

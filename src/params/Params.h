@@ -104,8 +104,6 @@ public:
         float timing, rate, loopLength, swingAmount, swingGrid, retriggerSource, retriggerMode, retrigger, drift;
         std::array<RawLane, EngineSettings::numLanes> lanes;
         std::array<RawEngine, EngineSettings::numEngines> engines;
-
-        bool sameBits (const RawValues& other) const noexcept;
     };
 
     // Fills every field but audibleMask. No allocation, no lookup by ID; any thread.

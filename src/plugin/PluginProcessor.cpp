@@ -68,6 +68,7 @@ TovrelLfoProcessor::TovrelLfoProcessor()
     , hostedByLiveOrMax (HostDetect::isLiveOrMax())
     , parameters (*this, nullptr, "PlemetLFO", Params::createParameterLayout())
     , reader (parameters)
+    , paramChanges (parameters)
     , controller (liveCursor, [this] { publishSnapshot(); })
     , bank (parameters, controller)
 {
@@ -144,12 +145,11 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     if (engine.currentSnapshot == nullptr)
         return;
 
-    // The conversion of the parameters, with Live's fixed CCs, runs again only when one of them
+    // The parameters are read and converted, with Live's fixed CCs, again only after one of them
     // changed.
-    if (const auto raw = reader.readRaw(); ! (blockSettingsValid && raw.sameBits (blockRaw)))
+    if (paramChanges.take() || ! blockSettingsValid)
     {
-        blockRaw = raw;
-        blockSettings = Params::Reader::convert (raw);
+        blockSettings = Params::Reader::convert (reader.readRaw());
         blockSettingsValid = true;
 
         if (hostedByLiveOrMax)

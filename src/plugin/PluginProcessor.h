@@ -6,6 +6,7 @@
 #include "model/LiveCursor.h"
 #include "model/SnapshotExchange.h"
 #include "model/TovrelController.h"
+#include "params/ParamChanges.h"
 #include "params/Params.h"
 #include "state/CompactSessionCache.h"
 #include "state/HostState.h"
@@ -116,13 +117,13 @@ private:
     bool hostedByLiveOrMax = false;
     juce::AudioProcessorValueTreeState parameters;
     Params::Reader reader;
+    ParamChanges paramChanges;
     SnapshotExchange snapshots;
     LiveCursor liveCursor;
     ControlEngine engine;
     MapTargetNames mapTargets; // the device's replies, written by the audio thread
     int midiRoom = 0;
-    // The audio thread's last parameter values and what they convert to.
-    Params::Reader::RawValues blockRaw {};
+    // What the audio thread's last parameter values convert to.
     EngineSettings blockSettings;
     bool blockSettingsValid = false;
     std::atomic<bool> growMidiBuffer { false }; // set by prepareToPlay, taken by the next block
