@@ -398,7 +398,18 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
         retrigger.applyEventsUpTo (offset);
 
-        if (first || holdFollowsInput || retrigger.pendingRestarts != 0)
+        if (first && ! holdFollowsInput && retrigger.pendingRestarts == 0)
+        {
+            // What the general case below comes to with no restart due and no hold to follow.
+            for (auto& clock : engineClocks)
+                clock.running.held = false;
+
+            displayClock.running.held = false;
+
+            for (auto& clock : laneClocks)
+                clock.running.held = false;
+        }
+        else if (first || holdFollowsInput || retrigger.pendingRestarts != 0)
         {
             std::array<bool, numEngines> restart {};
             std::array<bool, numEngines> held {};
