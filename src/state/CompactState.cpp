@@ -1,5 +1,6 @@
 #include "CompactState.h"
 
+#include "Base64Blocks.h"
 #include "CompactArrays.h"
 #include "StateTree.h"
 #include "SafeXml.h"
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+
+#include <zlib.h>
 
 namespace CompactState
 {
@@ -180,6 +183,105 @@ bool decodeForPacking (const juce::String& text, std::vector<Value>& result)
     return true;
 }
 
+// A base64 text's length, and whether every character before its last group is in the alphabet
+// proper (no '='), found in one pass: the length is taken a few kilobytes at a time, and each
+// piece checked while it is still in the cache.
+struct Base64Scan
+{
+    size_t length = 0;
+    bool plainBeforeLast = true;
+};
+
+Base64Scan scanBase64 (const unsigned char* chars)
+{
+    constexpr size_t piece = 4096;
+    Base64Scan scan;
+    size_t checked = 0;
+    std::uint8_t outside = 0;
+
+    for (;;)
+    {
+        const auto got = strnlen (reinterpret_cast<const char*> (chars + scan.length), piece);
+        scan.length += got;
+
+        // The last four characters seen may be the last group, which its reader checks.
+        const auto upTo = std::max (checked, scan.length >= 4 ? scan.length - 4 : size_t {});
+
+        // Kept a byte wide, so the loop runs sixteen characters at a time.
+        for (auto i = checked; i < upTo; ++i)
+        {
+            const auto c = chars[i];
+            const auto letter = static_cast<unsigned char> ((c | 0x20) - 'a') < 26;
+            const auto digit = static_cast<unsigned char> (c - '0') < 10;
+            outside |= static_cast<std::uint8_t> (! (letter | digit | (c == '+') | (c == '/')));
+        }
+
+        checked = upTo;
+
+        if (got < piece)
+            break;
+    }
+
+    scan.plainBeforeLast = outside == 0;
+    return scan;
+}
+
+// The last group of a base64 text, which may end in '=': not valid with a character outside the
+// alphabet or '=' first or second; a third '=' leaves one byte, a fourth two. Its bits count '='
+// as zero.
+struct LastGroup
+{
+    bool valid = false;
+    int padding = 0; // the '=' at its end
+    std::uint32_t bits = 0;
+};
+
+LastGroup readLastGroup (const unsigned char* group)
+{
+    const auto& values = base64Values();
+    const int v0 = values[group[0]], v1 = values[group[1]], v2 = values[group[2]], v3 = values[group[3]];
+    LastGroup last;
+
+    if ((v0 | v1 | v2 | v3) < 0 || v0 == 64 || v1 == 64)
+        return last;
+
+    last.valid = true;
+    last.padding = v2 == 64 ? 2 : (v3 == 64 ? 1 : 0);
+    last.bits = (static_cast<std::uint32_t> (v0) << 18) | (static_cast<std::uint32_t> (v1) << 12)
+                | (static_cast<std::uint32_t> (v2 & 63) << 6) | static_cast<std::uint32_t> (v3 & 63);
+    return last;
+}
+
+// Stroke-start flags for packing, as decodeForPacking reads them: text with '=' only at its end
+// goes in bulk, anything else the careful way.
+bool decodeFlagsForPacking (const juce::String& text, std::vector<std::uint8_t>& flags)
+{
+    const auto* chars = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
+    const auto scan = scanBase64 (chars);
+
+    if (scan.length == 0 || scan.length % 4 != 0 || ! scan.plainBeforeLast)
+        return decodeForPacking (text, flags);
+
+    const auto groups = scan.length / 4;
+    const auto last = readLastGroup (chars + scan.length - 4);
+
+    if (! last.valid)
+        return decodeForPacking (text, flags);
+
+    const auto bytes = 3 * groups - static_cast<size_t> (last.padding);
+
+    if (bytes > CompactArrays::maxArrayValues)
+        return false;
+
+    flags.resize (3 * groups);
+    Base64Blocks::decode (chars, groups - 1, flags.data());
+    flags[3 * groups - 3] = static_cast<std::uint8_t> (last.bits >> 16);
+    flags[3 * groups - 2] = static_cast<std::uint8_t> (last.bits >> 8);
+    flags[3 * groups - 1] = static_cast<std::uint8_t> (last.bits);
+    flags.resize (bytes);
+    return true;
+}
+
 // One gesture array as the state holds it, base64 of little-endian floats, read where it lies
 // rather than decoded up front: a full state holds millions of values, and the search reads only
 // a few of them per tier. Text with '=' anywhere but the last group is decoded in full instead.
@@ -191,7 +293,8 @@ public:
     {
         source = text;
         chars = reinterpret_cast<const unsigned char*> (source.toRawUTF8());
-        const auto length = std::strlen (reinterpret_cast<const char*> (chars));
+        const auto scan = scanBase64 (chars);
+        const auto length = scan.length;
 
         if (length % 4 != 0 || length / 4 * 3 > CompactArrays::maxArrayValues + 2)
             return false;
@@ -205,23 +308,9 @@ public:
             return true;
         }
 
-        // Every character before the last group in the alphabet proper (no '=').
-        // Kept a byte wide, so the loop runs sixteen characters at a time.
-        std::uint8_t outside = 0;
+        const auto last = readLastGroup (chars + length - 4);
 
-        for (size_t i = 0; i + 4 < length; ++i)
-        {
-            const auto c = chars[i];
-            const auto letter = static_cast<unsigned char> ((c | 0x20) - 'a') < 26;
-            const auto digit = static_cast<unsigned char> (c - '0') < 10;
-            outside |= static_cast<std::uint8_t> (! (letter | digit | (c == '+') | (c == '/')));
-        }
-
-        const auto& values = base64Values();
-        const auto* last = chars + length - 4;
-        const int v0 = values[last[0]], v1 = values[last[1]], v2 = values[last[2]], v3 = values[last[3]];
-
-        if (outside != 0 || (v0 | v1 | v2 | v3) < 0 || v0 == 64 || v1 == 64)
+        if (! scan.plainBeforeLast || ! last.valid)
         {
             if (! decodeForPacking (text, decoded))
                 return false;
@@ -230,13 +319,14 @@ public:
             return true;
         }
 
-        const auto bytes = length / 4 * 3 - (v2 == 64 ? 2 : (v3 == 64 ? 1 : 0));
+        const auto bytes = length / 4 * 3 - static_cast<size_t> (last.padding);
 
         if (bytes > CompactArrays::maxArrayValues)
             return false;
 
         inPlace = true;
         count = bytes / 4;
+        groups = length / 4;
         return true;
     }
 
@@ -263,49 +353,48 @@ public:
     template <typename Treat>
     void copyTo (std::vector<float>& out, Treat treat) const
     {
-        out.resize (count);
-
         if (! inPlace)
         {
+            out.resize (count);
             std::transform (decoded.begin(), decoded.end(), out.begin(), treat);
             return;
         }
 
-        // Three floats are twelve bytes, four groups: as 32-bit numbers, first byte highest, they
-        // are the groups' bits laid end to end, and each float's bits are one of them reversed.
-        // The pointers are local so that the stores, which may alias anything, do not make the
-        // loop read them again.
-        const auto* const pairs = pairTable().data();
-        const auto* c = chars;
-        auto* v = out.data();
-        const auto triples = count / 3;
-
-        auto bitsAt = [pairs] (const unsigned char* group)
+        if (count == 0)
         {
-            std::uint16_t first, second;
-            std::memcpy (&first, group, sizeof (first));
-            std::memcpy (&second, group + 2, sizeof (second));
-            return (static_cast<std::uint32_t> (pairs[first]) << 12) | pairs[second];
-        };
-
-        auto put = [treat] (float* to, std::uint32_t highFirst)
-        {
-            const auto bits = juce::ByteOrder::swap (highFirst);
-            float f;
-            std::memcpy (&f, &bits, sizeof (f));
-            *to = treat (f);
-        };
-
-        for (size_t t = 0; t < triples; ++t, c += 16, v += 3)
-        {
-            const auto g0 = bitsAt (c), g1 = bitsAt (c + 4), g2 = bitsAt (c + 8), g3 = bitsAt (c + 12);
-            put (v, (g0 << 8) | (g1 >> 16));
-            put (v + 1, (g1 << 16) | (g2 >> 8));
-            put (v + 2, (g2 << 24) | g3);
+            out.clear();
+            return;
         }
 
-        for (auto k = triples * 3; k < count; ++k)
-            out[k] = treat ((*this)[k]);
+        // Every group but the last is in the alphabet proper: those the floats need are decoded
+        // in bulk straight into the floats' bytes, little-endian as the text holds them (with
+        // room for the odd bytes past the last float); a last group that may hold '=' goes
+        // on its own, its padding read as zero bits that no float takes.
+        const auto bytes = 4 * count;
+        const auto bulk = std::min (groups - 1, (bytes + 2) / 3);
+        out.resize (std::max (count, (3 * bulk + 3) / 4));
+        auto* const raw = reinterpret_cast<std::uint8_t*> (out.data());
+        Base64Blocks::decode (chars, bulk, raw);
+
+        if (3 * bulk < bytes)
+        {
+            const auto bits = groupBits (groups - 1);
+            const std::uint8_t last[3] { static_cast<std::uint8_t> (bits >> 16), static_cast<std::uint8_t> (bits >> 8),
+                                         static_cast<std::uint8_t> (bits) };
+            std::memcpy (raw + 3 * bulk, last, bytes - 3 * bulk);
+        }
+
+        out.resize (count);
+
+        if (juce::ByteOrder::isBigEndian())
+            for (auto& v : out)
+            {
+                const auto bits = juce::ByteOrder::littleEndianInt (&v);
+                std::memcpy (&v, &bits, sizeof (v));
+            }
+
+        for (auto& v : out)
+            v = treat (v);
     }
 
     void copyTo (std::vector<float>& out) const
@@ -352,6 +441,7 @@ private:
     juce::String source; // keeps the characters alive
     const unsigned char* chars = nullptr;
     size_t count = 0;
+    size_t groups = 0; // of four characters, the last of which may hold '='
     bool inPlace = false;
     std::vector<float> decoded;
 };
@@ -402,7 +492,7 @@ Drawing extractGesture (juce::XmlElement& e)
         {
             std::vector<std::uint8_t> starts;
 
-            if (! decodeForPacking (text, starts))
+            if (! decodeFlagsForPacking (text, starts))
                 continue;
 
             CompactArrays::writeStrokeStarts (d.startsField, starts);
@@ -491,16 +581,37 @@ int strideFor (size_t n, int maxSamples)
 // The level-1 trial: the payload goes to a fast compressor in the same pieces as it is written,
 // and the tier is given up as soon as the compressed stream passes the limit, so a tier far
 // too big costs its first few records rather than the whole state.
+//
+// Only the length of the stream matters, so its bytes are counted and dropped as they come out,
+// a few kilobytes at a time. The stream only grows, so stopping at the first block that takes it
+// past the limit, rather than at the end of the piece that holds the block, gives up the same
+// tiers; and zlib makes the same stream whatever room each call has for its output. The
+// framework's stream wraps zlib with the same settings (window 15, memory level 8, default
+// strategy); zlib is called here so that one stream is reset between tiers rather than made
+// anew.
 class FitTrial
 {
 public:
-    FitTrial() : zip (std::make_unique<juce::GZIPCompressorOutputStream> (compressed, 1)) {}
+    FitTrial() { valid = deflateInit2 (&stream, 1, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+
+    ~FitTrial()
+    {
+        if (valid)
+            deflateEnd (&stream);
+    }
+
+    // Starts the trial of another payload.
+    void restart()
+    {
+        fed = 0;
+        valid = valid && deflateReset (&stream) == Z_OK;
+    }
 
     // Feeds the whole pieces written since the last call; false once past the limit.
     bool feed (const CompactArrays::Bytes& payload)
     {
         while (payload.size() - fed >= static_cast<size_t> (estimatePieceBytes))
-            if (! write (payload, static_cast<size_t> (estimatePieceBytes)))
+            if (! write (payload, static_cast<size_t> (estimatePieceBytes), Z_NO_FLUSH))
                 return false;
 
         return true;
@@ -509,24 +620,44 @@ public:
     // Feeds the rest and finishes the stream; true when it stayed within the limit.
     bool finish (const CompactArrays::Bytes& payload)
     {
-        if (! feed (payload) || (payload.size() > fed && ! write (payload, payload.size() - fed)))
-            return false;
-
-        zip.reset();
-        return compressed.getDataSize() <= static_cast<size_t> (estimateLimitBytes);
+        return feed (payload) && write (payload, payload.size() - fed, Z_FINISH);
     }
 
 private:
-    bool write (const CompactArrays::Bytes& payload, size_t size)
+    // A stream zlib could not set up compresses nothing, and so passes, as the framework's does.
+    bool write (const CompactArrays::Bytes& payload, size_t size, int flush)
     {
-        zip->write (payload.data() + fed, size);
+        if (! valid)
+            return true;
+
+        stream.next_in = const_cast<Bytef*> (payload.data() + fed);
+        stream.avail_in = static_cast<uInt> (size);
         fed += size;
-        return compressed.getDataSize() <= static_cast<size_t> (estimateLimitBytes);
+
+        for (;;)
+        {
+            stream.next_out = sink;
+            stream.avail_out = sizeof (sink);
+            const auto result = deflate (&stream, flush);
+
+            if (stream.total_out > static_cast<uLong> (estimateLimitBytes))
+                return false;
+
+            // Done when zlib has taken every byte and had room to spare, or has ended the stream.
+            if (result == Z_STREAM_END || (result != Z_OK && result != Z_BUF_ERROR))
+                return true;
+
+            if (flush == Z_NO_FLUSH && stream.avail_in == 0 && stream.avail_out != 0)
+                return true;
+        }
     }
 
-    juce::MemoryOutputStream compressed;
-    std::unique_ptr<juce::GZIPCompressorOutputStream> zip;
+    z_stream stream {};
+    bool valid = false;
     size_t fed = 0;
+    Bytef sink[4096];
+
+    JUCE_DECLARE_NON_COPYABLE (FitTrial)
 };
 
 // The thinning of every gesture array a payload writes, in payload order: with the same
@@ -543,6 +674,9 @@ std::vector<int> stridesFor (const Extracted& ex, int maxSamples)
 
     return strides;
 }
+
+// Strides up to this read a whole array's text rather than the kept values one by one.
+constexpr size_t denseStride = 64;
 
 struct Payload
 {
@@ -565,7 +699,7 @@ Payload writePayload (Extracted& ex, const std::vector<int>& strides, FitTrial* 
     // Keys are the field's kind followed by its encoded bytes; arrays and flags share table A.
     std::unordered_map<std::string, std::uint64_t> tableA, tableB;
     CompactArrays::Bytes scratch;
-    std::vector<float> kept;
+    std::vector<float> kept, whole;
 
     auto writeField = [&] (std::unordered_map<std::string, std::uint64_t>& table, char kind, const CompactArrays::Bytes& field)
     {
@@ -629,16 +763,25 @@ Payload writePayload (Extracted& ex, const std::vector<int>& strides, FitTrial* 
                     for (size_t k = 0; k < m; ++k)
                         kept.push_back (earlier.values[std::min (k * r, last)]);
                 }
+                else if (s <= denseStride)
+                {
+                    // Close strides touch every stretch of the text anyway: decoding it whole
+                    // streams through it instead of waiting on it a value at a time.
+                    array.copyTo (whole);
+
+                    for (size_t k = 0; k < m; ++k)
+                        kept.push_back (whole[std::min (k * s, n - 1)]);
+                }
                 else
                 {
                     for (size_t k = 0; k < m; ++k)
                         kept.push_back (array[std::min (k * s, n - 1)]);
+                }
 
-                    if (earlier.stride == 0)
-                    {
-                        earlier.stride = s;
-                        earlier.values = kept;
-                    }
+                if (earlier.stride == 0)
+                {
+                    earlier.stride = s;
+                    earlier.values = kept;
                 }
             }
 
@@ -723,24 +866,25 @@ public:
             const auto count = std::min (room - written, b - j);
             const auto* v = values->data() + j;
             auto* o = out + written;
-            // A segment spans at most one stride, far inside an int: the int form lets the
-            // loops below run several samples at a time.
+            // A segment spans at most one stride, far inside an int: the int form, index and
+            // all, lets the loops below run several samples at a time.
             const auto from = static_cast<int> (j - a);
+            const auto length = static_cast<int> (count);
 
             // Strides are powers of two, by which dividing is multiplying by the exact inverse.
             if (powerOfTwo)
             {
-                for (size_t i = 0; i < count; ++i)
+                for (int i = 0; i < length; ++i)
                 {
-                    const auto deviation = (va + rise * static_cast<double> (from + static_cast<int> (i)) * inverse) - static_cast<double> (v[i]);
+                    const auto deviation = (va + rise * static_cast<double> (from + i) * inverse) - static_cast<double> (v[i]);
                     o[i] = deviation * deviation;
                 }
             }
             else
             {
-                for (size_t i = 0; i < count; ++i)
+                for (int i = 0; i < length; ++i)
                 {
-                    const auto deviation = (va + rise * static_cast<double> (from + static_cast<int> (i)) / span) - static_cast<double> (v[i]);
+                    const auto deviation = (va + rise * static_cast<double> (from + i) / span) - static_cast<double> (v[i]);
                     o[i] = deviation * deviation;
                 }
             }
@@ -1035,6 +1179,7 @@ Result encode (const juce::XmlElement& state)
     Extracted extracted;
     std::optional<juce::String> previousText;
     std::vector<int> previousStrides;
+    FitTrial trial;
 
     for (int t = 0; t < numTiers; ++t)
     {
@@ -1054,7 +1199,7 @@ Result encode (const juce::XmlElement& state)
         previousText = extracted.text;
         previousStrides = strides;
 
-        FitTrial trial;
+        trial.restart();
         auto payload = writePayload (extracted, strides, lastTier ? nullptr : &trial);
 
         if (! payload.fits)

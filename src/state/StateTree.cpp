@@ -1,5 +1,6 @@
 #include "StateTree.h"
 
+#include "Base64Blocks.h"
 #include "IDs.h"
 #include "PageFold.h"
 #include "StoredNumbers.h"
@@ -19,51 +20,27 @@ namespace StateTree
 {
 namespace
 {
-// Standard base64 with '=' padding, the framework's alphabet. Two characters at a time from a
-// table of every 12-bit value: full states hold tens of megabytes of it.
+// Standard base64 with '=' padding, the framework's alphabet, written straight into the string's
+// own storage, which preallocateBytes leaves unshared: full states hold tens of megabytes of it.
 juce::String toBase64 (const std::uint8_t* data, size_t size)
 {
-    static const auto pairs = []
-    {
-        static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::array<std::array<char, 2>, 4096> table {};
-
-        for (size_t i = 0; i < table.size(); ++i)
-            table[i] = { alphabet[i >> 6], alphabet[i & 63] };
-
-        return table;
-    }();
-
-    // Written straight into the string's own storage, which preallocateBytes leaves unshared.
     const auto length = (size + 2) / 3 * 4;
     juce::String result;
     result.preallocateBytes (length + 1);
     auto* const text = result.getCharPointer().getAddress();
     std::memset (text + length - 4, '=', 4);
     text[length] = 0;
-    auto* out = text;
-    size_t i = 0;
 
-    // Each group's four characters go out in one store; the table and the pointers are local,
-    // so the stores, which may alias anything, do not make the loop read them again.
-    const auto* const table = pairs.data();
+    const auto groups = size / 3;
+    Base64Blocks::encode (data, groups, text);
 
-    for (; i + 3 <= size; i += 3, out += 4)
+    if (const auto rest = size - groups * 3; rest > 0)
     {
-        const auto bits = (static_cast<unsigned> (data[i]) << 16) | (static_cast<unsigned> (data[i + 1]) << 8) | data[i + 2];
+        // The last one or two bytes, padded with zero bits; the '=' are already there.
+        const std::uint8_t last[3] { data[groups * 3], rest > 1 ? data[groups * 3 + 1] : std::uint8_t {}, 0 };
         char group[4];
-        std::memcpy (group, table[bits >> 12].data(), 2);
-        std::memcpy (group + 2, table[bits & 4095].data(), 2);
-        std::memcpy (out, group, 4);
-    }
-
-    if (const auto rest = size - i; rest > 0)
-    {
-        const auto bits = (static_cast<unsigned> (data[i]) << 16) | (rest > 1 ? static_cast<unsigned> (data[i + 1]) << 8 : 0u);
-        std::memcpy (out, pairs[bits >> 12].data(), 2);
-
-        if (rest > 1)
-            out[2] = pairs[bits & 4095][0];
+        Base64Blocks::encode (last, 1, group);
+        std::memcpy (text + groups * 4, group, rest + 1);
     }
 
     return result;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <array>
 #include <functional>
+#include <limits>
 
 // The compact blob's bytes, its report and the element its decoding rebuilds, pinned for states
 // that end in every kind of result: kept whole, thinned at several tiers, pages dropped, the state
@@ -31,6 +33,52 @@ struct Row
     const char* name;
     std::function<std::unique_ptr<juce::XmlElement>()> make;
 };
+
+// A thinned state whose gestures take the unusual paths: values outside 0..1 and not finite,
+// text that is not base64, '=' closing a group inside the text, a stray byte after the last
+// float, lengths that are no power of two, empty and one-value arrays, many stroke starts, and a
+// wave that must stay in the text.
+std::unique_ptr<juce::XmlElement> oddArrays()
+{
+    auto state = makeState (3000, 64, 0, -1);
+    std::vector<juce::XmlElement*> elements;
+    CompactState::collectDrawingElements (*state, elements);
+    std::vector<juce::XmlElement*> gestures, waves;
+
+    for (auto* e : elements)
+        (e->hasTagName ("Gesture") ? gestures : waves).push_back (e);
+
+    auto wild = wobble (3001, 77);
+    for (size_t i = 0; i < wild.x.size(); i += 97)
+        wild.x[i] = std::array<float, 5> { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                           -0.3f, 1.7f, -std::numeric_limits<float>::infinity() }[(i / 97) % 5];
+    for (size_t i = 0; i < wild.starts.size(); i += 13)
+        wild.starts[i] = 1;
+
+    gestures[0]->setAttribute ("x", StateTree::encodeFloats (wild.x));
+    gestures[0]->setAttribute ("strokeStarts", StateTree::encodeBytes (wild.starts.data(), wild.starts.size()));
+
+    auto text = StateTree::encodeFloats (wobble (2000, 78).y);
+    gestures[1]->setAttribute ("x", text.substring (0, 400) + "*" + text.substring (401));
+
+    const auto first = wobble (1500, 79), second = wobble (1234, 80);
+    gestures[1]->setAttribute ("y", StateTree::encodeFloats ({ 0.25f }) + StateTree::encodeFloats (first.y)
+                                        + StateTree::encodeFloats ({ 0.5f, 0.75f }) + StateTree::encodeFloats (second.x));
+
+    std::vector<std::uint8_t> bytes (4 * 2777 + 3);
+    juce::Random r (81);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t> (r.nextInt (256) & 0x3f); // small exponents: tiny positive and negative floats
+    gestures[2]->setAttribute ("x", StateTree::encodeBytes (bytes.data(), bytes.size()));
+    gestures[2]->setAttribute ("y", StateTree::encodeFloats (wobble (4097, 82).y));
+
+    gestures[3]->setAttribute ("x", juce::String());
+    gestures[3]->setAttribute ("y", StateTree::encodeFloats ({ 0.125f }));
+    gestures[3]->setAttribute ("strokeStarts", "AQ==");
+
+    waves[1]->getChildElement (3)->setAttribute ("extra", 1);
+    return state;
+}
 
 juce::String bitsOf (float f)
 {
@@ -60,6 +108,16 @@ TEST (CompactStateGolden, BlobsMatchTheRecordedOnes)
               return state;
           } },
         { "pages-dropped", [] { return makeState (64, 32, 8, 3, 200); } },
+        { "active-page-dropped",
+          []
+          {
+              auto state = makeState (64, 32, 8, 3, 200);
+              for (auto* slot : state->getChildByName ("Presets")->getChildIterator())
+                  if (slot->getIntAttribute ("index") == 3)
+                      slot->setAttribute ("noise", noise (13, 6000));
+              return state;
+          } },
+        { "odd-arrays", [] { return oddArrays(); } },
         { "state-dropped",
           []
           {
