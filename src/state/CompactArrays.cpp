@@ -64,18 +64,6 @@ void appendTo (juce::MemoryOutputStream& out, Write&& write)
 }
 } // namespace
 
-std::int64_t quantiseUnit (float v) noexcept
-{
-    if (! std::isfinite (v))
-        return 32768;
-
-    if (v < 0.0f)
-        return 0;
-
-    // v * 65536 + 0.5 is exact in a double and not negative, so truncation is the floor.
-    return static_cast<std::int64_t> (static_cast<double> (std::min (v, 1.0f)) * 65536.0 + 0.5);
-}
-
 std::int64_t quantiseCurve (float c) noexcept
 {
     if (! std::isfinite (c))
@@ -126,13 +114,34 @@ void writeThinnedFloats (Bytes& out, size_t n, int stride, const std::vector<flo
     const auto s = static_cast<size_t> (std::max (1, stride));
     writeVarint (out, s);
 
-    const auto m = (n + s - 2) / s + 1;
-    jassert (kept.size() == m);
-    out.reserve (out.size() + 3 * m);
-    PredictedWriter stream (out, unitPrediction);
+    const auto m = std::min ((n + s - 2) / s + 1, kept.size());
+    jassert (kept.size() == (n + s - 2) / s + 1);
 
-    for (size_t k = 0; k < m && k < kept.size(); ++k)
-        stream.add (quantiseUnit (kept[k]));
+    // Quantised values lie in 0..65536 and the predictions in -65536..131072, so no residual
+    // takes more than three bytes: the room is made once and written through a pointer.
+    const auto start = out.size();
+    out.resize (start + 3 * m);
+    auto* at = out.data() + start;
+    std::int64_t last = 0, beforeLast = 0;
+
+    for (size_t k = 0; k < m; ++k)
+    {
+        const auto q = quantiseUnit (kept[k]);
+        const auto prediction = k == 0 ? unitPrediction : (k == 1 ? last : 2 * last - beforeLast);
+        auto value = zigzag (q - prediction);
+
+        while (value >= 0x80)
+        {
+            *at++ = static_cast<std::uint8_t> ((value & 0x7f) | 0x80);
+            value >>= 7;
+        }
+
+        *at++ = static_cast<std::uint8_t> (value);
+        beforeLast = last;
+        last = q;
+    }
+
+    out.resize (static_cast<size_t> (at - out.data()));
 }
 
 void writeStrokeStarts (Bytes& out, const std::vector<std::uint8_t>& flags)

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +42,19 @@ void writeStrokeStarts (juce::MemoryOutputStream& out, const std::vector<std::ui
 void writeWave (juce::MemoryOutputStream& out, const std::vector<WavePoint>& points);
 
 // Quantisation, shared with the encoder's error measure.
-std::int64_t quantiseUnit (float v) noexcept;  // 0..65536; NaN and infinities give 32768
+// 0..65536; NaN and infinities give 32768. Inline: the writers quantise millions of values.
+inline std::int64_t quantiseUnit (float v) noexcept
+{
+    if (! std::isfinite (v))
+        return 32768;
+
+    if (v < 0.0f)
+        return 0;
+
+    // v * 65536 + 0.5 is exact in a double and not negative, so truncation is the floor.
+    return static_cast<std::int64_t> (static_cast<double> (std::min (v, 1.0f)) * 65536.0 + 0.5);
+}
+
 std::int64_t quantiseCurve (float c) noexcept; // -65536..65536; NaN and infinities give 0
 float dequantise (std::int64_t q) noexcept;
 

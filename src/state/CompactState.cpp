@@ -348,15 +348,24 @@ public:
         return v;
     }
 
-    // Every value into out, which keeps its storage from call to call, each passed through
-    // treat on the way.
-    template <typename Treat>
-    void copyTo (std::vector<float>& out, Treat treat) const
+    // Asks for the text of value k to be brought in, for reads that skip through the text faster
+    // than the processor would guess.
+    void prefetch (size_t k) const noexcept
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        if (inPlace)
+            __builtin_prefetch (chars + 4 * k / 3 * 4);
+#else
+        juce::ignoreUnused (k);
+#endif
+    }
+
+    // Every value into out, which keeps its storage from call to call.
+    void copyTo (std::vector<float>& out) const
     {
         if (! inPlace)
         {
-            out.resize (count);
-            std::transform (decoded.begin(), decoded.end(), out.begin(), treat);
+            out = decoded;
             return;
         }
 
@@ -392,14 +401,6 @@ public:
                 const auto bits = juce::ByteOrder::littleEndianInt (&v);
                 std::memcpy (&v, &bits, sizeof (v));
             }
-
-        for (auto& v : out)
-            v = treat (v);
-    }
-
-    void copyTo (std::vector<float>& out) const
-    {
-        copyTo (out, [] (float f) { return f; });
     }
 
 private:
@@ -774,8 +775,15 @@ Payload writePayload (Extracted& ex, const std::vector<int>& strides, FitTrial* 
                 }
                 else
                 {
+                    // Each value lies in a stretch of its own: a few are asked for ahead, so that
+                    // the waits for them overlap.
+                    constexpr size_t ahead = 16;
+
                     for (size_t k = 0; k < m; ++k)
+                    {
+                        array.prefetch (std::min ((k + ahead) * s, n - 1));
                         kept.push_back (array[std::min (k * s, n - 1)]);
+                    }
                 }
 
                 if (earlier.stride == 0)
@@ -832,6 +840,20 @@ juce::MemoryBlock makeBlob (const CompactArrays::Bytes& payload)
 float treated (float v)
 {
     return std::isfinite (v) ? std::clamp (v, 0.0f, 1.0f) : 0.5f;
+}
+
+// Gesture values lie inside 0..1 nearly always, which one quick pass tells; only then are they
+// left as treated() would leave them.
+void treatAll (std::vector<float>& values)
+{
+    unsigned outside = 0;
+
+    for (const auto v : values)
+        outside |= static_cast<unsigned> (! ((v >= 0.0f) & (v <= 1.0f)));
+
+    if (outside != 0)
+        for (auto& v : values)
+            v = treated (v);
 }
 
 // Walks the squared deviations of one drawing's thinning in the order they are summed: x's
@@ -909,7 +931,8 @@ private:
 
             if (s > 1)
             {
-                array.copyTo (*buffer, [] (float f) { return treated (f); });
+                array.copyTo (*buffer);
+                treatAll (*buffer);
 
                 values = buffer;
                 n = array.size();
