@@ -202,7 +202,7 @@ void ControlEngine::updatePlans (const EngineSettings& settings, double lengthBe
 }
 
 forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSnapshot& snapshot, const EngineSettings& settings,
-                                           const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept
+                                           const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset, bool publishes) noexcept
 {
     const auto l = std::min (laneIndex, lanes.size() - 1);
     const auto& lane = settings.lanes[l];
@@ -236,11 +236,32 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
 
     const auto e = index (lane.engine, numEngines);
     const auto lfo = settings.engineModes[e] == 1;
+    const auto followsPen = ! lfo && static_cast<int> (e) == std::clamp (snapshot.activeEngine, 0, numEngines - 1);
+
+    // A lane that sent at the last tick may not send at this one. Without smoothing, and with no
+    // quantise hold to catch, nothing the rest of the tick works out (the sample, the readouts,
+    // the CC value) outlives the next tick, which works it all out again; only the block's last
+    // tick must, since its values are the ones published. Not so where the pen alone gives an
+    // empty gesture something to play: a tick that plays keeps its value for the ticks after it
+    // that have nothing.
+    if (! publishes && ! out.maySendNow() && ! (lane.smoothMs > 0.0f) && ! (lane.quantiseBeats > 0.0)
+        && ! (followsPen && snapshot.curves[e].x.empty()))
+    {
+        out.hold.holdValid = false;
+
+        if (direction.wrapped || step.restarted || direction.newDriftTarget)
+            out.drift.newTarget();
+
+        out.drift.glide (settings.drift);
+        out.skipSilentTick();
+        return;
+    }
+
     auto fresh = ShapeSampler::sample (snapshot.curves[e], lfo, direction.position, waveHints[l]);
 
     // A lane reading the engine being drawn follows the pen, its delay behind, even before the
     // gesture holds anything.
-    if (! lfo && static_cast<int> (e) == std::clamp (snapshot.activeEngine, 0, numEngines - 1))
+    if (followsPen)
     {
         if (const auto& pen = cursorBack (lane.delayMs); pen.live)
         {
@@ -255,7 +276,7 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
 
     if (lane.quantiseBeats > 0.0)
     {
-        const auto k = gridLine (step.beatPosition / lane.quantiseBeats + epsilon);
+        const auto k = gridLine (ExactMath::divide (step.beatPosition, lane.quantiseBeats, quantiseInverses[l]) + epsilon);
 
         if (! hold.holdValid || step.restarted || k != hold.holdGrid)
         {
@@ -274,13 +295,8 @@ forcedinline void ControlEngine::playLane (std::size_t laneIndex, const ShapeSna
     out.lanePosition.store (static_cast<float> (used->position), std::memory_order_relaxed);
 
     const auto audible = bitSet (settings.audibleMask, static_cast<int> (e));
-    out.updateDisplay (*used, lane.smoothMs, audible && lane.enabled);
-
-    if (direction.wrapped || step.restarted || direction.newDriftTarget)
-        out.drift.newTarget();
-
-    out.drift.glide (settings.drift);
-    out.emit (lane, *used, audible, midi, sampleOffset, laneMidiRoom);
+    out.play (lane, *used, audible, direction.wrapped || step.restarted || direction.newDriftTarget, settings.drift,
+              midi, sampleOffset, laneMidiRoom, incomingEnd);
 }
 
 void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
@@ -317,6 +333,12 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
     retrigger.lastButton = settings.retriggerButton;
     retrigger.scanMidi (midi);
+    // The latest time in the buffer (the framework keeps it in time order, but nothing here needs
+    // it to be): a lane's CC at or after it goes at the end without a search.
+    incomingEnd = std::numeric_limits<int>::min();
+
+    for (const auto metadata : midi)
+        incomingEnd = std::max (incomingEnd, metadata.samplePosition);
 
     // More than 4 ms worth of beats away from where the last block ended counts as a jump.
     if (playing && (! wasPlaying || std::abs (b0 - expectedBeat) > samplesPerMs * 4.0 * beatsPerSample + 0.000001))
@@ -332,6 +354,9 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     const auto beatsPerTick = samplesPerMs * beatsPerSample;
 
     updatePlans (settings, lengthBeats, cyclesPerTick, beatsPerTick);
+
+    for (std::size_t l = 0; l < lanes.size(); ++l)
+        quantiseInverses[l] = ExactMath::exactInverse (settings.lanes[l].quantiseBeats);
 
     // Without hold, retrigger only clears hold (which nothing sets again within the block) and
     // applies restarts, so after the block's first tick it has work only when a restart is due;
@@ -420,7 +445,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
             const auto step = laneClocks[l].tick (lanePlans[l], timing);
-            playLane (l, snapshot, settings, step, midi, offset);
+            playLane (l, snapshot, settings, step, midi, offset, last);
         }
 
         ringWrite = (ringWrite + 1) % ringSize;
@@ -445,5 +470,5 @@ void ControlEngine::processBypassed (const juce::MidiBuffer& midi) noexcept
 void ControlEngine::runLane (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings,
                              const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
-    playLane (lane, snapshot, settings, step, midi, sampleOffset);
+    playLane (lane, snapshot, settings, step, midi, sampleOffset, true);
 }

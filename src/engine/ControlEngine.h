@@ -114,10 +114,13 @@ private:
     bool plansValid = false;
     std::array<PlaybackClock::Plan, numEngines> enginePlans;
     std::array<PlaybackClock::Plan, numLanes> lanePlans;
+    int incomingEnd = 0; // the time of the last event the block's buffer came with
+    std::array<double, numLanes> quantiseInverses {}; // ExactMath::exactInverse of each lane's grid, per block
 
     // runLane's body, inlined into the block's loop so that the step's fields pass in registers.
+    // publishes: the tick's values are read after it (the block's last tick, or a lone one).
     void playLane (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings,
-                   const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept;
+                   const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset, bool publishes) noexcept;
 
     void updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept;
     void applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,

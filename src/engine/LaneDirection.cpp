@@ -4,6 +4,7 @@
 #include "params/ParamChoices.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -72,6 +73,22 @@ int stepCount (const LaneSequence& sequence) noexcept
 {
     return sequence.steps < 2 ? 1 : std::min (sequence.steps, LaneSequence::maxSteps);
 }
+
+// x / n for a step count, by ExactMath::exactInverse where that is the same.
+double perStep (double x, int n) noexcept
+{
+    static const auto inverses = []
+    {
+        std::array<double, LaneSequence::maxSteps + 1> table {};
+
+        for (std::size_t i = 1; i < table.size(); ++i)
+            table[i] = ExactMath::exactInverse (static_cast<double> (i));
+
+        return table;
+    }();
+
+    return ExactMath::divide (x, static_cast<double> (n), inverses[static_cast<std::size_t> (std::clamp (n, 0, LaneSequence::maxSteps))]);
+}
 } // namespace
 
 LaneDirection::LaneDirection (int lane) noexcept
@@ -88,11 +105,19 @@ void LaneDirection::reset() noexcept
 
 LaneDirection::Result LaneDirection::advanceOther (const Input& rawInput, const LaneSequence& sequence) noexcept
 {
-    // The clock never hands over NaN; anything else here would poison the walk for good.
-    auto input = rawInput;
-    input.lanePosition = finiteOr (input.lanePosition, 0.0);
-    input.previousLanePosition = finiteOr (input.previousLanePosition, input.lanePosition);
-    input.beatPosition = finiteOr (input.beatPosition, 0.0);
+    // The clock never hands over NaN; anything else here would poison the walk for good. Copied
+    // field by field: the caller has only just written them one by one, and a whole-struct copy
+    // reads them back in wider pieces than were stored, which stalls until the stores land.
+    Input input;
+    input.lanePosition = finiteOr (rawInput.lanePosition, 0.0);
+    input.previousLanePosition = finiteOr (rawInput.previousLanePosition, input.lanePosition);
+    input.forwardValue = rawInput.forwardValue;
+    input.forwardWrapped = rawInput.forwardWrapped;
+    input.loopStart = rawInput.loopStart;
+    input.loopEnd = rawInput.loopEnd;
+    input.restarted = rawInput.restarted;
+    input.beatPosition = finiteOr (rawInput.beatPosition, 0.0);
+    input.direction = rawInput.direction;
 
     const auto direction = input.direction;
 
@@ -255,7 +280,7 @@ double LaneDirection::phaseAt (double position, const LaneSequence& sequence) no
         const auto s = position * n;
         const auto k = floorToCount (s);
         step = sequence.stepAt (k);
-        offset = (s - static_cast<double> (k)) / n;
+        offset = perStep (s - static_cast<double> (k), stepCount (sequence));
     }
 
     currentStep = step;
@@ -301,6 +326,7 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
         glideRemaining = 0.0;
         sequenceClock = clock;
         triggerGrid = grid;
+        triggerGridInverse = ExactMath::exactInverse (grid);
         heldStep = floorToCount (p * n);
         heldStepStart = static_cast<double> (heldStep) / n;
         gridIndex = grid > 0.0 ? floorToCount (beat / grid + 0.000000001) : 0;
@@ -318,7 +344,7 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
 
     // With trigger quantise a new step may only begin where the beat crosses a grid line: find
     // where in this tick's move the line fell and take the step due there.
-    const auto k = triggerGrid > 0.0 ? floorToCount (beat / triggerGrid + 0.000000001) : 0;
+    const auto k = triggerGrid > 0.0 ? floorToCount (ExactMath::divide (beat, triggerGrid, triggerGridInverse) + 0.000000001) : 0;
     const auto lastBeat = gridLastBeat;
     gridLastBeat = beat;
 

@@ -92,6 +92,7 @@ public:
     double glideLength = 0.0;
     int sequenceClock = 3; // lane clock choice index; 3 is x1
     double triggerGrid = 0.0; // beats; 0 is Off
+    double triggerGridInverse = 0.0; // ExactMath::exactInverse (triggerGrid)
     std::int64_t heldStep = 0;
     double heldStepStart = 0.0;
     std::int64_t gridIndex = 0;

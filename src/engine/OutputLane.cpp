@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace
 {
@@ -38,23 +39,38 @@ const std::array<float, 128> ccShares = []
     return shares;
 }();
 
-void sendCc (juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset) noexcept
+// atEnd: no event in the buffer lies after sampleOffset, so the CC goes last, where addEvent
+// would put it after searching the buffer from the start. The bytes are addEvent's.
+void sendCc (juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset, bool atEnd) noexcept
 {
     const juce::uint8 bytes[3] { static_cast<juce::uint8> (0xB0 + std::clamp (channel - 1, 0, 15)),
                                  static_cast<juce::uint8> (cc & 0x7F),
                                  static_cast<juce::uint8> (std::clamp (value, 0, 127)) };
-    midi.addEvent (bytes, 3, sampleOffset);
+
+    if (! atEnd)
+    {
+        midi.addEvent (bytes, 3, sampleOffset);
+        return;
+    }
+
+    const auto start = midi.data.size();
+    midi.data.insertMultiple (start, 0, static_cast<int> (sizeof (juce::int32) + sizeof (juce::uint16) + sizeof (bytes)));
+    auto* d = midi.data.begin() + start;
+    juce::writeUnaligned<juce::int32> (d, sampleOffset);
+    juce::writeUnaligned<juce::uint16> (d + sizeof (juce::int32), static_cast<juce::uint16> (sizeof (bytes)));
+    std::memcpy (d + sizeof (juce::int32) + sizeof (juce::uint16), bytes, sizeof (bytes));
 }
 
-// Sends (channel, cc, value) unless it is what `last` says went out, and remembers it.
-void sendIfChanged (OutputLane::SentCc& last, juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset) noexcept
+// Sends (channel, cc, value) unless it is what `last` says went out, and remembers it. Inline:
+// most ticks send nothing, and the check is a few compares.
+forcedinline void sendIfChanged (OutputLane::SentCc& last, juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset, bool atEnd) noexcept
 {
     const OutputLane::SentCc now { channel, cc, value };
 
     if (now == last)
         return;
 
-    sendCc (midi, channel, cc, value, sampleOffset);
+    sendCc (midi, channel, cc, value, sampleOffset, atEnd);
     last = now;
 }
 
@@ -111,7 +127,19 @@ void OutputLane::reset() noexcept
     currentStep.store (-1, std::memory_order_relaxed);
 }
 
-void OutputLane::updateDisplay (const ShapeSample& sample, float smoothMs, bool playing) noexcept
+void OutputLane::play (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
+                       float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+{
+    updateDisplay (sample, lane.smoothMs, audible && lane.enabled);
+
+    if (newDriftTarget)
+        drift.newTarget();
+
+    drift.glide (driftAmount);
+    emit (lane, sample, audible, midi, sampleOffset, midiRoom, incomingEnd);
+}
+
+forcedinline void OutputLane::updateDisplay (const ShapeSample& sample, float smoothMs, bool playing) noexcept
 {
     if (! (smoothMs > 0.0f) || ! playing)
     {
@@ -137,19 +165,20 @@ void OutputLane::updateDisplay (const ShapeSample& sample, float smoothMs, bool 
         displayWave.store (display.wave.process (sample.wave * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
 }
 
-void OutputLane::emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
-                       juce::MidiBuffer& midi, int sampleOffset, int midiRoom) noexcept
+forcedinline void OutputLane::emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
+                       juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
 {
+    appendsAtEnd = sampleOffset >= incomingEnd;
     const auto used = midi.data.size();
     const auto roomLeft = static_cast<std::int64_t> (used) + bytesPerTick <= static_cast<std::int64_t> (midiRoom);
 
-    write (lane, sample, audible, midi, sampleOffset, roomLeft && sendGap >= 2);
+    write (lane, sample, audible, midi, sampleOffset, roomLeft && maySendNow());
 
     // After a tick that sent anything the lane skips one: at most one batch every 2 ms.
     sendGap = midi.data.size() == used ? std::min (sendGap, 1) + 1 : 1;
 }
 
-void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
+forcedinline void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
                         juce::MidiBuffer& midi, int sampleOffset, bool maySend) noexcept
 {
     // Inside Live the mapping device learns from this CC whether the lane swings both ways; it
@@ -159,7 +188,7 @@ void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sam
         if (lane.polarityCc < 0)
             lastPolarity.forget();
         else
-            sendIfChanged (lastPolarity, midi, lane.channel, lane.polarityCc, lane.bipolar == 1 ? 127 : 0, sampleOffset);
+            sendIfChanged (lastPolarity, midi, lane.channel, lane.polarityCc, lane.bipolar == 1 ? 127 : 0, sampleOffset, appendsAtEnd);
     }
 
     if (! lane.enabled || ! audible)
@@ -224,7 +253,7 @@ void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sam
         if (! unchanged)
         {
             if ((lastSplit.channel != lane.channel || lastSplit.cc != lane.cc) && lastSplit.value != lane.min)
-                sendCc (midi, lastSplit.channel, lastSplit.cc, lane.min, sampleOffset);
+                sendCc (midi, lastSplit.channel, lastSplit.cc, lane.min, sampleOffset, appendsAtEnd);
 
             lastSplit.forget();
         }
@@ -249,7 +278,7 @@ void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sam
         publishedOutput.store (ccShares[static_cast<size_t> (out)], std::memory_order_relaxed);
 
         if (maySend)
-            sendIfChanged (lastMain, midi, lane.channel, lane.cc, out, sampleOffset);
+            sendIfChanged (lastMain, midi, lane.channel, lane.cc, out, sampleOffset, appendsAtEnd);
 
         return;
     }
@@ -263,7 +292,7 @@ void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sam
     {
         const auto main = toCcValue (std::max (y, 0.0f) * span / ccScale + static_cast<float> (lane.min));
         const auto low = toCcValue (std::max (-y, 0.0f) * span / ccScale + static_cast<float> (lane.min));
-        sendIfChanged (lastMain, midi, lane.channel, lane.cc, main, sampleOffset);
-        sendIfChanged (lastSplit, midi, lane.channel, lane.splitCc, low, sampleOffset);
+        sendIfChanged (lastMain, midi, lane.channel, lane.cc, main, sampleOffset, appendsAtEnd);
+        sendIfChanged (lastSplit, midi, lane.channel, lane.splitCc, low, sampleOffset, appendsAtEnd);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -107,15 +108,26 @@ public:
     // on), the hold and the readouts empty, and a send allowed at once.
     void reset() noexcept;
 
-    // The readouts for the canvas (step 6 of a lane tick): smoothed only while the lane plays.
-    void updateDisplay (const ShapeSample& sample, float smoothMs, bool playing) noexcept;
-
-    // Maps the sample through the lane's settings and sends what changed (the polarity CC, a
+    // The output side of one lane tick, in one call: the readouts for the canvas (smoothed only
+    // while the lane plays), the drift (to a new target first when newDriftTarget), then the
+    // sample mapped through the lane's settings and what changed sent (the polarity CC, a
     // released split CC, the main and split CCs) at sampleOffset, within midiRoom bytes of the
-    // buffer and at most one batch every two ticks. Audio thread; never allocates while the
-    // buffer has the room that prepareToPlay reserved.
-    void emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
-               juce::MidiBuffer& midi, int sampleOffset, int midiRoom) noexcept;
+    // buffer and at most one batch every two ticks. incomingEnd is the time of the last event the
+    // buffer came into the block with (the lanes add theirs in time order). Audio thread; never
+    // allocates while the buffer has the room that prepareToPlay reserved.
+    void play (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
+               float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
+
+    // Whether the lane may send at this tick, room allowing: not at the tick after one that sent.
+    bool maySendNow() const noexcept { return sendGap >= 2; }
+
+    // A tick at which the lane may not send, and whose values nothing reads (see maySendNow): it
+    // only counts towards the gap, as emit would.
+    void skipSilentTick() noexcept
+    {
+        jassert (! maySendNow());
+        sendGap = std::min (sendGap, 1) + 1;
+    }
 
     Smoother output;
     bool splitActive = false;
@@ -134,6 +146,12 @@ public:
     std::atomic<bool> displayValid { false };
 
 private:
+    bool appendsAtEnd = false; // this tick's CCs go after everything in the buffer
+
+    // play()'s parts, inlined into it.
+    void updateDisplay (const ShapeSample& sample, float smoothMs, bool playing) noexcept;
+    void emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
+               juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
     void write (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
                 juce::MidiBuffer& midi, int sampleOffset, bool maySend) noexcept;
 

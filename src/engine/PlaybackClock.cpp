@@ -54,6 +54,7 @@ PlaybackClock::Plan PlaybackClock::plan (const ClockSettings& settings, double c
     p.rateDelay = p.rate * p.delay;
     p.delayBeats = p.delay * p.beatsPerTick;
     p.lengthBeats = clampOr (settings.lengthBeats, minLengthBeats, maxBeats, 4.0);
+    p.lengthInverse = ExactMath::exactInverse (p.lengthBeats);
     p.loopStart = finiteOr (settings.loopStart, 0.0);
     p.loopEnd = finiteOr (settings.loopEnd, 1.0);
 
@@ -63,6 +64,7 @@ PlaybackClock::Plan PlaybackClock::plan (const ClockSettings& settings, double c
     p.swings = swing > epsilon && swingUnitBeats > 0.0;
     p.swingShare = 0.5 + 0.5 * swing;
     p.swingPair = 2.0 * swingUnitBeats;
+    p.swingPairInverse = ExactMath::exactInverse (p.swingPair);
     p.swingRest = 1.0 - p.swingShare;
     return p;
 }

@@ -35,11 +35,13 @@ public:
         double rateDelay = 0.0;    // rate * delay, the cycles the delay spans
         double delayBeats = 0.0;   // delay * beatsPerTick
         double lengthBeats = 4.0;
+        double lengthInverse = 0.25; // ExactMath::exactInverse (lengthBeats)
         double loopStart = 0.0;
         double loopEnd = 1.0;
         bool swings = false;
         double swingShare = 0.5;   // the share of a pair its first step takes
         double swingPair = 0.5;    // beats of two swing steps
+        double swingPairInverse = 2.0; // ExactMath::exactInverse (swingPair)
         double swingRest = 0.5;    // 1 - swingShare
     };
 
@@ -155,7 +157,7 @@ inline double applySwing (double beats, const PlaybackClock::Plan& plan) noexcep
         return beats;
 
     const auto s = plan.swingShare;
-    const auto x = beats / plan.swingPair;
+    const auto x = ExactMath::divide (beats, plan.swingPair, plan.swingPairInverse);
     const auto f = ExactMath::floor (x);
     const auto fr = x - f;
     const auto w = fr < s ? fr * 0.5 / s : 0.5 + (fr - s) * 0.5 / plan.swingRest;
@@ -259,7 +261,7 @@ forcedinline PlayheadStep PlaybackClock::tick (const Plan& plan, const TickTimin
         beats = PlaybackClockDetail::applySwing (beats, plan);
 
         beatPosition = beats;
-        const auto x = beats / plan.lengthBeats;
+        const auto x = ExactMath::divide (beats, plan.lengthBeats, plan.lengthInverse);
         const auto c = PlaybackClockDetail::cycleOf (x);
         phaseOut = PlaybackClockDetail::phaseWithin (x, c);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // std::floor, std::nearbyint (in the default rounding mode) and std::round, giving the same value
 // as the library for every input, the sign of zero included, but inline: where the processor has
@@ -59,5 +60,26 @@ inline double round (double x) noexcept
 inline float round (float x) noexcept
 {
     return static_cast<float> (round (static_cast<double> (x)));
+}
+
+// 1 / d when d is a power of two whose reciprocal is a normal double, else 0. For such a d,
+// x / d and x * (1 / d) are one real number rounded once, so they agree for every x; a multiply
+// is several times quicker than a divide, and loop lengths and beat grids are mostly such powers.
+inline double exactInverse (double d) noexcept
+{
+    std::uint64_t bits = 0;
+    std::memcpy (&bits, &d, sizeof (bits));
+    const auto exponent = (bits >> 52) & 0x7ff;
+
+    if ((bits & 0xfffffffffffffull) != 0 || exponent < 1 || exponent > 2045)
+        return 0.0;
+
+    return 1.0 / d;
+}
+
+// x / d, by the inverse exactInverse (d) gave when it is not 0.
+inline double divide (double x, double d, double inverse) noexcept
+{
+    return std::isnormal (inverse) ? x * inverse : x / d;
 }
 } // namespace ExactMath

@@ -131,13 +131,14 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
 
     // Once after each prepareToPlay, so the lanes' events never make the host's buffer grow later.
     // The framework enlarges the storage only when it is smaller than asked.
-    if (growMidiBuffer.exchange (false))
+    // A plain load first: the exchange is a locked instruction, and nearly every block finds false.
+    if (growMidiBuffer.load (std::memory_order_relaxed) && growMidiBuffer.exchange (false))
         midi.ensureSize (static_cast<size_t> (midiRoom) + hostEventRoom);
 
     // The device's system-exclusive replies leave the input before anything else reads it.
     mapTargets.consume (midi);
 
-    if (const auto* taken = snapshots.takePending())
+    if (const auto* taken = snapshots.hasPending() ? snapshots.takePending() : nullptr)
         engine.currentSnapshot = taken;
 
     if (engine.currentSnapshot == nullptr)

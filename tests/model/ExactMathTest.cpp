@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -49,5 +50,29 @@ TEST (ExactMath, MatchesTheLibraryBitForBit)
         const auto f = static_cast<float> (x);
         const auto a = ExactMath::round (f), b = std::round (f);
         EXPECT_TRUE (std::memcmp (&a, &b, sizeof (a)) == 0 || (std::isnan (a) && std::isnan (b)));
+    }
+}
+
+TEST (ExactMath, MultipliesByAnInverseOnlyWhereThatIsTheQuotient)
+{
+    constexpr auto tiny = std::numeric_limits<double>::min();
+    const struct
+    {
+        double d;
+        bool exact;
+    } divisors[] { { 4.0, true }, { 0.25, true }, { 1.0, true }, { -2.0, true }, { 0.0625, true }, { 8192.0, true },
+                   { std::ldexp (1.0, 1022), true }, { std::ldexp (1.0, 1023), false }, { tiny, true }, { 2.0 * tiny, true },
+                   { 3.5, false }, { 3.0, false }, { 0.1, false }, { 1.0 / 3.0, false }, { 0.0, false }, { -0.0, false },
+                   { std::numeric_limits<double>::infinity(), false }, { std::numeric_limits<double>::quiet_NaN(), false },
+                   { std::numeric_limits<double>::denorm_min(), false } };
+
+    for (const auto& row : divisors)
+    {
+        SCOPED_TRACE (row.d);
+        const auto inverse = ExactMath::exactInverse (row.d);
+        EXPECT_EQ (std::isnormal (inverse), row.exact);
+
+        for (const auto x : inputs())
+            EXPECT_TRUE (sameBits (ExactMath::divide (x, row.d, inverse), x / row.d)) << x;
     }
 }

@@ -356,6 +356,55 @@ const std::vector<Row>& rows()
               if (s.crosses (4.5))
                   s.processor.getController().setAudibility ({ 0, 0x02 });
           } },
+        // The pen over an engine with no gesture yet: the lanes have something to play only while
+        // the pen, their delay behind, is down, and what they played last must carry over the
+        // ticks in between, also once smoothing starts.
+        { "pen-empty-gesture-48k-mixed", 48000.0, { 48, 48, 1500, 1500 }, 5.0, true, false,
+          allLanes ({ { "tovrel", { 1, 1, 1, 1 } },
+                      { "delay", { 0, 7, 45, 130 } },
+                      { "direction", { 0, 2, 5, 0 } },
+                      { "splitCc", { -1, -1, -1, 30 } } }),
+          [] (Step& s)
+          {
+              if (s.block == 0)
+              {
+                  auto state = goldenState();
+                  state.drawings[1].gesture = {};
+                  s.processor.getController().restoreState (std::move (state));
+                  s.processor.getController().setActiveTovrel (1);
+              }
+
+              auto& pen = s.processor.getLiveCursor();
+              pen.penDown.store (s.block % 4 < 2);
+              pen.setPosition (static_cast<float> (0.5 + 0.45 * std::sin (s.block * 1.3)),
+                               static_cast<float> (0.5 + 0.45 * std::cos (s.block * 2.1)));
+
+              if (s.crosses (2.0))
+                  for (int l = 0; l < 4; ++l)
+                      setPlain (s.processor, lane (l, "smooth"), l % 2 == 0 ? 0.0f : 25.0f * static_cast<float> (l));
+
+              if (s.crosses (3.5))
+                  setPlain (s.processor, lane (0, "smooth"), 90.0f);
+          } },
+        // The host fills most of the buffer with notes, late in the block and early, so that the
+        // lanes' CCs go between them, after them and, near the end of the room, not at all.
+        { "host-midi-crowded-48k-1000", 48000.0, { 1000 }, 5.0, true, false,
+          allLanes ({ { "direction", { 2, 5, 3, 0 } },
+                      { "smooth", { 0, 15, 0, 0 } },
+                      { "splitCc", { -1, -1, 50, -1 } },
+                      { "quantise", { 0, 0, 0, 4 } } })
+              + Params { { ParamIDs::drift, 60.0f }, { ParamIDs::swingAmount, 40.0f }, { ParamIDs::retriggerSource, 3.0f } },
+          [] (Step& s)
+          {
+              const auto count = 700 + (s.block * 137) % 650;
+              const auto lateEnd = s.block % 4 != 3; // every fourth block brings events only early on
+
+              for (int i = 0; i < count; ++i)
+              {
+                  const auto span = lateEnd ? s.blockSize : s.blockSize / 5;
+                  note (s.midi, i % 2 == 0, 30 + (i * 7) % 60, (i * 389) % span);
+              }
+          } },
     };
 
     return table;
