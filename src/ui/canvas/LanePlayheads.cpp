@@ -26,6 +26,33 @@ TovrelMode otherModeThan (TovrelMode mode)
 {
     return mode == TovrelMode::lfo ? TovrelMode::tovrel : TovrelMode::lfo;
 }
+
+// Measuring a label's number shapes its text, which costs more than painting the dot and trail
+// it rides on; every frame asks again for the same few numbers in one font.
+float numberWidth (const juce::Font& font, int lane)
+{
+    // The font is told by its description rather than kept, so no typeface outlives the framework.
+    static juce::String measuredIn;
+    static std::array<float, numLanes> widths {};
+    static std::array<bool, numLanes> measured {};
+    if (lane < 0 || lane >= numLanes)
+        return juce::GlyphArrangement::getStringWidth (font, juce::String (lane + 1));
+
+    const auto description = font.getTypefaceName() + ";" + font.getTypefaceStyle() + ";" + juce::String (font.getHeight(), 4)
+                             + ";" + juce::String (font.getHorizontalScale(), 4) + ";" + juce::String (font.getExtraKerningFactor(), 4);
+    if (description != measuredIn)
+    {
+        measuredIn = description;
+        measured.fill (false);
+    }
+    const auto k = static_cast<size_t> (lane);
+    if (! measured[k])
+    {
+        widths[k] = juce::GlyphArrangement::getStringWidth (font, juce::String (lane + 1));
+        measured[k] = true;
+    }
+    return widths[k];
+}
 } // namespace
 
 Published Published::read (const EditorServices& services)
@@ -165,7 +192,7 @@ void paintLabel (juce::Graphics& g, juce::Point<float> point, const Playhead& pl
 
     float width = 3.0f;
     for (const auto lane : playhead.lanes)
-        width += juce::GlyphArrangement::getStringWidth (font, juce::String (lane + 1)) + 3.0f;
+        width += numberWidth (font, lane) + 3.0f;
 
     const auto left = point.x - width / 2.0f;
     const auto top = point.y - 19.5f;
@@ -183,10 +210,9 @@ void paintLabel (juce::Graphics& g, juce::Point<float> point, const Playhead& pl
     auto x = left + 3.0f;
     for (const auto lane : playhead.lanes)
     {
-        const auto text = juce::String (lane + 1);
-        const auto textWidth = juce::GlyphArrangement::getStringWidth (font, text);
+        const auto textWidth = numberWidth (font, lane);
         g.setColour (Theme::engineColour (lane));
-        g.drawText (text, juce::Rectangle<float> (x, top, textWidth, 13.0f), juce::Justification::centred, false);
+        g.drawText (juce::String (lane + 1), juce::Rectangle<float> (x, top, textWidth, 13.0f), juce::Justification::centred, false);
         x += textWidth + 3.0f;
     }
 }

@@ -39,23 +39,28 @@ Piece pieceOf (juce::Point<float> a, float ra, juce::Point<float> b, float rb)
     return piece;
 }
 
-// Signed distance from (x, y) to the piece's outline, negative inside.
-inline float distanceTo (const Piece& p, float x, float y)
+// Lowers one row of distances to the piece's outline (negative inside) where it comes nearer.
+// Written without branches, so that the compiler can take several pixels at once.
+void lowerRow (const Piece& p, float* row, int x0, int x1, float y)
 {
-    const auto px = x - p.ax, py = y - p.ay;
-    const auto bx = px - p.dx, by = py - p.dy;
-    if (! p.banded)
-        return std::min (std::sqrt (px * px + py * py) - p.ra, std::sqrt (bx * bx + by * by) - p.rb);
-
-    // In the piece's own frame, scaled by its length: across, mirrored to one side, and along.
-    const auto across = std::abs (px * p.dy - py * p.dx) * p.invLengthSquared;
-    const auto along = (px * p.dx + py * p.dy) * p.invLengthSquared;
-    const auto onTangent = p.cx * along - p.cy * across;
-    if (onTangent < 0.0f)
-        return std::sqrt (px * px + py * py) - p.ra;
-    if (onTangent > p.cx)
-        return std::sqrt (bx * bx + by * by) - p.rb;
-    return p.cx * across + p.cy * along - p.ra;
+    const auto py = y - p.ay, by = py - p.dy;
+    for (int x = x0; x <= x1; ++x)
+    {
+        const auto px = static_cast<float> (x) + 0.5f - p.ax, bx = px - p.dx;
+        const auto toA = std::sqrt (px * px + py * py) - p.ra;
+        const auto toB = std::sqrt (bx * bx + by * by) - p.rb;
+        auto d = toA < toB ? toA : toB;
+        if (p.banded)
+        {
+            // In the piece's own frame, scaled by its length: across, mirrored to one side, and along.
+            const auto across = std::abs (px * p.dy - py * p.dx) * p.invLengthSquared;
+            const auto along = (px * p.dx + py * p.dy) * p.invLengthSquared;
+            const auto onTangent = p.cx * along - p.cy * across;
+            const auto toBand = p.cx * across + p.cy * along - p.ra;
+            d = onTangent < 0.0f ? toA : (onTangent > p.cx ? toB : toBand);
+        }
+        row[x] = d < row[x] ? d : row[x];
+    }
 }
 
 bool isFinite (juce::Point<float> p) { return std::isfinite (p.x) && std::isfinite (p.y); }
@@ -125,12 +130,8 @@ void paint (juce::Graphics& g, const std::vector<juce::Point<float>>& points, co
         const auto y0 = std::max (0, static_cast<int> (std::ceil (std::min (piece.ay - piece.ra, by - piece.rb) - reach - 0.5f)));
         const auto y1 = std::min (height - 1, static_cast<int> (std::floor (std::max (piece.ay + piece.ra, by + piece.rb) + reach - 0.5f)));
         for (int y = y0; y <= y1; ++y)
-        {
-            auto* row = field.data() + static_cast<size_t> (y) * static_cast<size_t> (width);
-            const auto cy = static_cast<float> (y) + 0.5f;
-            for (int x = x0; x <= x1; ++x)
-                row[x] = std::min (row[x], distanceTo (piece, static_cast<float> (x) + 0.5f, cy));
-        }
+            lowerRow (piece, field.data() + static_cast<size_t> (y) * static_cast<size_t> (width), x0, x1,
+                      static_cast<float> (y) + 0.5f);
     };
 
     auto previous = m; // the last usable point, m while none
@@ -148,38 +149,61 @@ void paint (juce::Graphics& g, const std::vector<juce::Point<float>>& points, co
 
     std::vector<PreparedLayer> prepared;
     prepared.reserve (layers.size());
+    auto solidBelow = reach; // nearer than this, every layer covers its pixel whole
     for (const auto& layer : layers)
     {
         const auto extra = std::isfinite (layer.extra) ? std::max (0.0f, layer.extra) : 0.0f;
         prepared.push_back ({ 0.5f * extra * scale + 0.5f, layer.colour.getFloatAlpha(), layer.colour.getFloatRed(),
                               layer.colour.getFloatGreen(), layer.colour.getFloatBlue() });
+        solidBelow = std::min (solidBelow, prepared.back().reach - 1.0f);
     }
 
-    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    // Each layer over the ones before it, as separate fills would blend them.
+    const auto colourAt = [&prepared] (float d)
     {
-        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+        auto a = 0.0f, r = 0.0f, gr = 0.0f, b = 0.0f;
+        for (const auto& layer : prepared)
+        {
+            const auto coverage = layer.alpha * std::clamp (layer.reach - d, 0.0f, 1.0f);
+            const auto keep = 1.0f - coverage;
+            a = a * keep + coverage;
+            r = r * keep + layer.red * coverage;
+            gr = gr * keep + layer.green * coverage;
+            b = b * keep + layer.blue * coverage;
+        }
+        const auto byte = [] (float v) { return static_cast<juce::uint8> (std::clamp (v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        juce::PixelARGB pixel;
+        pixel.setARGB (byte (a), byte (r), byte (gr), byte (b));
+        return pixel;
+    };
+
+    // A pixel's colour follows from its distance alone: one table, in 1/256 px, over the distances
+    // where some layer's edge fades, and one colour nearer than that.
+    constexpr float stepsPerPixel = 256.0f;
+    std::vector<juce::PixelARGB> fading (static_cast<size_t> (std::ceil ((reach - solidBelow) * stepsPerPixel)) + 1);
+    for (size_t i = 0; i < fading.size(); ++i)
+        fading[i] = colourAt (solidBelow + static_cast<float> (i) / stepsPerPixel);
+    const auto solid = colourAt (solidBelow);
+    const auto last = static_cast<int> (fading.size()) - 1;
+    juce::PixelARGB clear;
+    clear.setARGB (0, 0, 0, 0);
+
+    juce::Image image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
         for (int y = 0; y < height; ++y)
         {
             const auto* distances = field.data() + static_cast<size_t> (y) * static_cast<size_t> (width);
+            auto* out = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
             for (int x = 0; x < width; ++x)
             {
                 const auto d = distances[x];
                 if (! (d < reach))
-                    continue;
-
-                // Each layer over the ones before it, as separate fills would blend them.
-                auto a = 0.0f, r = 0.0f, gr = 0.0f, b = 0.0f;
-                for (const auto& layer : prepared)
-                {
-                    const auto coverage = layer.alpha * std::clamp (layer.reach - d, 0.0f, 1.0f);
-                    const auto keep = 1.0f - coverage;
-                    a = a * keep + coverage;
-                    r = r * keep + layer.red * coverage;
-                    gr = gr * keep + layer.green * coverage;
-                    b = b * keep + layer.blue * coverage;
-                }
-                const auto byte = [] (float v) { return static_cast<juce::uint8> (std::clamp (v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-                reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y))->setARGB (byte (a), byte (r), byte (gr), byte (b));
+                    out[x] = clear;
+                else if (d <= solidBelow)
+                    out[x] = solid;
+                else
+                    out[x] = fading[static_cast<size_t> (std::min (last, static_cast<int> ((d - solidBelow) * stepsPerPixel + 0.5f)))];
             }
         }
     }

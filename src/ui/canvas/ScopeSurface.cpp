@@ -420,6 +420,17 @@ void FlatLayers::draw (juce::Graphics& g, const LayerCache& lower, const LayerCa
     if (! image.isValid() || image.getBounds() != lower.image.getBounds() || ! juce::exactlyEqual (scale, lower.scale)
         || lowerRenders != lower.renders || upperRenders != upper.renders)
     {
+        // A layer that rendered for this frame may well render for the next (every step of a
+        // drag): flattening pays off only once both have stayed as they are for a frame.
+        if (seenLowerRenders != lower.renders || seenUpperRenders != upper.renders)
+        {
+            seenLowerRenders = lower.renders;
+            seenUpperRenders = upper.renders;
+            lower.paint (g, 1.0f);
+            upper.paint (g, 1.0f);
+            return;
+        }
+
         image = lower.image.createCopy();
         {
             juce::Graphics flat (image);

@@ -84,12 +84,13 @@ struct LayerCache
 
 // Two prepared layer caches as one picture, the upper over the lower: a frame that changes neither
 // blends one image instead of two. Made again from the caches' images, without rendering anything,
-// whenever either has rendered since. Owned by a canvas beside its caches.
+// once both have stayed unchanged for a frame. Owned by a canvas beside its caches.
 struct FlatLayers
 {
     juce::Image image;
     float scale = 1.0f;
-    unsigned lowerRenders = 0, upperRenders = 0;
+    unsigned lowerRenders = 0, upperRenders = 0;         // what the image was made from
+    unsigned seenLowerRenders = 0, seenUpperRenders = 0; // what the last frame showed
 
     void draw (juce::Graphics& g, const LayerCache& lower, const LayerCache& upper);
 };
