@@ -230,30 +230,41 @@ forcedinline void ControlEngine::playLane (const LaneBlock& block, const ShapeSn
     const auto& lane = settings.lanes[l];
     auto& out = lanes[l];
 
-    // The lane's own place in its engine's loop.
-    LaneDirection::Input input;
-    input.loopStart = step.loopStart;
-    input.loopEnd = step.loopEnd;
-    input.restarted = step.restarted;
-    input.beatPosition = step.beatPosition;
-    input.direction = lane.direction;
+    // The lane's own place in its engine's loop; forwards on its clock's place, only the place
+    // and the wrap.
+    LaneDirection::Result direction;
 
-    if (block.ownPlace)
+    if (lane.direction == LaneDirection::forward && ! block.ownPlace)
     {
-        input.lanePosition = step.absolute * lane.clockMultiplier + lane.phase;
-        input.previousLanePosition = step.previousAbsolute * lane.clockMultiplier + lane.phase;
-        input.forwardValue = step.loopStart + (step.loopEnd - step.loopStart) * frac (input.lanePosition);
-        input.forwardWrapped = gridLine (input.lanePosition) != gridLine (input.previousLanePosition) && ! step.restarted;
+        direction = directions[l].advanceForward (step.value, step.wrapped);
     }
     else
     {
-        input.lanePosition = step.absolute;
-        input.previousLanePosition = step.previousAbsolute;
-        input.forwardValue = step.value;
-        input.forwardWrapped = step.wrapped;
+        LaneDirection::Input input;
+        input.loopStart = step.loopStart;
+        input.loopEnd = step.loopEnd;
+        input.restarted = step.restarted;
+        input.beatPosition = step.beatPosition;
+        input.direction = lane.direction;
+
+        if (block.ownPlace)
+        {
+            input.lanePosition = step.absolute * lane.clockMultiplier + lane.phase;
+            input.previousLanePosition = step.previousAbsolute * lane.clockMultiplier + lane.phase;
+            input.forwardValue = step.loopStart + (step.loopEnd - step.loopStart) * frac (input.lanePosition);
+            input.forwardWrapped = gridLine (input.lanePosition) != gridLine (input.previousLanePosition) && ! step.restarted;
+        }
+        else
+        {
+            input.lanePosition = step.absolute;
+            input.previousLanePosition = step.previousAbsolute;
+            input.forwardValue = step.value;
+            input.forwardWrapped = step.wrapped;
+        }
+
+        direction = directions[l].advance (input, snapshot.sequences[l]);
     }
 
-    const auto direction = directions[l].advance (input, snapshot.sequences[l]);
     out.currentStep.store (direction.step, std::memory_order_relaxed);
     const auto e = block.engine;
 

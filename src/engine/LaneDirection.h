@@ -61,13 +61,19 @@ public:
         if (input.direction != forward)
             return advanceOther (input, sequence);
 
+        return advanceForward (input.forwardValue, input.forwardWrapped);
+    }
+
+    // advance() for the forward direction, from the two fields of the input it reads.
+    Result advanceForward (double forwardValue, bool forwardWrapped) noexcept
+    {
         sequenceStarted = false;
         currentStep = -1;
         walkActive = false;
 
         Result result;
-        result.position = input.forwardValue;
-        result.wrapped = input.forwardWrapped;
+        result.position = forwardValue;
+        result.wrapped = forwardWrapped;
         return result;
     }
 
