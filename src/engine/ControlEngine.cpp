@@ -391,7 +391,10 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     std::array<LaneBlock, numLanes> laneBlocks;
 
     for (std::size_t l = 0; l < lanes.size(); ++l)
+    {
         laneBlocks[l] = laneBlock (l, snapshot, settings);
+        directions[l].forgetKeptPlace();
+    }
 
     for (auto first = true; p < end; first = false)
     {
@@ -508,5 +511,7 @@ void ControlEngine::processBypassed (const juce::MidiBuffer& midi) noexcept
 void ControlEngine::runLane (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings,
                              const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
-    playLane (laneBlock (lane, snapshot, settings), snapshot, settings, step, midi, sampleOffset, true);
+    const auto block = laneBlock (lane, snapshot, settings);
+    directions[block.lane].forgetKeptPlace();
+    playLane (block, snapshot, settings, step, midi, sampleOffset, true);
 }

@@ -4,6 +4,7 @@
 #include "params/ParamChoices.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -101,6 +102,7 @@ void LaneDirection::reset() noexcept
     walkActive = false;
     sequenceStarted = false;
     currentStep = -1;
+    placeKept = false;
 }
 
 LaneDirection::Result LaneDirection::advanceOther (const Input& rawInput, const LaneSequence& sequence) noexcept
@@ -332,7 +334,7 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
         gridIndex = grid > 0.0 ? floorToCount (beat / grid + 0.000000001) : 0;
         gridLastBeat = beat;
 
-        const auto t = phaseAt (p, sequence);
+        const auto t = keepPlace (p, phaseAt (p, sequence));
         sequencePosition = t;
         result.position = place (input.loopStart, input.loopEnd, frac (t));
         return result;
@@ -340,7 +342,10 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
 
     const auto d = p - f;
     const auto advance = std::max (d, 0.0);
-    const auto t0 = phaseAt (f, sequence);
+    // The last tick asked for this place already, unless a restart lies between.
+    const auto t0 = placeKept && std::bit_cast<std::uint64_t> (f) == std::bit_cast<std::uint64_t> (keptPlaceAt)
+                        ? keptPlace
+                        : phaseAt (f, sequence);
 
     // With trigger quantise a new step may only begin where the beat crosses a grid line: find
     // where in this tick's move the line fell and take the step due there.
@@ -365,7 +370,7 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
         }
     }
 
-    const auto t = phaseAt (p, sequence);
+    const auto t = keepPlace (p, phaseAt (p, sequence));
     const auto stepChanged = std::abs (wrapHalf (t - (t0 + advance))) >= 0.000001;
 
     if (stepChanged)

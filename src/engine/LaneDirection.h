@@ -80,6 +80,12 @@ public:
     // The place in the drawing for a lane position while sequencing; sets currentStep.
     double phaseAt (double position, const LaneSequence& sequence) noexcept;
 
+    // A sequencing tick asks phaseAt for its previous position, which the tick before asked for
+    // as its own, with the same held step. That answer is kept for the next tick, but only while
+    // the sequence stays the same: the control engine forgets it at every block (and a lone tick
+    // before it runs), since a new snapshot may bring another sequence.
+    void forgetKeptPlace() noexcept { placeKept = false; }
+
     std::uint32_t walkSeed = walkSeeds[0];
     std::uint32_t walkRandom = 1;
     bool walkActive = false;
@@ -105,6 +111,18 @@ public:
     double gridLastBeat = 0.0;
 
 private:
+    bool placeKept = false;
+    double keptPlaceAt = 0.0;
+    double keptPlace = 0.0;
+
+    double keepPlace (double position, double place) noexcept
+    {
+        placeKept = true;
+        keptPlaceAt = position;
+        keptPlace = place;
+        return place;
+    }
+
     Result advanceOther (const Input& input, const LaneSequence& sequence) noexcept;
     Result walk (const Input& input) noexcept;
     Result playSequence (const Input& input, const LaneSequence& sequence) noexcept;
