@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -508,6 +510,61 @@ TEST (LaneDirection, SequenceClockAndOddIndices)
     in.restarted = true;
     in.lanePosition = in.previousLanePosition = 0.7;
     EXPECT_EQ (lane->advance (in, sequence).step, 0);
+}
+
+TEST (LaneDirection, AKeptPlaceIsTheOneWorkedOutAgain)
+{
+    // The place a sequencing tick keeps for the next one must be what that tick would work out:
+    // a lane that forgets it every tick plays bit for bit the same, with glide, quantise, trigger
+    // quantise, a lane clock, restarts and a backwards move.
+    struct Row
+    {
+        int clock, trigQuantise, order;
+        float glide;
+        int quantise;
+    };
+
+    const Row rows[] { { 3, 0, LaneSequence::forward, 0.0f, 0 },
+                       { 4, 4, LaneSequence::random, 0.5f, 0 },
+                       { 1, 5, LaneSequence::pingPong, 1.0f, 8 },
+                       { 6, 3, LaneSequence::reverse, 0.3f, 3 } };
+
+    for (const auto& row : rows)
+    {
+        auto sequence = eightSteps();
+        sequence.steps = 11;
+        sequence.clock = row.clock;
+        sequence.trigQuantise = row.trigQuantise;
+        sequence.order = row.order;
+        sequence.glide = row.glide;
+        sequence.quantise = row.quantise;
+
+        for (int i = 0; i < LaneSequence::maxSteps; ++i)
+            sequence.positions[static_cast<std::size_t> (i)] = static_cast<float> ((i * 5) % 11) / 11.0f + 0.01f;
+
+        auto kept = laneDirection();
+        auto fresh = laneDirection();
+        Drive drive;
+        drive.direction = LaneDirection::stepSequence;
+        drive.speed = 0.00037;
+        drive.beatsPerTick = 0.0021;
+
+        for (int i = 0; i < 8000; ++i)
+        {
+            auto in = drive.next (i % 1700 == 999);
+
+            if (i == 5000)
+                in.previousLanePosition = in.lanePosition + 0.05; // a step back
+
+            fresh->forgetKeptPlace();
+            const auto a = kept->advance (in, sequence);
+            const auto b = fresh->advance (in, sequence);
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (a.position), std::bit_cast<std::uint64_t> (b.position)) << "clock " << row.clock << ", tick " << i;
+            ASSERT_EQ (a.wrapped, b.wrapped) << "tick " << i;
+            ASSERT_EQ (a.newDriftTarget, b.newDriftTarget) << "tick " << i;
+            ASSERT_EQ (a.step, b.step) << "tick " << i;
+        }
+    }
 }
 
 TEST (LaneDirection, ResetForgetsTheRunningWalkAndSequence)
