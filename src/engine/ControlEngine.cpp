@@ -91,14 +91,6 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
     return laneMidiRoom;
 }
 
-std::int64_t ControlEngine::tickPosition (std::int64_t tick) const noexcept
-{
-    if (wholeSampleRate > 0)
-        return tick * wholeSampleRate / 1000;
-
-    return static_cast<std::int64_t> (std::floor (static_cast<double> (tick) * samplesPerMs + 0.000001));
-}
-
 const ControlEngine::CursorSample& ControlEngine::cursorBack (int ticks) const noexcept
 {
     const auto d = std::clamp (ticks, 0, maxDelayTicks);
@@ -489,7 +481,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             playLane (laneBlocks[l], snapshot, settings, step, midi, offset, last);
         }
 
-        ringWrite = (ringWrite + 1) % ringSize;
+        ringWrite = ringWrite + 1 < ringSize ? ringWrite + 1 : 0;
         ++tickCount;
         p = next;
     }

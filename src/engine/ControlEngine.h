@@ -14,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -65,7 +66,14 @@ public:
                   const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset) noexcept;
 
     // The absolute sample at which tick `tick` lies: exact integers for a whole-number rate.
-    std::int64_t tickPosition (std::int64_t tick) const noexcept;
+    // Inline: block processing asks once per tick.
+    std::int64_t tickPosition (std::int64_t tick) const noexcept
+    {
+        if (wholeSampleRate > 0)
+            return tick * wholeSampleRate / 1000;
+
+        return static_cast<std::int64_t> (std::floor (static_cast<double> (tick) * samplesPerMs + 0.000001));
+    }
 
     const CursorSample& cursorBack (int ticks) const noexcept;
 
