@@ -81,6 +81,7 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
     ringWrite = 0;
     waveHints.fill ({});
     plansValid = false;
+    factsVersion = 0;
 
     // Each CC takes 9 bytes of the buffer (position, size, three data bytes) and a lane adds at
     // most four in a tick: 144 bytes per tick for the four lanes, for every millisecond a block
@@ -316,6 +317,13 @@ forcedinline void ControlEngine::playLane (const LaneBlock& block, const ShapeSn
 void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
                                   const LiveCursor& cursor, juce::MidiBuffer& midi, int numSamples) noexcept
 {
+    processBlock (snapshot, settings, host, cursor, midi, numSamples, 0);
+}
+
+void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
+                                  const LiveCursor& cursor, juce::MidiBuffer& midi, int numSamples,
+                                  std::uint64_t settingsVersion) noexcept
+{
     const auto n = std::max (numSamples, 0);
     const auto tempo = host.tempoBpm;
     const auto barBeats = host.beatsPerBar;
@@ -332,8 +340,6 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     }
 
     const auto beatsPerSample = tempo / 60.0 / sampleRate;
-    const auto lengthBeats = loopLengthBeats (settings, barBeats);
-    const auto cyclesPerTick = settings.clock.rateHz / 1000.0;
 
     const auto started = playing && ! wasPlaying;
     retrigger.retriggerSource = settings.retriggerSource;
@@ -367,10 +373,26 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     const auto source = settings.retriggerSource;
     const auto beatsPerTick = samplesPerMs * beatsPerSample;
 
-    updatePlans (settings, lengthBeats, cyclesPerTick, beatsPerTick);
+    const auto factsKept = settingsVersion != 0 && settingsVersion == factsVersion && &settings == factsSettings
+                           && &snapshot == factsSnapshot && juce::exactlyEqual (tempo, factsTempo)
+                           && juce::exactlyEqual (barBeats, factsBarBeats);
 
-    for (std::size_t l = 0; l < lanes.size(); ++l)
-        quantiseInverses[l] = ExactMath::exactInverse (settings.lanes[l].quantiseBeats);
+    if (! factsKept)
+    {
+        updatePlans (settings, loopLengthBeats (settings, barBeats), settings.clock.rateHz / 1000.0, beatsPerTick);
+
+        for (std::size_t l = 0; l < lanes.size(); ++l)
+        {
+            quantiseInverses[l] = ExactMath::exactInverse (settings.lanes[l].quantiseBeats);
+            laneBlocks[l] = laneBlock (l, snapshot, settings);
+        }
+
+        factsVersion = settingsVersion;
+        factsSettings = &settings;
+        factsSnapshot = &snapshot;
+        factsTempo = tempo;
+        factsBarBeats = barBeats;
+    }
 
     // Without hold, retrigger only clears hold (which nothing sets again within the block) and
     // applies restarts, so after the block's first tick it has work only when a restart is due;
@@ -380,13 +402,9 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     // plays, their ticks before the last only move the running fields on.
     const auto placeAtLastTick = playing;
     auto p = tickPosition (tickCount);
-    std::array<LaneBlock, numLanes> laneBlocks;
 
-    for (std::size_t l = 0; l < lanes.size(); ++l)
-    {
-        laneBlocks[l] = laneBlock (l, snapshot, settings);
-        directions[l].forgetKeptPlace();
-    }
+    for (auto& direction : directions)
+        direction.forgetKeptPlace();
 
     for (auto first = true; p < end; first = false)
     {

@@ -58,6 +58,14 @@ public:
     void processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
                        const LiveCursor& cursor, juce::MidiBuffer& midi, int numSamples) noexcept;
 
+    // The same, for a caller that numbers its settings and takes a new number (never 0) whenever
+    // anything in them changed: while the number, the settings object, the snapshot, the tempo
+    // and the bar stay those of the last block, what the ticks derive from them is kept instead
+    // of worked out again. 0 keeps nothing.
+    void processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
+                       const LiveCursor& cursor, juce::MidiBuffer& midi, int numSamples,
+                       std::uint64_t settingsVersion) noexcept;
+
     // A bypassed block: the held keys follow its notes, nothing restarts, no tick runs.
     void processBypassed (const juce::MidiBuffer& midi) noexcept;
 
@@ -138,6 +146,15 @@ private:
     };
 
     LaneBlock laneBlock (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings) const noexcept;
+
+    // The block's derived facts (the plans, quantiseInverses, laneBlocks) and the inputs they
+    // were made from; factsVersion 0 when there are none to keep.
+    std::array<LaneBlock, numLanes> laneBlocks;
+    std::uint64_t factsVersion = 0;
+    const EngineSettings* factsSettings = nullptr;
+    const ShapeSnapshot* factsSnapshot = nullptr;
+    double factsTempo = 0.0;
+    double factsBarBeats = 0.0;
 
     // runLane's body, inlined into the block's loop so that the step's fields pass in registers.
     // publishes: the tick's values are read after it (the block's last tick, or a lone one).

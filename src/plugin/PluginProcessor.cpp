@@ -139,8 +139,13 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     // The device's system-exclusive replies leave the input before anything else reads it.
     mapTargets.consume (midi);
 
+    // A new snapshot takes a new settings number too, so that nothing the engine kept can outlive
+    // it even at the address of an older one.
     if (const auto* taken = snapshots.hasPending() ? snapshots.takePending() : nullptr)
+    {
         engine.currentSnapshot = taken;
+        ++blockSettingsVersion;
+    }
 
     if (engine.currentSnapshot == nullptr)
         return;
@@ -151,6 +156,7 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
     {
         blockSettings = Params::Reader::convert (reader.readRaw());
         blockSettingsValid = true;
+        ++blockSettingsVersion;
 
         if (hostedByLiveOrMax)
         {
@@ -164,10 +170,15 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
         }
     }
 
-    blockSettings.audibleMask = controller.getAudibleMask();
+    if (const auto mask = controller.getAudibleMask(); mask != blockSettings.audibleMask)
+    {
+        blockSettings.audibleMask = mask;
+        ++blockSettingsVersion;
+    }
 
+    // The engine keeps what it derives from the settings while their number stays the same.
     engine.processBlock (*engine.currentSnapshot, blockSettings, HostPosition::fromPlayHead (getPlayHead()),
-                         liveCursor, midi, audio.getNumSamples());
+                         liveCursor, midi, audio.getNumSamples(), blockSettingsVersion);
 }
 
 void TovrelLfoProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)

@@ -126,6 +126,7 @@ private:
     // What the audio thread's last parameter values convert to.
     EngineSettings blockSettings;
     bool blockSettingsValid = false;
+    std::uint64_t blockSettingsVersion = 0; // a new number each time blockSettings changed
     std::atomic<bool> growMidiBuffer { false }; // set by prepareToPlay, taken by the next block
     SlotEditQueue slotEdits;
     juce::RangedAudioParameter* slotEditParam = nullptr;

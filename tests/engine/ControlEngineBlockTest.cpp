@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -332,4 +336,154 @@ TEST_F (BlockFixture, JumpMarksOnlyTheFirstTickAfterIt)
     host.beat = engine.expectedBeat + 1.0;
     engine.processBlock (*snapshot, settings, host, cursor, none, 0);
     EXPECT_TRUE (engine.jumpPending) << "a block without ticks keeps the jump for the next tick";
+}
+
+namespace
+{
+// Every lane on, each on its own engine and controller, so that a fact kept for the wrong block
+// shows in some lane's events.
+EngineSettings fourLanes()
+{
+    EngineSettings s;
+    s.retriggerSource = 0;
+
+    for (int l = 0; l < 4; ++l)
+    {
+        auto& lane = s.lanes[static_cast<std::size_t> (l)];
+        lane.engine = l;
+        lane.cc = 20 + l;
+    }
+
+    s.lanes[3].delayMs = 250; // a synced delay is a share of the loop at the tempo
+    return s;
+}
+
+// A falling ramp on every engine, engine 2 being drawn (engine 1 in the first snapshot, whose
+// lane follows the pen rather than its ramp).
+std::unique_ptr<ShapeSnapshot> otherSnapshot()
+{
+    auto snap = rampSnapshot();
+
+    for (auto& c : snap->curves)
+        std::reverse (c.x.begin(), c.x.end());
+
+    snap->activeEngine = 1;
+    return snap;
+}
+
+std::vector<std::tuple<int, int, int>> eventsOf (const juce::MidiBuffer& midi)
+{
+    std::vector<std::tuple<int, int, int>> events;
+
+    for (const auto metadata : midi)
+    {
+        const auto m = metadata.getMessage();
+        events.emplace_back (metadata.samplePosition, m.getControllerNumber(), m.getControllerValue());
+    }
+
+    return events;
+}
+
+// One engine as the processor drives it (one settings object, numbered), the other told nothing.
+struct EnginePair
+{
+    ControlEngine kept;
+    ControlEngine fresh;
+    EngineSettings settings = fourLanes();
+    std::uint64_t version = 1;
+    std::unique_ptr<ShapeSnapshot> first = rampSnapshot();
+    std::unique_ptr<ShapeSnapshot> second = otherSnapshot();
+    const ShapeSnapshot* snapshot = first.get();
+    HostPosition host;
+    LiveCursor cursor;
+
+    EnginePair()
+    {
+        kept.prepare (48000.0, 64);
+        fresh.prepare (48000.0, 64);
+        cursor.setPosition (0.9f, 0.1f);
+        cursor.penDown = true;
+    }
+
+    // Both engines' events of the next blocks of 64 samples, each engine's laid end to end.
+    std::pair<std::vector<std::tuple<int, int, int>>, std::vector<std::tuple<int, int, int>>> run (int blocks)
+    {
+        std::pair<std::vector<std::tuple<int, int, int>>, std::vector<std::tuple<int, int, int>>> out;
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::MidiBuffer a, c;
+            kept.processBlock (*snapshot, settings, host, cursor, a, 64, version);
+            fresh.processBlock (*snapshot, settings, host, cursor, c, 64);
+
+            for (auto e : eventsOf (a))
+                out.first.push_back (e);
+
+            for (auto e : eventsOf (c))
+                out.second.push_back (e);
+        }
+
+        return out;
+    }
+};
+
+struct FactsChange
+{
+    const char* name;
+    std::function<void (EnginePair&)> apply;
+};
+} // namespace
+
+// Whatever the engine keeps between blocks must go with each input it comes from: a changed
+// setting (under a new number), the snapshot, the tempo, the bar and a new prepare. The engine
+// that keeps facts sends what the one that keeps none sends, and the change is one that shows.
+TEST (ControlEngineKeptFacts, EveryInputTheyComeFromRenewsThem)
+{
+    const auto changeSetting = [] (std::function<void (EngineSettings&)> edit)
+    {
+        return [edit] (EnginePair& pair)
+        {
+            edit (pair.settings);
+            ++pair.version;
+        };
+    };
+
+    const std::vector<FactsChange> changes {
+        { "quantise", changeSetting ([] (auto& s) { s.lanes[2].quantiseBeats = 0.25; }) },
+        { "clockMultiplier", changeSetting ([] (auto& s) { s.lanes[1].clockMultiplier = 2.0; }) },
+        { "phase", changeSetting ([] (auto& s) { s.lanes[2].phase = 0.5; }) },
+        { "laneEngine", changeSetting ([] (auto& s) { s.lanes[3].engine = 0; }) },
+        { "laneDelay", changeSetting ([] (auto& s) { s.lanes[0].delayMs = 300; }) },
+        { "smoothing", changeSetting ([] (auto& s) { s.lanes[1].smoothMs = 200.0f; }) },
+        { "engineMode", changeSetting ([] (auto& s) { s.engineModes[2] = 1; }) },
+        { "audibleMask", changeSetting ([] (auto& s) { s.audibleMask = 0x0b; }) },
+        { "loopLength", changeSetting ([] (auto& s) { s.loopLengthIndex = 6; }) },
+        { "loopWindow", changeSetting ([] (auto& s) { s.loopWindows[2] = { 0.25, 0.5 }; }) },
+        { "freeRate", changeSetting ([] (auto& s) { s.clock.synced = false; s.clock.rateHz = 3.0; }) },
+        { "snapshot", [] (EnginePair& pair) { pair.snapshot = pair.second.get(); } },
+        { "tempo", [] (EnginePair& pair) { pair.host.tempoBpm = 90.0; } },
+        { "beatsPerBar", [] (EnginePair& pair) { pair.host.beatsPerBar = 3.0; } },
+        { "prepare",
+          [] (EnginePair& pair)
+          {
+              pair.kept.prepare (44100.0, 64);
+              pair.fresh.prepare (44100.0, 64);
+          } },
+    };
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        EnginePair changed;
+        EnginePair unchanged;
+        changed.run (40);
+        unchanged.run (40);
+
+        change.apply (changed);
+        const auto [kept, fresh] = changed.run (400);
+        const auto before = unchanged.run (400).first;
+
+        EXPECT_EQ (kept, fresh);
+        EXPECT_NE (kept, before);
+    }
 }

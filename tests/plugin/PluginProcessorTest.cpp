@@ -214,6 +214,34 @@ TEST_F (ProcessorFixture, DefaultInstanceSendsLaneOneOnCc20Only)
     EXPECT_EQ (controllers, (std::set<int> { 1020 }));
 }
 
+// The engine keeps what it derives from the block settings between blocks; a parameter or an
+// engine switched off between two blocks must reach the very next one.
+TEST_F (ProcessorFixture, ChangesBetweenBlocksReachTheNextBlock)
+{
+    TovrelLfoProcessor p;
+    p.prepareToPlay (48000.0, 480);
+
+    const auto controllersOfNextBlocks = [&]
+    {
+        std::set<int> controllers;
+
+        for (int b = 0; b < 20; ++b)
+            for (const auto& e : ccsOf (run (p, 480)))
+                controllers.insert (e.cc);
+
+        return controllers;
+    };
+
+    EXPECT_EQ (controllersOfNextBlocks(), (std::set<int> { 20 }));
+
+    p.getController().setAudibility ({ 1, 0 });
+    EXPECT_TRUE (controllersOfNextBlocks().empty()) << "engine 1 switched off";
+
+    p.getController().setAudibility ({});
+    setPlain (p, ParamIDs::lane (0, "cc"), 31.0f);
+    EXPECT_EQ (controllersOfNextBlocks(), (std::set<int> { 31 }));
+}
+
 TEST_F (ProcessorFixture, AZeroWidthLoopWindowHoldsOneValue)
 {
     TovrelLfoProcessor p;
