@@ -82,6 +82,7 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
     waveHints.fill ({});
     plansValid = false;
     factsVersion = 0;
+    holdsCleared = false;
 
     // Each CC takes 9 bytes of the buffer (position, size, three data bytes) and a lane adds at
     // most four in a tick: 144 bytes per tick for the four lanes, for every millisecond a block
@@ -424,17 +425,24 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
         if (first && ! holdFollowsInput && retrigger.pendingRestarts == 0)
         {
-            // What the general case below comes to with no restart due and no hold to follow.
-            for (auto& clock : engineClocks)
-                clock.running.held = false;
+            // What the general case below comes to with no restart due and no hold to follow;
+            // nothing else sets a hold, so once is enough until the general case runs again.
+            if (! holdsCleared)
+            {
+                for (auto& clock : engineClocks)
+                    clock.running.held = false;
 
-            displayClock.running.held = false;
+                displayClock.running.held = false;
 
-            for (auto& clock : laneClocks)
-                clock.running.held = false;
+                for (auto& clock : laneClocks)
+                    clock.running.held = false;
+
+                holdsCleared = true;
+            }
         }
         else if (first || holdFollowsInput || retrigger.pendingRestarts != 0)
         {
+            holdsCleared = false;
             std::array<bool, numEngines> restart {};
             std::array<bool, numEngines> held {};
 

@@ -155,6 +155,7 @@ private:
     const ShapeSnapshot* factsSnapshot = nullptr;
     double factsTempo = 0.0;
     double factsBarBeats = 0.0;
+    bool holdsCleared = false; // no clock holds: the last block's first tick cleared them all
 
     // runLane's body, inlined into the block's loop so that the step's fields pass in registers.
     // publishes: the tick's values are read after it (the block's last tick, or a lone one).
