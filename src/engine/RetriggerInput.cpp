@@ -118,23 +118,8 @@ void RetriggerInput::applyEvent (const NoteEvent& event) noexcept
         raiseRestartsFor (event.key % 128);
 }
 
-void RetriggerInput::applyEventsUpTo (int sampleOffset) noexcept
+void RetriggerInput::foldOverflow() noexcept
 {
-    while (nextEvent < eventCount && events[static_cast<std::size_t> (nextEvent)].sampleOffset <= sampleOffset)
-        applyEvent (events[static_cast<std::size_t> (nextEvent++)]);
-}
-
-void RetriggerInput::applyRemainingEvents() noexcept
-{
-    while (nextEvent < eventCount)
-        applyEvent (events[static_cast<std::size_t> (nextEvent++)]);
-}
-
-void RetriggerInput::applyOverflow() noexcept
-{
-    if (! overflowed)
-        return;
-
     overflowed = false;
     keysDown = (keysDown & ~overflowTouched) | overflowDown;
 

@@ -44,11 +44,25 @@ public:
 
     // Applies, in order, the collected events not yet applied whose offset is at most
     // sampleOffset: their keys, and with source MIDI note in the restarts of note-ons.
-    void applyEventsUpTo (int sampleOffset) noexcept;
-    void applyRemainingEvents() noexcept;
+    // Inline: asked at every tick, and nearly always there is nothing to apply.
+    void applyEventsUpTo (int sampleOffset) noexcept
+    {
+        while (nextEvent < eventCount && events[static_cast<std::size_t> (nextEvent)].sampleOffset <= sampleOffset)
+            applyEvent (events[static_cast<std::size_t> (nextEvent++)]);
+    }
+
+    void applyRemainingEvents() noexcept
+    {
+        while (nextEvent < eventCount)
+            applyEvent (events[static_cast<std::size_t> (nextEvent++)]);
+    }
 
     // Folds the overflow events into the held keys and pending restarts, then forgets them.
-    void applyOverflow() noexcept;
+    void applyOverflow() noexcept
+    {
+        if (overflowed)
+            foldOverflow();
+    }
 
     // A bypassed block: every event changes the held keys at once and none restarts anything.
     void applyBypassed() noexcept;
@@ -70,6 +84,7 @@ public:
 
 private:
     void applyEvent (const NoteEvent& event) noexcept;
+    void foldOverflow() noexcept;
     void raiseRestartsFor (int note) noexcept;
 
     std::array<NoteEvent, maxEvents> events {};

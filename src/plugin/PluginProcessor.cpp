@@ -137,7 +137,8 @@ void TovrelLfoProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mi
         midi.ensureSize (static_cast<size_t> (midiRoom) + hostEventRoom);
 
     // The device's system-exclusive replies leave the input before anything else reads it.
-    mapTargets.consume (midi);
+    if (! midi.isEmpty())
+        mapTargets.consume (midi);
 
     // A new snapshot takes a new settings number too, so that nothing the engine kept can outlive
     // it even at the address of an older one.
