@@ -75,20 +75,22 @@ int stepCount (const LaneSequence& sequence) noexcept
     return sequence.steps < 2 ? 1 : std::min (sequence.steps, LaneSequence::maxSteps);
 }
 
-// x / n for a step count, by ExactMath::exactInverse where that is the same.
+// ExactMath::exactInverse of every step count. Made when the library loads rather than at first
+// use, which would be a guarded initialisation on the audio thread.
+const std::array<double, LaneSequence::maxSteps + 1> stepInverses = []
+{
+    std::array<double, LaneSequence::maxSteps + 1> table {};
+
+    for (std::size_t i = 1; i < table.size(); ++i)
+        table[i] = ExactMath::exactInverse (static_cast<double> (i));
+
+    return table;
+}();
+
+// x / n for a step count, by its exact inverse where that is the same.
 double perStep (double x, int n) noexcept
 {
-    static const auto inverses = []
-    {
-        std::array<double, LaneSequence::maxSteps + 1> table {};
-
-        for (std::size_t i = 1; i < table.size(); ++i)
-            table[i] = ExactMath::exactInverse (static_cast<double> (i));
-
-        return table;
-    }();
-
-    return ExactMath::divide (x, static_cast<double> (n), inverses[static_cast<std::size_t> (std::clamp (n, 0, LaneSequence::maxSteps))]);
+    return ExactMath::divide (x, static_cast<double> (n), stepInverses[static_cast<std::size_t> (std::clamp (n, 0, LaneSequence::maxSteps))]);
 }
 } // namespace
 
