@@ -191,7 +191,9 @@ void ControlEngine::updatePlans (const EngineSettings& settings, double lengthBe
     for (std::size_t l = 0; l < lanes.size(); ++l)
     {
         const auto& lane = settings.lanes[l];
-        lanePlans[l] = planFor (lane.engine, static_cast<double> (std::clamp (lane.delayMs, 0, maxDelayTicks)));
+        const auto delay = std::clamp (lane.delayMs, 0, maxDelayTicks);
+        lanePlans[l] = planFor (lane.engine, static_cast<double> (delay));
+        laneOnEnginePlan[l] = delay == 0; // then made exactly as its engine's plan
     }
 }
 
@@ -407,6 +409,28 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     for (auto& direction : directions)
         direction.forgetKeptPlace();
 
+    // A lane clock on its engine's plan, in its engine's state, ticks as the engine's clock does:
+    // the engine's clock ticks for it, and it takes the engine's state after the block. So does
+    // the display. The retrigger writes both alike, and follow finds nothing to take.
+    std::array<PlaybackClock*, numLanes> laneTicks {};
+    std::array<bool, numEngines> engineTwinned {};
+    std::array<std::size_t, numEngines> ownEngines {}; // the engines whose clocks tick on their own
+    std::size_t numOwnEngines = 0;
+
+    for (std::size_t l = 0; l < lanes.size(); ++l)
+    {
+        const auto e = index (settings.lanes[l].engine, numEngines);
+        const auto twin = laneOnEnginePlan[l] && ! engineTwinned[e] && laneClocks[l].sameState (engineClocks[e]);
+        engineTwinned[e] = engineTwinned[e] || twin;
+        laneTicks[l] = twin ? &engineClocks[e] : &laneClocks[l];
+    }
+
+    for (std::size_t e = 0; e < engineClocks.size(); ++e)
+        if (! engineTwinned[e])
+            ownEngines[numOwnEngines++] = e;
+
+    const auto displayTwinned = displayClock.sameState (engineClocks[static_cast<std::size_t> (active)]);
+
     for (auto first = true; p < end; first = false)
     {
         const auto next = tickPosition (tickCount + 1);
@@ -483,17 +507,19 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
         if (placeAtLastTick && ! last)
         {
-            for (std::size_t e = 0; e < engineClocks.size(); ++e)
-                engineClocks[e].advance (enginePlans[e], timing, beat);
+            for (std::size_t i = 0; i < numOwnEngines; ++i)
+                engineClocks[ownEngines[i]].advance (enginePlans[ownEngines[i]], timing, beat);
 
-            displayClock.advance (enginePlans[static_cast<std::size_t> (active)], timing, beat);
+            if (! displayTwinned)
+                displayClock.advance (enginePlans[static_cast<std::size_t> (active)], timing, beat);
         }
         else
         {
-            for (std::size_t e = 0; e < engineClocks.size(); ++e)
-                engineClocks[e].tick (enginePlans[e], timing, beat);
+            for (std::size_t i = 0; i < numOwnEngines; ++i)
+                engineClocks[ownEngines[i]].tick (enginePlans[ownEngines[i]], timing, beat);
 
-            displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing, beat);
+            if (! displayTwinned)
+                displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing, beat);
         }
 
         auto& entry = cursorRing[static_cast<std::size_t> (ringWrite)];
@@ -503,7 +529,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
-            const auto step = laneClocks[l].tick (lanePlans[l], timing, beat);
+            const auto step = laneTicks[l]->tick (lanePlans[l], timing, beat);
             playLane (laneBlocks[l], snapshot, settings, step, midi, offset, last);
         }
 
@@ -511,6 +537,13 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         ++tickCount;
         p = next;
     }
+
+    for (std::size_t l = 0; l < lanes.size(); ++l)
+        if (laneTicks[l] != &laneClocks[l])
+            laneClocks[l].takeState (*laneTicks[l]);
+
+    if (displayTwinned)
+        displayClock.takeState (engineClocks[static_cast<std::size_t> (active)]);
 
     blockStartSample = end;
 

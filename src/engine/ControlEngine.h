@@ -130,6 +130,7 @@ private:
     bool plansValid = false;
     std::array<PlaybackClock::Plan, numEngines> enginePlans;
     std::array<PlaybackClock::Plan, numLanes> lanePlans;
+    std::array<bool, numLanes> laneOnEnginePlan {}; // the lane's plan is its engine's: no delay
     int incomingEnd = 0; // the time of the last event the block's buffer came with
     std::array<double, numLanes> quantiseInverses {}; // ExactMath::exactInverse of each lane's grid, per block
 
