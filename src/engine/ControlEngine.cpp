@@ -69,6 +69,9 @@ int ControlEngine::prepare (double newSampleRate, int maximumBlockSize) noexcept
         clock.reset();
 
     laneFollowed.fill (-1);
+    engineTookFrom.fill (-1);
+    laneTookFrom.fill (-1);
+    displayTookFrom = -1;
     retrigger.reset();
 
     for (auto& lane : lanes)
@@ -188,10 +191,32 @@ void ControlEngine::updatePlans (const EngineSettings& settings, double lengthBe
     for (int e = 0; e < numEngines; ++e)
         enginePlans[static_cast<std::size_t> (e)] = planFor (e, 0.0);
 
+    // Engines' plans differ only by their loop windows.
+    const auto sameBits = [] (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; };
+
+    for (std::size_t e = 0; e < enginePlans.size(); ++e)
+    {
+        firstOnEnginePlan[e] = e;
+
+        for (std::size_t f = 0; f < e; ++f)
+        {
+            const auto& a = settings.loopWindows[e];
+            const auto& b = settings.loopWindows[f];
+
+            if (sameBits (a.start, b.start) && sameBits (a.end, b.end))
+            {
+                firstOnEnginePlan[e] = f;
+                break;
+            }
+        }
+    }
+
     for (std::size_t l = 0; l < lanes.size(); ++l)
     {
         const auto& lane = settings.lanes[l];
-        lanePlans[l] = planFor (lane.engine, static_cast<double> (std::clamp (lane.delayMs, 0, maxDelayTicks)));
+        const auto delay = std::clamp (lane.delayMs, 0, maxDelayTicks);
+        lanePlans[l] = planFor (lane.engine, static_cast<double> (delay));
+        laneOnEnginePlan[l] = delay == 0; // then made exactly as its engine's plan
     }
 }
 
@@ -408,6 +433,61 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     for (auto& direction : directions)
         direction.forgetKeptPlace();
 
+    // Clocks on one plan and in one state tick alike as long as the retrigger writes them alike,
+    // so one ticks for all and the others take its state after the block: a lane clock on its
+    // engine's plan (no delay), the display, and, in a block where no restart reaches one engine
+    // without the others and no hold follows the input, engines on the same plan. Follow finds
+    // nothing to take from the engine such a clock shares.
+    const auto enginesAlike = ! holdFollowsInput && (retrigger.pendingRestarts == 0 || retrigger.pendingRestarts == 0x0f)
+                              && (source != RetriggerInput::midiNoteSource || retrigger.getEventCount() == 0);
+    std::array<std::size_t, numEngines> leader {};
+    std::array<bool, numEngines> stepped {}; // a leader whose steps lanes read
+
+    for (std::size_t e = 0; e < engineClocks.size(); ++e)
+    {
+        leader[e] = e;
+        const auto f = firstOnEnginePlan[e];
+
+        if (enginesAlike && f != e && leader[f] == f
+            && (engineTookFrom[e] == static_cast<int> (f) || engineClocks[e].sameState (engineClocks[f])))
+            leader[e] = f;
+    }
+
+    std::array<PlayheadStep, numEngines + numLanes> steps;
+    std::array<std::size_t, numLanes> laneStep {};
+    std::array<std::size_t, numLanes> ownLanes {}; // the lanes whose clocks tick on their own
+    std::size_t numOwnLanes = 0;
+
+    for (std::size_t l = 0; l < lanes.size(); ++l)
+    {
+        const auto e = index (settings.lanes[l].engine, numEngines);
+
+        if (laneOnEnginePlan[l] && (laneTookFrom[l] == static_cast<int> (e) || laneClocks[l].sameState (engineClocks[e])))
+        {
+            laneStep[l] = leader[e];
+            stepped[leader[e]] = true;
+        }
+        else
+        {
+            laneStep[l] = numEngines + l;
+            ownLanes[numOwnLanes++] = l;
+        }
+    }
+
+    std::array<std::size_t, numEngines> ownEngines {}; // leaders that no lane reads
+    std::array<std::size_t, numEngines> steppedEngines {};
+    std::size_t numOwnEngines = 0, numSteppedEngines = 0;
+
+    for (std::size_t e = 0; e < engineClocks.size(); ++e)
+    {
+        if (stepped[e])
+            steppedEngines[numSteppedEngines++] = e;
+        else if (leader[e] == e)
+            ownEngines[numOwnEngines++] = e;
+    }
+
+    const auto displayTwinned = displayTookFrom == active || displayClock.sameState (engineClocks[static_cast<std::size_t> (active)]);
+
     for (auto first = true; p < end; first = false)
     {
         const auto next = tickPosition (tickCount + 1);
@@ -484,17 +564,19 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
 
         if (placeAtLastTick && ! last)
         {
-            for (std::size_t e = 0; e < engineClocks.size(); ++e)
-                engineClocks[e].advance (enginePlans[e], timing, beat);
+            for (std::size_t i = 0; i < numOwnEngines; ++i)
+                engineClocks[ownEngines[i]].advance (enginePlans[ownEngines[i]], timing, beat);
 
-            displayClock.advance (enginePlans[static_cast<std::size_t> (active)], timing, beat);
+            if (! displayTwinned)
+                displayClock.advance (enginePlans[static_cast<std::size_t> (active)], timing, beat);
         }
         else
         {
-            for (std::size_t e = 0; e < engineClocks.size(); ++e)
-                engineClocks[e].tick (enginePlans[e], timing, beat);
+            for (std::size_t i = 0; i < numOwnEngines; ++i)
+                engineClocks[ownEngines[i]].tick (enginePlans[ownEngines[i]], timing, beat);
 
-            displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing, beat);
+            if (! displayTwinned)
+                displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing, beat);
         }
 
         auto& entry = cursorRing[static_cast<std::size_t> (ringWrite)];
@@ -502,15 +584,54 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         entry.y = cursor.getY();
         entry.live = cursor.penDown.load (std::memory_order_relaxed) || cursor.recording.load (std::memory_order_relaxed);
 
-        for (std::size_t l = 0; l < lanes.size(); ++l)
+        for (std::size_t i = 0; i < numSteppedEngines; ++i)
         {
-            const auto step = laneClocks[l].tick (lanePlans[l], timing, beat);
-            playLane (laneBlocks[l], snapshot, settings, step, midi, offset, last);
+            const auto e = steppedEngines[i];
+            steps[e] = engineClocks[e].tick (enginePlans[e], timing, beat);
         }
+
+        for (std::size_t i = 0; i < numOwnLanes; ++i)
+        {
+            const auto l = ownLanes[i];
+            steps[numEngines + l] = laneClocks[l].tick (lanePlans[l], timing, beat);
+        }
+
+        for (std::size_t l = 0; l < lanes.size(); ++l)
+            playLane (laneBlocks[l], snapshot, settings, steps[laneStep[l]], midi, offset, last);
 
         ringWrite = ringWrite + 1 < ringSize ? ringWrite + 1 : 0;
         ++tickCount;
         p = next;
+    }
+
+    for (std::size_t e = 0; e < engineClocks.size(); ++e)
+    {
+        engineTookFrom[e] = -1;
+
+        if (leader[e] != e)
+        {
+            engineClocks[e].takeState (engineClocks[leader[e]]);
+            engineTookFrom[e] = static_cast<int> (leader[e]);
+        }
+    }
+
+    for (std::size_t l = 0; l < lanes.size(); ++l)
+    {
+        laneTookFrom[l] = -1;
+
+        if (laneStep[l] < numEngines)
+        {
+            laneClocks[l].takeState (engineClocks[laneStep[l]]);
+            laneTookFrom[l] = static_cast<int> (index (settings.lanes[l].engine, numEngines));
+        }
+    }
+
+    displayTookFrom = -1;
+
+    if (displayTwinned)
+    {
+        displayClock.takeState (engineClocks[static_cast<std::size_t> (active)]);
+        displayTookFrom = active;
     }
 
     blockStartSample = end;

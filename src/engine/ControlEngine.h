@@ -130,6 +130,14 @@ private:
     bool plansValid = false;
     std::array<PlaybackClock::Plan, numEngines> enginePlans;
     std::array<PlaybackClock::Plan, numLanes> lanePlans;
+    std::array<bool, numLanes> laneOnEnginePlan {}; // the lane's plan is its engine's: no delay
+    std::array<std::size_t, numEngines> firstOnEnginePlan {}; // the first engine whose plan is this one's
+
+    // The engine whose clock's state each clock took at the end of the last block, -1 for none:
+    // the two are still alike, which the next block then knows without comparing them.
+    std::array<int, numEngines> engineTookFrom { -1, -1, -1, -1 };
+    std::array<int, numLanes> laneTookFrom { -1, -1, -1, -1 };
+    int displayTookFrom = -1;
     int incomingEnd = 0; // the time of the last event the block's buffer came with
     std::array<double, numLanes> quantiseInverses {}; // ExactMath::exactInverse of each lane's grid, per block
 

@@ -3,6 +3,8 @@
 #include "model/ExactMath.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 using namespace PlaybackClockDetail;
@@ -29,6 +31,43 @@ void PlaybackClock::reset() noexcept
 bool PlaybackClock::runningStateEquals (const PlaybackClock& other) const noexcept
 {
     return running == other.running;
+}
+
+namespace
+{
+bool sameBits (double a, double b) noexcept
+{
+    return std::bit_cast<std::uint64_t> (a) == std::bit_cast<std::uint64_t> (b);
+}
+} // namespace
+
+bool PlaybackClock::sameState (const PlaybackClock& other) const noexcept
+{
+    const auto& r = running;
+    const auto& o = other.running;
+
+    return sameBits (r.phase, o.phase) && r.cycle == o.cycle && sameBits (r.elapsedBeats, o.elapsedBeats)
+           && sameBits (r.anchorBeat, o.anchorBeat) && r.held == o.held && r.resetRequested == o.resetRequested
+           && r.reanchorRequested == o.reanchorRequested && sameBits (phaseOut, other.phaseOut)
+           && sameBits (lastValue, other.lastValue) && cycleIndex == other.cycleIndex
+           && sameBits (lastAbsolute, other.lastAbsolute) && sameBits (beatPosition, other.beatPosition)
+           && sameBits (lastHostBeat, other.lastHostBeat) && hasLastHostBeat == other.hasLastHostBeat
+           && stopped == other.stopped && restartPending == other.restartPending;
+}
+
+void PlaybackClock::takeState (const PlaybackClock& other) noexcept
+{
+    running = other.running;
+    phaseOut = other.phaseOut;
+    lastValue = other.lastValue;
+    cycleIndex = other.cycleIndex;
+    lastAbsolute = other.lastAbsolute;
+    beatPosition = other.beatPosition;
+    lastHostBeat = other.lastHostBeat;
+    hasLastHostBeat = other.hasLastHostBeat;
+    stopped = other.stopped;
+    restartPending = other.restartPending;
+    publishedPosition.store (other.publishedPosition.load (std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 bool PlaybackClock::follow (const PlaybackClock& engineClock) noexcept

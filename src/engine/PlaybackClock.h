@@ -75,6 +75,12 @@ public:
     bool follow (const PlaybackClock& engineClock) noexcept;
     bool runningStateEquals (const PlaybackClock& other) const noexcept;
 
+    // Whether everything a tick reads or writes is, bit for bit, what other holds: two such
+    // clocks given the same plan and the same retrigger writes tick alike, so one can tick for
+    // both and the other take its state afterwards (takeState, publishedPosition included).
+    bool sameState (const PlaybackClock& other) const noexcept;
+    void takeState (const PlaybackClock& other) noexcept;
+
     // The running state, which a follower takes whole from its engine's clock; the control
     // engine writes the retrigger fields between ticks. A new clock restarts at its first tick.
     struct Running

@@ -76,9 +76,35 @@ inline ShapeSample sample (const ShapeCurves& curves, bool lfo, double position,
     }
     else
     {
-        s.gestureValid = ! curves.x.empty();
-        s.x = interpolate (curves.x, position);
-        s.y = interpolate (curves.y, position);
+        const auto& xs = curves.x;
+        const auto& ys = curves.y;
+        const auto n = xs.size();
+        s.gestureValid = n != 0;
+
+        if (n > 1 && ys.size() == n)
+        {
+            // interpolate() on both, with the place in the arrays found once.
+            const auto clamped = position > 0.0 ? (position < 1.0 ? position : 1.0) : 0.0;
+            const auto p = clamped * static_cast<double> (n - 1);
+            const auto i = static_cast<std::size_t> (p);
+
+            if (i >= n - 1)
+            {
+                s.x = xs.back();
+                s.y = ys.back();
+            }
+            else
+            {
+                const auto f = static_cast<float> (p - static_cast<double> (i));
+                s.x = xs[i] + (xs[i + 1] - xs[i]) * f;
+                s.y = ys[i] + (ys[i + 1] - ys[i]) * f;
+            }
+        }
+        else
+        {
+            s.x = interpolate (xs, position);
+            s.y = interpolate (ys, position);
+        }
     }
 
     return s;

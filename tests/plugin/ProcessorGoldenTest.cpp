@@ -386,6 +386,66 @@ const std::vector<Row>& rows()
               if (s.crosses (3.5))
                   setPlain (s.processor, lane (0, "smooth"), 90.0f);
           } },
+        // Lanes on their engine's clock, two lanes on one engine, a delay that comes and goes, the
+        // drawn engine changing under the display, note restarts and hold, a stop, and a switch to
+        // free time and back: a lane's place never depends on which clock worked it out.
+        { "shared-clocks-48k-mixed", 48000.0, { 64, 480, 32, 1000 }, 6.0, true, false,
+          allLanes ({ { "tovrel", { 0, 0, 1, 2 } }, { "direction", { 0, 1, 0, 5 } }, { "smooth", { 0, 0, 0, 10 } } })
+              + Params { { ParamIDs::retriggerSource, 3.0f },
+                         { lane (0, "trigNote"), 60.0f },
+                         { lane (1, "trigNote"), 62.0f },
+                         { lane (2, "trigNote"), 64.0f } },
+          [] (Step& s)
+          {
+              const double times[] { 0.35, 0.9, 1.7, 2.2, 2.65, 4.1, 5.2 };
+              const int notes[] { 60, 64, 62, 60, 64, 60, 64 };
+
+              for (size_t i = 0; i < std::size (times); ++i)
+              {
+                  if (s.crosses (times[i]))
+                      note (s.midi, true, notes[i], s.offsetOf (times[i]));
+
+                  if (s.crosses (times[i] + 0.2))
+                      note (s.midi, false, notes[i], s.offsetOf (times[i] + 0.2));
+              }
+
+              if (s.crosses (1.0))
+                  setPlain (s.processor, lane (2, "delay"), 200.0f);
+
+              if (s.crosses (1.5))
+                  s.processor.getController().setActiveTovrel (1);
+
+              if (s.crosses (2.0))
+                  setPlain (s.processor, lane (2, "delay"), 0.0f);
+
+              if (s.crosses (2.4))
+                  setPlain (s.processor, ParamIDs::retriggerMode, 1.0f);
+
+              if (s.crosses (2.9))
+              {
+                  s.processor.getController().setActiveTovrel (0);
+                  setPlain (s.processor, lane (3, "tovrel"), 0.0f);
+              }
+
+              if (s.crosses (3.1))
+                  s.playHead.playing = false;
+
+              if (s.crosses (3.4))
+              {
+                  s.playHead.playing = true;
+                  s.playHead.ppq = 9.5;
+                  setPlain (s.processor, ParamIDs::retriggerMode, 0.0f);
+              }
+
+              if (s.crosses (3.9))
+              {
+                  setPlain (s.processor, ParamIDs::timing, 0.0f);
+                  setPlain (s.processor, ParamIDs::rate, 2.3f);
+              }
+
+              if (s.crosses (4.8))
+                  setPlain (s.processor, ParamIDs::timing, 1.0f);
+          } },
         // The host fills most of the buffer with notes, late in the block and early, so that the
         // lanes' CCs go between them, after them and, near the end of the room, not at all.
         { "host-midi-crowded-48k-1000", 48000.0, { 1000 }, 5.0, true, false,
