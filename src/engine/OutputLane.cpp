@@ -74,10 +74,10 @@ OutputLane::Plan OutputLane::planFor (const EngineSettings::Lane& lane, bool aud
     return p;
 }
 
-void OutputLane::send (SentCc& last, SentCc now, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept
+void OutputLane::send (SentCc& last, int channel, int cc, int value, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept
 {
-    sendCc (midi, now.channel, now.cc, now.value, sampleOffset, atEnd);
-    last = now;
+    sendCc (midi, channel, cc, value, sampleOffset, atEnd);
+    last = { channel, cc, value };
 }
 
 void OutputLane::Smoother::setTime (float smoothMs) noexcept
@@ -151,7 +151,7 @@ forcedinline void OutputLane::write (const EngineSettings::Lane& lane, const Sha
         if (lane.polarityCc < 0)
             lastPolarity.forget();
         else
-            sendIfChanged (lastPolarity, { lane.channel, lane.polarityCc, lane.bipolar == 1 ? 127 : 0 }, midi, sampleOffset, appendsAtEnd);
+            sendIfChanged (lastPolarity, lane.channel, lane.polarityCc, lane.bipolar == 1 ? 127 : 0, midi, sampleOffset, appendsAtEnd);
     }
 
     if (! lane.enabled || ! audible)
@@ -241,7 +241,7 @@ forcedinline void OutputLane::write (const EngineSettings::Lane& lane, const Sha
         publishedOutput.store (ccShares[static_cast<size_t> (out)], std::memory_order_relaxed);
 
         if (maySend)
-            sendIfChanged (lastMain, { lane.channel, lane.cc, out }, midi, sampleOffset, appendsAtEnd);
+            sendIfChanged (lastMain, lane.channel, lane.cc, out, midi, sampleOffset, appendsAtEnd);
 
         return;
     }
@@ -255,7 +255,7 @@ forcedinline void OutputLane::write (const EngineSettings::Lane& lane, const Sha
     {
         const auto main = toCcValue (std::max (y, 0.0f) * span / ccScale + static_cast<float> (lane.min));
         const auto low = toCcValue (std::max (-y, 0.0f) * span / ccScale + static_cast<float> (lane.min));
-        sendIfChanged (lastMain, { lane.channel, lane.cc, main }, midi, sampleOffset, appendsAtEnd);
-        sendIfChanged (lastSplit, { lane.channel, lane.splitCc, low }, midi, sampleOffset, appendsAtEnd);
+        sendIfChanged (lastMain, lane.channel, lane.cc, main, midi, sampleOffset, appendsAtEnd);
+        sendIfChanged (lastSplit, lane.channel, lane.splitCc, low, midi, sampleOffset, appendsAtEnd);
     }
 }

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <limits>
 
+#if JUCE_INTEL
+ #include <xmmintrin.h>
+#endif
+
 // The output side of one lane: the drift wander, the quantise hold, the smoothing of the CC value
 // and of the editor's readouts, and the last CCs sent, so that a value goes out only when it
 // changes. The control engine owns four and drives them once per tick on the audio thread; the
@@ -174,7 +178,7 @@ public:
             if (plan.polarityCc < 0)
                 lastPolarity.forget();
             else
-                sent = sendIfChanged (lastPolarity, { plan.channel, plan.polarityCc, plan.polarityValue }, midi, sampleOffset, atEnd);
+                sent = sendIfChanged (lastPolarity, plan.channel, plan.polarityCc, plan.polarityValue, midi, sampleOffset, atEnd);
         }
 
         if (float share = 0.0f; ! mapped (plan, sample, share))
@@ -188,7 +192,7 @@ public:
             publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
 
             if (maySend)
-                sent = sendIfChanged (lastMain, { plan.channel, plan.cc, out }, midi, sampleOffset, atEnd) || sent;
+                sent = sendIfChanged (lastMain, plan.channel, plan.cc, out, midi, sampleOffset, atEnd) || sent;
         }
         else
         {
@@ -201,8 +205,8 @@ public:
             {
                 const auto main = toCcValue (std::max (y, 0.0f) * plan.span / ccScale + plan.low);
                 const auto low = toCcValue (std::max (-y, 0.0f) * plan.span / ccScale + plan.low);
-                sent = sendIfChanged (lastMain, { plan.channel, plan.cc, main }, midi, sampleOffset, atEnd) || sent;
-                sent = sendIfChanged (lastSplit, { plan.channel, plan.splitCc, low }, midi, sampleOffset, atEnd) || sent;
+                sent = sendIfChanged (lastMain, plan.channel, plan.cc, main, midi, sampleOffset, atEnd) || sent;
+                sent = sendIfChanged (lastSplit, plan.channel, plan.splitCc, low, midi, sampleOffset, atEnd) || sent;
             }
         }
 
@@ -244,18 +248,24 @@ private:
     static const std::array<float, 128> ccShares;
 
     // Nearest integer with ties to even, as the output rounding does, then into the CC range. NaN,
-    // which no valid input makes, reads as 0 rather than reaching an integer conversion.
+    // which no valid input makes, reads as 0.
     static int toCcValue (float y) noexcept
     {
+        const auto clamped = std::clamp (y, -1.0f, 128.0f);
+#if JUCE_INTEL
+        // The conversion rounds as the float sum below does (in the current rounding mode, ties to
+        // even by default), and makes NaN the smallest int, which the clamp takes to 0.
+        return std::clamp (_mm_cvtss_si32 (_mm_set_ss (clamped)), 0, 127);
+#else
         if (std::isnan (y))
             return 0;
 
         // Every float in -1..128 is exact in double and rounds the same in float: adding 2^23 leaves
         // no bits below the point, ties to even, as the double form's 2^52 does.
-        const auto clamped = std::clamp (y, -1.0f, 128.0f);
         const auto magnitude = std::abs (clamped);
         const auto rounded = std::copysign ((magnitude + 8388608.0f) - 8388608.0f, clamped);
         return std::clamp (static_cast<int> (rounded), 0, 127);
+#endif
     }
 
     // The sample as a share 0..1 of the lane's swing, drift and inversion in; false when it holds
@@ -317,16 +327,16 @@ private:
 
     // Sends now unless it is what `last` says went out, and remembers it; true if it sent. The
     // compare inline, the sending not: most ticks send nothing.
-    forcedinline static bool sendIfChanged (SentCc& last, SentCc now, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept
+    forcedinline static bool sendIfChanged (SentCc& last, int channel, int cc, int value, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept
     {
-        if (now == last)
+        if (value == last.value && cc == last.cc && channel == last.channel)
             return false;
 
-        send (last, now, midi, sampleOffset, atEnd);
+        send (last, channel, cc, value, midi, sampleOffset, atEnd);
         return true;
     }
 
-    static void send (SentCc& last, SentCc now, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept;
+    static void send (SentCc& last, int channel, int cc, int value, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept;
 
     void playInFull (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
                      float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
