@@ -144,6 +144,8 @@ private:
     // What a lane's ticks take from the block's snapshot and settings, worked out once per block.
     struct LaneBlock
     {
+        bool forwardOnClock = true; // forwards at its clock's place: the direction needs only that
+        bool quantises = false;
         std::size_t lane = 0;
         std::size_t engine = 0;
         bool lfo = false;
