@@ -454,7 +454,6 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             leader[e] = f;
     }
 
-    std::array<PlayheadStep, numEngines + numLanes> steps;
     std::array<std::size_t, numLanes> laneStep {};
     std::array<std::size_t, numLanes> ownLanes {}; // the lanes whose clocks tick on their own
     std::size_t numOwnLanes = 0;
