@@ -241,6 +241,7 @@ forcedinline ControlEngine::LaneBlock ControlEngine::laneBlock (std::size_t lane
     // empty gesture something to play: a tick that plays keeps its value for the ticks after it
     // that have nothing.
     b.mayRest = ! (lane.smoothMs > 0.0f) && ! (lane.quantiseBeats > 0.0) && ! (b.followsPen && snapshot.curves[b.engine].x.empty());
+    b.output = OutputLane::planFor (lane, b.audible);
     return b;
 }
 
@@ -338,7 +339,7 @@ forcedinline void ControlEngine::playLane (const LaneBlock& block, const ShapeSn
 
     out.lanePosition.store (static_cast<float> (used->position), std::memory_order_relaxed);
 
-    out.play (lane, *used, block.audible, direction.wrapped || step.restarted || direction.newDriftTarget, settings.drift,
+    out.play (block.output, lane, *used, direction.wrapped || step.restarted || direction.newDriftTarget, settings.drift,
               midi, sampleOffset, laneMidiRoom, incomingEnd);
 }
 

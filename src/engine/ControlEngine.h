@@ -157,6 +157,7 @@ private:
         bool audible = true;
         bool ownPlace = false;      // a clock multiplier or phase moves the lane off its clock's place
         bool mayRest = false;       // a tick that may not send can skip its sample (see playLane)
+        OutputLane::Plan output;    // the lane's settings as its output side reads them
     };
 
     LaneBlock laneBlock (std::size_t lane, const ShapeSnapshot& snapshot, const EngineSettings& settings) const noexcept;

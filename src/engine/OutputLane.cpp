@@ -8,36 +8,8 @@
 
 namespace
 {
-constexpr float ccScale = 127.0f;
-
 // The largest float below 1: a draw of 2^32 - 1 would round up to 1 and push the target past +1.
 constexpr float largestDraw = 0.99999988f;
-
-// Nearest integer with ties to even, as the output rounding does, then into the CC range. NaN,
-// which no valid input makes, reads as 0 rather than reaching an integer conversion.
-int toCcValue (float y) noexcept
-{
-    if (std::isnan (y))
-        return 0;
-
-    // Every float in -1..128 is exact in double and rounds the same in float: adding 2^23 leaves
-    // no bits below the point, ties to even, as the double form's 2^52 does.
-    const auto clamped = std::clamp (y, -1.0f, 128.0f);
-    const auto magnitude = std::abs (clamped);
-    const auto rounded = std::copysign ((magnitude + 8388608.0f) - 8388608.0f, clamped);
-    return std::clamp (static_cast<int> (rounded), 0, 127);
-}
-
-// value / 127 for every CC value, as the published output reads it.
-const std::array<float, 128> ccShares = []
-{
-    std::array<float, 128> shares {};
-
-    for (size_t i = 0; i < shares.size(); ++i)
-        shares[i] = static_cast<float> (i) / ccScale;
-
-    return shares;
-}();
 
 // atEnd: no event in the buffer lies after sampleOffset, so the CC goes last, where addEvent
 // would put it after searching the buffer from the start. The bytes are addEvent's.
@@ -61,35 +33,52 @@ void sendCc (juce::MidiBuffer& midi, int channel, int cc, int value, int sampleO
     std::memcpy (d + sizeof (juce::int32) + sizeof (juce::uint16), bytes, sizeof (bytes));
 }
 
-// Sends (channel, cc, value) unless it is what `last` says went out, and remembers it. Inline:
-// most ticks send nothing, and the check is a few compares.
-forcedinline void sendIfChanged (OutputLane::SentCc& last, juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset, bool atEnd) noexcept
-{
-    const OutputLane::SentCc now { channel, cc, value };
-
-    if (now == last)
-        return;
-
-    sendCc (midi, channel, cc, value, sampleOffset, atEnd);
-    last = now;
-}
-
 std::size_t laneIndex (int lane) noexcept
 {
     return static_cast<std::size_t> (std::clamp (lane, 0, 3));
 }
 
-// The stretch of a unipolar lane: the drawing's own extent fills the output range.
-float normalise (float v, const ShapeCurves::Range& range) noexcept
-{
-    const auto span = range.max - range.min;
-
-    if (! (span >= 0.000001f))
-        return 0.5f;
-
-    return std::clamp ((v - range.min) / span, 0.0f, 1.0f);
-}
 } // namespace
+
+const std::array<float, 128> OutputLane::ccShares = []
+{
+    std::array<float, 128> shares {};
+
+    for (size_t i = 0; i < shares.size(); ++i)
+        shares[i] = static_cast<float> (i) / ccScale;
+
+    return shares;
+}();
+
+OutputLane::Plan OutputLane::planFor (const EngineSettings::Lane& lane, bool audible) noexcept
+{
+    Plan p;
+    p.audible = audible;
+    p.direct = lane.enabled && audible;
+    p.split = lane.splitCc >= 0 && lane.splitCc != lane.cc;
+    p.splitCc = p.split ? lane.splitCc : -1;
+    p.smoothing = lane.smoothMs > 0.0f;
+    p.normalises = lane.bipolar == 0;
+    p.invert = lane.invert;
+    p.source = lane.source;
+    p.channel = lane.channel;
+    p.cc = lane.cc;
+    p.polarityCc = lane.polarityCc;
+    p.polarityValue = lane.bipolar == 1 ? 127 : 0;
+    p.smoothMs = lane.smoothMs;
+    p.low = static_cast<float> (lane.min);
+    p.span = static_cast<float> (lane.max - lane.min);
+    p.amount = lane.amount;
+    p.centre = lane.bipolar == 1 ? 0.5f : 0.0f;
+    p.offset = lane.bipolar == 1 ? 0.5f : (lane.amount < 0.0f ? 1.0f : 0.0f);
+    return p;
+}
+
+void OutputLane::send (SentCc& last, SentCc now, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept
+{
+    sendCc (midi, now.channel, now.cc, now.value, sampleOffset, atEnd);
+    last = now;
+}
 
 void OutputLane::Smoother::setTime (float smoothMs) noexcept
 {
@@ -127,42 +116,16 @@ void OutputLane::reset() noexcept
     currentStep.store (-1, std::memory_order_relaxed);
 }
 
-void OutputLane::play (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
-                       float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+void OutputLane::playInFull (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
+                             float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
 {
-    updateDisplay (sample, lane.smoothMs, audible && lane.enabled);
+    updateDisplay (sample, lane.smoothMs, lane.smoothMs > 0.0f && audible && lane.enabled);
 
     if (newDriftTarget)
         drift.newTarget();
 
     drift.glide (driftAmount);
     emit (lane, sample, audible, midi, sampleOffset, midiRoom, incomingEnd);
-}
-
-forcedinline void OutputLane::updateDisplay (const ShapeSample& sample, float smoothMs, bool playing) noexcept
-{
-    if (! (smoothMs > 0.0f) || ! playing)
-    {
-        display.clear();
-        display.lastGestureValid = sample.gestureValid;
-        displayValid.store (false, std::memory_order_relaxed);
-        return;
-    }
-
-    if (sample.gestureValid != display.lastGestureValid)
-        display.clear();
-
-    display.lastGestureValid = sample.gestureValid;
-    displayValid.store (true, std::memory_order_relaxed);
-
-    if (sample.gestureValid)
-    {
-        displayX.store (display.x.process (sample.x * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
-        displayY.store (display.y.process (sample.y * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
-    }
-
-    if (sample.waveValid)
-        displayWave.store (display.wave.process (sample.wave * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
 }
 
 forcedinline void OutputLane::emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
@@ -188,7 +151,7 @@ forcedinline void OutputLane::write (const EngineSettings::Lane& lane, const Sha
         if (lane.polarityCc < 0)
             lastPolarity.forget();
         else
-            sendIfChanged (lastPolarity, midi, lane.channel, lane.polarityCc, lane.bipolar == 1 ? 127 : 0, sampleOffset, appendsAtEnd);
+            sendIfChanged (lastPolarity, { lane.channel, lane.polarityCc, lane.bipolar == 1 ? 127 : 0 }, midi, sampleOffset, appendsAtEnd);
     }
 
     if (! lane.enabled || ! audible)
@@ -278,7 +241,7 @@ forcedinline void OutputLane::write (const EngineSettings::Lane& lane, const Sha
         publishedOutput.store (ccShares[static_cast<size_t> (out)], std::memory_order_relaxed);
 
         if (maySend)
-            sendIfChanged (lastMain, midi, lane.channel, lane.cc, out, sampleOffset, appendsAtEnd);
+            sendIfChanged (lastMain, { lane.channel, lane.cc, out }, midi, sampleOffset, appendsAtEnd);
 
         return;
     }
@@ -292,7 +255,7 @@ forcedinline void OutputLane::write (const EngineSettings::Lane& lane, const Sha
     {
         const auto main = toCcValue (std::max (y, 0.0f) * span / ccScale + static_cast<float> (lane.min));
         const auto low = toCcValue (std::max (-y, 0.0f) * span / ccScale + static_cast<float> (lane.min));
-        sendIfChanged (lastMain, midi, lane.channel, lane.cc, main, sampleOffset, appendsAtEnd);
-        sendIfChanged (lastSplit, midi, lane.channel, lane.splitCc, low, sampleOffset, appendsAtEnd);
+        sendIfChanged (lastMain, { lane.channel, lane.cc, main }, midi, sampleOffset, appendsAtEnd);
+        sendIfChanged (lastSplit, { lane.channel, lane.splitCc, low }, midi, sampleOffset, appendsAtEnd);
     }
 }

@@ -101,6 +101,34 @@ public:
     // Each lane sends at most four CCs in a tick of 9 bytes of MIDI storage each.
     static constexpr int bytesPerTick = 36;
 
+    // What a lane's ticks take from its settings and whether its engine is heard, worked out
+    // again only when those change (the control engine keeps it with the block's other facts).
+    struct Plan
+    {
+        bool audible = true;
+        bool direct = false;       // on and heard: the ticks play inline (see play)
+        bool split = false;        // a split CC apart from the main one
+        bool smoothing = false;    // smoothMs > 0
+        bool normalises = true;    // unipolar: the drawing's extent fills the range
+        bool invert = false;
+        int source = 0;
+        int channel = 1;
+        int cc = 20;
+        int splitCc = -1;          // -1 unless split
+        int polarityCc = -1;       // -1: none to send
+        int polarityValue = 0;
+        float smoothMs = 0.0f;
+        float low = 0.0f;          // min, on the CC scale
+        float span = 127.0f;       // max - min
+        float amount = 1.0f;
+        float centre = 0.0f;       // the swing is (v - centre) * amount + offset of the span
+        float offset = 0.0f;
+
+        bool operator== (const Plan&) const = default;
+    };
+
+    static Plan planFor (const EngineSettings::Lane& lane, bool audible) noexcept;
+
     // lane 0..3 picks the drift seed (out-of-range lanes use the nearest).
     explicit OutputLane (int lane) noexcept;
 
@@ -113,10 +141,74 @@ public:
     // sample mapped through the lane's settings and what changed sent (the polarity CC, a
     // released split CC, the main and split CCs) at sampleOffset, within midiRoom bytes of the
     // buffer and at most one batch every two ticks. incomingEnd is the time of the last event the
-    // buffer came into the block with (the lanes add theirs in time order). Audio thread; never
-    // allocates while the buffer has the room that prepareToPlay reserved.
-    void play (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
-               float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
+    // buffer came into the block with (the lanes add theirs in time order). plan is planFor
+    // (lane, audible). Audio thread; never allocates while the buffer has the room that
+    // prepareToPlay reserved.
+    //
+    // Inline: every lane calls it nearly every tick, and most ticks send nothing. A lane that is
+    // off or silent, or whose split CC changed since it last played, takes the full path.
+    forcedinline void play (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
+                            float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+    {
+        if (! plan.direct || ! splitSettled (plan))
+        {
+            playInFull (lane, sample, plan.audible, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+            return;
+        }
+
+        updateDisplay (sample, plan.smoothMs, plan.smoothing);
+
+        if (newDriftTarget)
+            drift.newTarget();
+
+        drift.glide (driftAmount);
+
+        const auto maySend = static_cast<std::int64_t> (midi.data.size()) + bytesPerTick <= static_cast<std::int64_t> (midiRoom)
+                             && maySendNow();
+        const auto atEnd = sampleOffset >= incomingEnd;
+        auto sent = false;
+
+        // Inside Live the mapping device learns from this CC whether the lane swings both ways.
+        if (maySend)
+        {
+            if (plan.polarityCc < 0)
+                lastPolarity.forget();
+            else
+                sent = sendIfChanged (lastPolarity, { plan.channel, plan.polarityCc, plan.polarityValue }, midi, sampleOffset, atEnd);
+        }
+
+        if (float share = 0.0f; ! mapped (plan, sample, share))
+        {
+            // Nothing to play: the last output stays.
+        }
+        else if (! plan.split)
+        {
+            const auto s = (share - plan.centre) * plan.amount + plan.offset; // v - 0 is v: unipolar needs no branch
+            const auto out = toCcValue (output.process (plan.low + plan.span * s, plan.smoothMs));
+            publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
+
+            if (maySend)
+                sent = sendIfChanged (lastMain, { plan.channel, plan.cc, out }, midi, sampleOffset, atEnd) || sent;
+        }
+        else
+        {
+            // The upper half of the swing raises the main CC from min, the lower half the split CC.
+            const auto swing = (2.0f * share - 1.0f) * plan.amount * ccScale;
+            const auto y = output.process (swing, plan.smoothMs);
+            publishedOutput.store (0.5f + y * 0.5f / ccScale, std::memory_order_relaxed);
+
+            if (maySend)
+            {
+                const auto main = toCcValue (std::max (y, 0.0f) * plan.span / ccScale + plan.low);
+                const auto low = toCcValue (std::max (-y, 0.0f) * plan.span / ccScale + plan.low);
+                sent = sendIfChanged (lastMain, { plan.channel, plan.cc, main }, midi, sampleOffset, atEnd) || sent;
+                sent = sendIfChanged (lastSplit, { plan.channel, plan.splitCc, low }, midi, sampleOffset, atEnd) || sent;
+            }
+        }
+
+        // After a tick that sent anything the lane skips one: at most one batch every 2 ms.
+        sendGap = sent ? 1 : std::min (sendGap, 1) + 1;
+    }
 
     // Whether the lane may send at this tick, room allowing: not at the tick after one that sent.
     bool maySendNow() const noexcept { return sendGap >= 2; }
@@ -148,12 +240,131 @@ public:
 private:
     bool appendsAtEnd = false; // this tick's CCs go after everything in the buffer
 
-    // play()'s parts, inlined into it.
-    void updateDisplay (const ShapeSample& sample, float smoothMs, bool playing) noexcept;
+    // value / 127 for every CC value, as the published output reads it.
+    static const std::array<float, 128> ccShares;
+
+    // Nearest integer with ties to even, as the output rounding does, then into the CC range. NaN,
+    // which no valid input makes, reads as 0 rather than reaching an integer conversion.
+    static int toCcValue (float y) noexcept
+    {
+        if (std::isnan (y))
+            return 0;
+
+        // Every float in -1..128 is exact in double and rounds the same in float: adding 2^23 leaves
+        // no bits below the point, ties to even, as the double form's 2^52 does.
+        const auto clamped = std::clamp (y, -1.0f, 128.0f);
+        const auto magnitude = std::abs (clamped);
+        const auto rounded = std::copysign ((magnitude + 8388608.0f) - 8388608.0f, clamped);
+        return std::clamp (static_cast<int> (rounded), 0, 127);
+    }
+
+    // The sample as a share 0..1 of the lane's swing, drift and inversion in; false when it holds
+    // nothing to play.
+    forcedinline bool mapped (const Plan& plan, const ShapeSample& sample, float& share) const noexcept
+    {
+        float v = 0.0f;
+        ShapeCurves::Range range;
+
+        if (sample.gestureValid)
+        {
+            switch (plan.source)
+            {
+                case 0: v = sample.x; range = sample.xRange; break;
+                case 1: v = sample.y; range = sample.yRange; break;
+                default: v = (sample.x + sample.y) * 0.5f; range = sample.xyRange; break;
+            }
+        }
+        else if (sample.waveValid)
+        {
+            v = sample.wave;
+            range = sample.waveRange;
+        }
+        else
+        {
+            return false;
+        }
+
+        if (plan.normalises)
+            v = normalise (v, range);
+
+        v = std::clamp (v + drift.value, 0.0f, 1.0f);
+
+        if (plan.invert)
+            v = 1.0f - v;
+
+        share = v;
+        return true;
+    }
+
+    // Whether the split CC is as the plan has it, so that playing needs neither a switch between
+    // the two mappings nor a split CC let go.
+    bool splitSettled (const Plan& plan) const noexcept
+    {
+        return splitActive == plan.split
+               && (lastSplit.cc < 0 || (lastSplit.cc == plan.splitCc && lastSplit.channel == plan.channel));
+    }
+
+    // The stretch of a unipolar lane: the drawing's own extent fills the output range.
+    static float normalise (float v, const ShapeCurves::Range& range) noexcept
+    {
+        const auto span = range.max - range.min;
+
+        if (! (span >= 0.000001f))
+            return 0.5f;
+
+        return std::clamp ((v - range.min) / span, 0.0f, 1.0f);
+    }
+
+    // Sends now unless it is what `last` says went out, and remembers it; true if it sent. The
+    // compare inline, the sending not: most ticks send nothing.
+    forcedinline static bool sendIfChanged (SentCc& last, SentCc now, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept
+    {
+        if (now == last)
+            return false;
+
+        send (last, now, midi, sampleOffset, atEnd);
+        return true;
+    }
+
+    static void send (SentCc& last, SentCc now, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept;
+
+    void playInFull (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
+                     float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
+
+    // The canvas readouts; smoothed only while the lane plays with smoothing on.
+    forcedinline void updateDisplay (const ShapeSample& sample, float smoothMs, bool smoothed) noexcept
+    {
+        if (! smoothed)
+        {
+            display.clear();
+            display.lastGestureValid = sample.gestureValid;
+            displayValid.store (false, std::memory_order_relaxed);
+            return;
+        }
+
+        if (sample.gestureValid != display.lastGestureValid)
+            display.clear();
+
+        display.lastGestureValid = sample.gestureValid;
+        displayValid.store (true, std::memory_order_relaxed);
+
+        if (sample.gestureValid)
+        {
+            displayX.store (display.x.process (sample.x * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+            displayY.store (display.y.process (sample.y * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+        }
+
+        if (sample.waveValid)
+            displayWave.store (display.wave.process (sample.wave * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+    }
+
+    // playInFull's parts, inlined into it.
     void emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
                juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
     void write (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
                 juce::MidiBuffer& midi, int sampleOffset, bool maySend) noexcept;
+
+    static constexpr float ccScale = 127.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputLane)
 };
