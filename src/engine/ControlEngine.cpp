@@ -231,6 +231,8 @@ forcedinline ControlEngine::LaneBlock ControlEngine::laneBlock (std::size_t lane
     b.followsPen = ! b.lfo && static_cast<int> (b.engine) == std::clamp (snapshot.activeEngine, 0, numEngines - 1);
     b.audible = bitSet (settings.audibleMask, static_cast<int> (b.engine));
     b.ownPlace = ! juce::exactlyEqual (lane.clockMultiplier, 1.0) || ! juce::exactlyEqual (lane.phase, 0.0);
+    b.forwardOnClock = lane.direction == LaneDirection::forward && ! b.ownPlace;
+    b.quantises = lane.quantiseBeats > 0.0;
 
     // A lane that sent at the last tick may not send at this one. Without smoothing, and with no
     // quantise hold to catch, nothing the rest of the tick works out (the sample, the readouts,
@@ -254,7 +256,7 @@ forcedinline void ControlEngine::playLane (const LaneBlock& block, const ShapeSn
     // and the wrap.
     LaneDirection::Result direction;
 
-    if (lane.direction == LaneDirection::forward && ! block.ownPlace)
+    if (block.forwardOnClock)
     {
         direction = directions[l].advanceForward (step.value, step.wrapped);
     }
@@ -288,7 +290,7 @@ forcedinline void ControlEngine::playLane (const LaneBlock& block, const ShapeSn
     out.currentStep.store (direction.step, std::memory_order_relaxed);
     const auto e = block.engine;
 
-    if (block.mayRest && ! publishes && ! out.maySendNow())
+    if (! out.maySendNow() && block.mayRest && ! publishes)
     {
         out.hold.holdValid = false;
 
@@ -317,7 +319,7 @@ forcedinline void ControlEngine::playLane (const LaneBlock& block, const ShapeSn
     auto& hold = out.hold;
     const auto* used = &fresh;
 
-    if (lane.quantiseBeats > 0.0)
+    if (block.quantises)
     {
         const auto k = gridLine (ExactMath::divide (step.beatPosition, lane.quantiseBeats, quantiseInverses[l]) + epsilon);
 
@@ -453,7 +455,6 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             leader[e] = f;
     }
 
-    std::array<PlayheadStep, numEngines + numLanes> steps;
     std::array<std::size_t, numLanes> laneStep {};
     std::array<std::size_t, numLanes> ownLanes {}; // the lanes whose clocks tick on their own
     std::size_t numOwnLanes = 0;

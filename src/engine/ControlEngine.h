@@ -138,12 +138,18 @@ private:
     std::array<int, numEngines> engineTookFrom { -1, -1, -1, -1 };
     std::array<int, numLanes> laneTookFrom { -1, -1, -1, -1 };
     int displayTookFrom = -1;
+
+    // The tick's steps: the shared engines' first, then the lanes' own. Kept here rather than
+    // made with each block, as a step's fields start at their defaults.
+    std::array<PlayheadStep, numEngines + numLanes> steps;
     int incomingEnd = 0; // the time of the last event the block's buffer came with
     std::array<double, numLanes> quantiseInverses {}; // ExactMath::exactInverse of each lane's grid, per block
 
     // What a lane's ticks take from the block's snapshot and settings, worked out once per block.
     struct LaneBlock
     {
+        bool forwardOnClock = true; // forwards at its clock's place: the direction needs only that
+        bool quantises = false;
         std::size_t lane = 0;
         std::size_t engine = 0;
         bool lfo = false;
