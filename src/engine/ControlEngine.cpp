@@ -455,9 +455,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             leader[e] = f;
     }
 
-    std::array<std::size_t, numLanes> laneStep {};
-    std::array<std::size_t, numLanes> ownLanes {}; // the lanes whose clocks tick on their own
-    std::size_t numOwnLanes = 0;
+    std::array<std::size_t, numLanes> laneStep {}; // the shared step a lane reads; numEngines + l for its own clock's
 
     for (std::size_t l = 0; l < lanes.size(); ++l)
     {
@@ -471,7 +469,6 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         else
         {
             laneStep[l] = numEngines + l;
-            ownLanes[numOwnLanes++] = l;
         }
     }
 
@@ -591,14 +588,14 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             steps[e] = engineClocks[e].tick (enginePlans[e], timing, beat);
         }
 
-        for (std::size_t i = 0; i < numOwnLanes; ++i)
-        {
-            const auto l = ownLanes[i];
-            steps[numEngines + l] = laneClocks[l].tick (lanePlans[l], timing, beat);
-        }
-
+        // A lane's own step goes straight from its clock to the lane, in registers.
         for (std::size_t l = 0; l < lanes.size(); ++l)
-            playLane (laneBlocks[l], snapshot, settings, steps[laneStep[l]], midi, offset, last);
+        {
+            if (laneStep[l] < numEngines)
+                playLane (laneBlocks[l], snapshot, settings, steps[laneStep[l]], midi, offset, last);
+            else
+                playLane (laneBlocks[l], snapshot, settings, laneClocks[l].tick (lanePlans[l], timing, beat), midi, offset, last);
+        }
 
         ringWrite = ringWrite + 1 < ringSize ? ringWrite + 1 : 0;
         ++tickCount;

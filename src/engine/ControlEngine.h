@@ -139,9 +139,9 @@ private:
     std::array<int, numLanes> laneTookFrom { -1, -1, -1, -1 };
     int displayTookFrom = -1;
 
-    // The tick's steps: the shared engines' first, then the lanes' own. Kept here rather than
-    // made with each block, as a step's fields start at their defaults.
-    std::array<PlayheadStep, numEngines + numLanes> steps;
+    // The tick's shared steps, one per engine. Kept here rather than made with each block, as a
+    // step's fields start at their defaults.
+    std::array<PlayheadStep, numEngines> steps;
     int incomingEnd = 0; // the time of the last event the block's buffer came with
     std::array<double, numLanes> quantiseInverses {}; // ExactMath::exactInverse of each lane's grid, per block
 
