@@ -34,12 +34,14 @@ public:
         // Inline: every lane calls it at least once a tick.
         float process (float target, float smoothMs) noexcept
         {
-            if (! (smoothMs > 0.0f) || ! valid)
-            {
-                value = target;
-                valid = true;
-                return value;
-            }
+            return smoothMs > 0.0f ? glide (target, smoothMs) : jump (target);
+        }
+
+        // process() for a smoothMs known to be above 0.
+        forcedinline float glide (float target, float smoothMs) noexcept
+        {
+            if (! valid)
+                return jump (target);
 
             if (! juce::exactlyEqual (smoothMs, msInUse))
                 setTime (smoothMs);
@@ -49,6 +51,14 @@ public:
             if (std::abs (target - value) < 0.001f)
                 value = target;
 
+            return value;
+        }
+
+        // process() without smoothing.
+        float jump (float target) noexcept
+        {
+            value = target;
+            valid = true;
             return value;
         }
 
@@ -188,7 +198,8 @@ public:
         else if (! plan.split)
         {
             const auto s = (share - plan.centre) * plan.amount + plan.offset; // v - 0 is v: unipolar needs no branch
-            const auto out = toCcValue (output.process (plan.low + plan.span * s, plan.smoothMs));
+            const auto target = plan.low + plan.span * s;
+                const auto out = toCcValue (plan.smoothing ? output.glide (target, plan.smoothMs) : output.jump (target));
             publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
 
             if (maySend)
@@ -198,7 +209,7 @@ public:
         {
             // The upper half of the swing raises the main CC from min, the lower half the split CC.
             const auto swing = (2.0f * share - 1.0f) * plan.amount * ccScale;
-            const auto y = output.process (swing, plan.smoothMs);
+            const auto y = plan.smoothing ? output.glide (swing, plan.smoothMs) : output.jump (swing);
             publishedOutput.store (0.5f + y * 0.5f / ccScale, std::memory_order_relaxed);
 
             if (maySend)
@@ -342,7 +353,7 @@ private:
     void playInFull (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
                      float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
 
-    // The canvas readouts; smoothed only while the lane plays with smoothing on.
+    // The canvas readouts; smoothed (only ever with smoothMs > 0) while the lane plays.
     forcedinline void updateDisplay (const ShapeSample& sample, float smoothMs, bool smoothed) noexcept
     {
         if (! smoothed)
@@ -361,12 +372,12 @@ private:
 
         if (sample.gestureValid)
         {
-            displayX.store (display.x.process (sample.x * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
-            displayY.store (display.y.process (sample.y * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+            displayX.store (display.x.glide (sample.x * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+            displayY.store (display.y.glide (sample.y * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
         }
 
         if (sample.waveValid)
-            displayWave.store (display.wave.process (sample.wave * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+            displayWave.store (display.wave.glide (sample.wave * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
     }
 
     // playInFull's parts, inlined into it.
