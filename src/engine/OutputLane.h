@@ -210,8 +210,9 @@ public:
             }
         }
 
-        // After a tick that sent anything the lane skips one: at most one batch every 2 ms.
-        sendGap = sent ? 1 : std::min (sendGap, 1) + 1;
+        // After a tick that sent anything the lane skips one: at most one batch every 2 ms. A tick
+        // that might have sent had a gap of at least 2, and keeps 2.
+        sendGap = sent ? 1 : (maySend ? 2 : std::min (sendGap, 1) + 1);
     }
 
     // Whether the lane may send at this tick, room allowing: not at the tick after one that sent.
