@@ -16,15 +16,7 @@ PlaybackClock::PlaybackClock() noexcept
 
 void PlaybackClock::reset() noexcept
 {
-    running = {};
-    phaseOut = 0.0;
-    lastValue = 0.0;
-    cycleIndex = 0;
-    lastAbsolute = 0.0;
-    beatPosition = 0.0;
-    lastHostBeat = 0.0;
-    hasLastHostBeat = false;
-    stopped = false;
+    static_cast<PlaybackClockState&> (*this) = {};
     restartPending = true;
 }
 
@@ -57,16 +49,7 @@ bool PlaybackClock::sameState (const PlaybackClock& other) const noexcept
 
 void PlaybackClock::takeState (const PlaybackClock& other) noexcept
 {
-    running = other.running;
-    phaseOut = other.phaseOut;
-    lastValue = other.lastValue;
-    cycleIndex = other.cycleIndex;
-    lastAbsolute = other.lastAbsolute;
-    beatPosition = other.beatPosition;
-    lastHostBeat = other.lastHostBeat;
-    hasLastHostBeat = other.hasLastHostBeat;
-    stopped = other.stopped;
-    restartPending = other.restartPending;
+    static_cast<PlaybackClockState&> (*this) = other;
     publishedPosition.store (other.publishedPosition.load (std::memory_order_relaxed), std::memory_order_relaxed);
 }
 

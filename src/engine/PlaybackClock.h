@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ExactMath.h"
+#include "PlaybackClockState.h"
 #include "params/ClockSettings.h"
 
 #include <juce_core/juce_core.h>
@@ -14,7 +15,7 @@
 // synced to the host's beat, with delay, swing, a loop window, restart and hold. The control
 // engine owns nine (four engines, the editor's display, four lanes), ticks them on the audio
 // thread and writes the retrigger fields between ticks; the editor reads only publishedPosition.
-class PlaybackClock final
+class PlaybackClock final : public PlaybackClockState
 {
 public:
     PlaybackClock() noexcept;
@@ -80,34 +81,6 @@ public:
     // both and the other take its state afterwards (takeState, publishedPosition included).
     bool sameState (const PlaybackClock& other) const noexcept;
     void takeState (const PlaybackClock& other) noexcept;
-
-    // The running state, which a follower takes whole from its engine's clock; the control
-    // engine writes the retrigger fields between ticks. A new clock restarts at its first tick.
-    struct Running
-    {
-        double phase = 0.0; // 0..1, Free timing
-        std::int64_t cycle = 0; // completed cycles, Free timing
-        double elapsedBeats = 0.0;
-        double anchorBeat = 0.0; // host beat where cycle 0 starts, Sync timing
-        bool held = false;
-        bool resetRequested = true;
-        bool reanchorRequested = false;
-
-        bool operator== (const Running&) const = default;
-    };
-
-    Running running;
-
-    // What the last tick produced.
-    double phaseOut = 0.0;
-    double lastValue = 0.0;
-    std::int64_t cycleIndex = 0;
-    double lastAbsolute = 0.0;
-    double beatPosition = 0.0;
-    double lastHostBeat = 0.0;
-    bool hasLastHostBeat = false;
-    bool stopped = false;
-    bool restartPending = false;
 
     // The last position in the drawing, read by the editor's timers.
     std::atomic<float> publishedPosition { 0.0f };
