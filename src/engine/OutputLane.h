@@ -199,7 +199,7 @@ public:
         {
             const auto s = (share - plan.centre) * plan.amount + plan.offset; // v - 0 is v: unipolar needs no branch
             const auto target = plan.low + plan.span * s;
-                const auto out = toCcValue (plan.smoothing ? output.glide (target, plan.smoothMs) : output.jump (target));
+            const auto out = toCcValue (plan.smoothing ? output.glide (target, plan.smoothMs) : output.jump (target));
             publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
 
             if (maySend)
@@ -224,6 +224,27 @@ public:
         // After a tick that sent anything the lane skips one: at most one batch every 2 ms. A tick
         // that might have sent had a gap of at least 2, and keeps 2.
         sendGap = sent ? 1 : (maySend ? 2 : std::min (sendGap, 1) + 1);
+    }
+
+    // A value on the CC scale as the CC sent: the nearest integer, ties to even, then into 0..127.
+    // NaN, which no valid input makes, reads as 0. Any thread.
+    static int toCcValue (float y) noexcept
+    {
+        const auto clamped = std::clamp (y, -1.0f, 128.0f);
+#if JUCE_INTEL
+        // The conversion rounds as the float sum below does (in the current rounding mode, ties to
+        // even by default), and makes NaN the smallest int, which the clamp takes to 0.
+        return std::clamp (_mm_cvtss_si32 (_mm_set_ss (clamped)), 0, 127);
+#else
+        if (std::isnan (y))
+            return 0;
+
+        // Every float in -1..128 is exact in double and rounds the same in float: adding 2^23 leaves
+        // no bits below the point, ties to even, as the double form's 2^52 does.
+        const auto magnitude = std::abs (clamped);
+        const auto rounded = std::copysign ((magnitude + 8388608.0f) - 8388608.0f, clamped);
+        return std::clamp (static_cast<int> (rounded), 0, 127);
+#endif
     }
 
     // Whether the lane may send at this tick, room allowing: not at the tick after one that sent.
@@ -258,27 +279,6 @@ private:
 
     // value / 127 for every CC value, as the published output reads it.
     static const std::array<float, 128> ccShares;
-
-    // Nearest integer with ties to even, as the output rounding does, then into the CC range. NaN,
-    // which no valid input makes, reads as 0.
-    static int toCcValue (float y) noexcept
-    {
-        const auto clamped = std::clamp (y, -1.0f, 128.0f);
-#if JUCE_INTEL
-        // The conversion rounds as the float sum below does (in the current rounding mode, ties to
-        // even by default), and makes NaN the smallest int, which the clamp takes to 0.
-        return std::clamp (_mm_cvtss_si32 (_mm_set_ss (clamped)), 0, 127);
-#else
-        if (std::isnan (y))
-            return 0;
-
-        // Every float in -1..128 is exact in double and rounds the same in float: adding 2^23 leaves
-        // no bits below the point, ties to even, as the double form's 2^52 does.
-        const auto magnitude = std::abs (clamped);
-        const auto rounded = std::copysign ((magnitude + 8388608.0f) - 8388608.0f, clamped);
-        return std::clamp (static_cast<int> (rounded), 0, 127);
-#endif
-    }
 
     // The sample as a share 0..1 of the lane's swing, drift and inversion in; false when it holds
     // nothing to play.
