@@ -176,24 +176,8 @@ forcedinline void OutputLane::write (const EngineSettings::Lane& lane, const Sha
     float v = 0.0f;
     ShapeCurves::Range range;
 
-    if (sample.gestureValid)
-    {
-        switch (lane.source)
-        {
-            case 0: v = sample.x; range = sample.xRange; break;
-            case 1: v = sample.y; range = sample.yRange; break;
-            default: v = (sample.x + sample.y) * 0.5f; range = sample.xyRange; break;
-        }
-    }
-    else if (sample.waveValid)
-    {
-        v = sample.wave;
-        range = sample.waveRange;
-    }
-    else
-    {
+    if (! picked (lane.source, sample, v, range))
         return; // nothing to play: keep the last output
-    }
 
     if (lane.bipolar == 0)
         v = normalise (v, range);

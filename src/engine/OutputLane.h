@@ -287,24 +287,8 @@ private:
         float v = 0.0f;
         ShapeCurves::Range range;
 
-        if (sample.gestureValid)
-        {
-            switch (plan.source)
-            {
-                case 0: v = sample.x; range = sample.xRange; break;
-                case 1: v = sample.y; range = sample.yRange; break;
-                default: v = (sample.x + sample.y) * 0.5f; range = sample.xyRange; break;
-            }
-        }
-        else if (sample.waveValid)
-        {
-            v = sample.wave;
-            range = sample.waveRange;
-        }
-        else
-        {
+        if (! picked (plan.source, sample, v, range))
             return false;
-        }
 
         if (plan.normalises)
             v = normalise (v, range);
@@ -315,6 +299,30 @@ private:
             v = 1.0f - v;
 
         share = v;
+        return true;
+    }
+
+    // The value the lane's source reads from the sample, and the drawing's range of it; false
+    // when the sample holds nothing to play.
+    forcedinline static bool picked (int source, const ShapeSample& sample, float& v, ShapeCurves::Range& range) noexcept
+    {
+        if (sample.gestureValid)
+        {
+            switch (source)
+            {
+                case 0: v = sample.x; range = sample.xRange; break;
+                case 1: v = sample.y; range = sample.yRange; break;
+                default: v = (sample.x + sample.y) * 0.5f; range = sample.xyRange; break;
+            }
+
+            return true;
+        }
+
+        if (! sample.waveValid)
+            return false;
+
+        v = sample.wave;
+        range = sample.waveRange;
         return true;
     }
 
