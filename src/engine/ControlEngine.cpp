@@ -192,7 +192,7 @@ void ControlEngine::updatePlans (const EngineSettings& settings, double lengthBe
         enginePlans[static_cast<std::size_t> (e)] = planFor (e, 0.0);
 
     // Engines' plans differ only by their loop windows.
-    const auto sameBits = [] (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; };
+    using ExactMath::sameBits;
 
     for (std::size_t e = 0; e < enginePlans.size(); ++e)
     {

@@ -4,7 +4,6 @@
 #include "params/ParamChoices.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -345,7 +344,7 @@ LaneDirection::Result LaneDirection::playSequence (const Input& input, const Lan
     const auto d = p - f;
     const auto advance = std::max (d, 0.0);
     // The last tick asked for this place already, unless a restart lies between.
-    const auto t0 = placeKept && std::bit_cast<std::uint64_t> (f) == std::bit_cast<std::uint64_t> (keptPlaceAt)
+    const auto t0 = placeKept && ExactMath::sameBits (f, keptPlaceAt)
                         ? keptPlace
                         : phaseAt (f, sequence);
 

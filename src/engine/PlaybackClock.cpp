@@ -3,8 +3,6 @@
 #include "model/ExactMath.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 
 using namespace PlaybackClockDetail;
@@ -25,16 +23,9 @@ bool PlaybackClock::runningStateEquals (const PlaybackClock& other) const noexce
     return running == other.running;
 }
 
-namespace
-{
-bool sameBits (double a, double b) noexcept
-{
-    return std::bit_cast<std::uint64_t> (a) == std::bit_cast<std::uint64_t> (b);
-}
-} // namespace
-
 bool PlaybackClock::sameState (const PlaybackClock& other) const noexcept
 {
+    using ExactMath::sameBits;
     const auto& r = running;
     const auto& o = other.running;
 

@@ -29,6 +29,34 @@ struct ShapeSample
 // on the audio thread, so nothing here allocates.
 namespace ShapeSampler
 {
+// Where a share 0..1 (beyond it, the ends; NaN reads as 0) falls among n > 1 evenly spaced
+// values: the value before it and the way on to the next, unless at the last one.
+struct Place
+{
+    std::size_t i = 0;
+    float f = 0.0f;
+    bool atEnd = false;
+};
+
+inline Place placeAmong (std::size_t n, double position) noexcept
+{
+    const auto clamped = position > 0.0 ? (position < 1.0 ? position : 1.0) : 0.0;
+    const auto p = clamped * static_cast<double> (n - 1);
+    const auto i = static_cast<std::size_t> (p);
+    return { i, static_cast<float> (p - static_cast<double> (i)), i >= n - 1 };
+}
+
+// The value at a place found among as many values.
+inline float valueAt (const std::vector<float>& values, Place place) noexcept
+{
+    if (place.atEnd)
+        return values.back();
+
+    const auto a = values[place.i];
+    const auto b = values[place.i + 1];
+    return a + (b - a) * place.f;
+}
+
 // Linear interpolation over evenly spaced values: 0 for none, the value for one, the ends beyond
 // 0..1 (NaN reads as 0). Inline: every gesture lane calls it twice a tick.
 inline float interpolate (const std::vector<float>& values, double position) noexcept
@@ -41,16 +69,7 @@ inline float interpolate (const std::vector<float>& values, double position) noe
     if (n == 1)
         return values.front();
 
-    const auto clamped = position > 0.0 ? (position < 1.0 ? position : 1.0) : 0.0;
-    const auto p = clamped * static_cast<double> (n - 1);
-    const auto i = static_cast<std::size_t> (p);
-
-    if (i >= n - 1)
-        return values.back();
-
-    const auto a = values[i];
-    const auto b = values[i + 1];
-    return a + (b - a) * static_cast<float> (p - static_cast<double> (i));
+    return valueAt (values, placeAmong (n, position));
 }
 
 // An LFO engine reads its wave, a Tovrel engine its gesture; the other half stays invalid.
@@ -84,21 +103,9 @@ inline ShapeSample sample (const ShapeCurves& curves, bool lfo, double position,
         if (n > 1 && ys.size() == n)
         {
             // interpolate() on both, with the place in the arrays found once.
-            const auto clamped = position > 0.0 ? (position < 1.0 ? position : 1.0) : 0.0;
-            const auto p = clamped * static_cast<double> (n - 1);
-            const auto i = static_cast<std::size_t> (p);
-
-            if (i >= n - 1)
-            {
-                s.x = xs.back();
-                s.y = ys.back();
-            }
-            else
-            {
-                const auto f = static_cast<float> (p - static_cast<double> (i));
-                s.x = xs[i] + (xs[i + 1] - xs[i]) * f;
-                s.y = ys[i] + (ys[i + 1] - ys[i]) * f;
-            }
+            const auto place = placeAmong (n, position);
+            s.x = valueAt (xs, place);
+            s.y = valueAt (ys, place);
         }
         else
         {

@@ -77,6 +77,12 @@ inline double exactInverse (double d) noexcept
     return 1.0 / d;
 }
 
+// Whether a and b are the same double bit for bit: NaNs alike, and 0 apart from -0.
+inline bool sameBits (double a, double b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (double)) == 0;
+}
+
 // x / d, by the inverse exactInverse (d) gave when it is not 0.
 inline double divide (double x, double d, double inverse) noexcept
 {
