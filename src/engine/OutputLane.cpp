@@ -53,7 +53,6 @@ const std::array<float, 128> OutputLane::ccShares = []
 OutputLane::Plan OutputLane::planFor (const EngineSettings::Lane& lane, bool audible) noexcept
 {
     Plan p;
-    p.audible = audible;
     p.direct = lane.enabled && audible;
     p.split = lane.splitCc >= 0 && lane.splitCc != lane.cc;
     p.splitCc = p.split ? lane.splitCc : -1;
@@ -116,130 +115,51 @@ void OutputLane::reset() noexcept
     currentStep.store (-1, std::memory_order_relaxed);
 }
 
-void OutputLane::playInFull (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
-                             float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+void OutputLane::playUnheard (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
+                              float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
 {
-    updateDisplay (sample, lane.smoothMs, lane.smoothMs > 0.0f && audible && lane.enabled);
+    updateDisplay (sample, plan.smoothMs, false);
+    auto sent = false;
+    const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, sampleOffset >= incomingEnd, sent);
 
-    if (newDriftTarget)
-        drift.newTarget();
+    output.valid = false;
 
-    drift.glide (driftAmount);
-    emit (lane, sample, audible, midi, sampleOffset, midiRoom, incomingEnd);
+    if (! lane.enabled)
+    {
+        lastMain.forget();
+        lastSplit.forget();
+    }
+
+    auto shown = 0.0f;
+
+    if (lane.enabled && lane.splitCc >= 0)
+        shown = lane.splitCc == lane.cc ? 0.0f : 0.5f;
+
+    publishedOutput.store (shown, std::memory_order_relaxed);
+    endTick (maySend, sent);
 }
 
-forcedinline void OutputLane::emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
-                       juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+bool OutputLane::settleSplit (const Plan& plan, int min, bool maySend, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept
 {
-    appendsAtEnd = sampleOffset >= incomingEnd;
-    const auto used = midi.data.size();
-    const auto roomLeft = static_cast<std::int64_t> (used) + bytesPerTick <= static_cast<std::int64_t> (midiRoom);
-
-    write (lane, sample, audible, midi, sampleOffset, roomLeft && maySendNow());
-
-    // After a tick that sent anything the lane skips one: at most one batch every 2 ms.
-    sendGap = midi.data.size() == used ? std::min (sendGap, 1) + 1 : 1;
-}
-
-forcedinline void OutputLane::write (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
-                        juce::MidiBuffer& midi, int sampleOffset, bool maySend) noexcept
-{
-    // Inside Live the mapping device learns from this CC whether the lane swings both ways; it
-    // goes out whether or not the lane is on.
-    if (maySend)
-    {
-        if (lane.polarityCc < 0)
-            lastPolarity.forget();
-        else
-            sendIfChanged (lastPolarity, lane.channel, lane.polarityCc, lane.bipolar == 1 ? 127 : 0, midi, sampleOffset, appendsAtEnd);
-    }
-
-    if (! lane.enabled || ! audible)
-    {
+    if (plan.split != splitActive)
         output.valid = false;
 
-        if (! lane.enabled)
-        {
-            lastMain.forget();
-            lastSplit.forget();
-        }
+    splitActive = plan.split;
 
-        auto shown = 0.0f;
+    if (! maySend || lastSplit.cc < 0)
+        return false;
 
-        if (lane.enabled && lane.splitCc >= 0)
-            shown = lane.splitCc == lane.cc ? 0.0f : 0.5f;
+    if (splitActive && lastSplit.channel == plan.channel && lastSplit.cc == plan.splitCc)
+        return false;
 
-        publishedOutput.store (shown, std::memory_order_relaxed);
-        return;
-    }
+    auto sent = false;
 
-    float v = 0.0f;
-    ShapeCurves::Range range;
-
-    if (! picked (lane.source, sample, v, range))
-        return; // nothing to play: keep the last output
-
-    if (lane.bipolar == 0)
-        v = normalise (v, range);
-
-    v = std::clamp (v + drift.value, 0.0f, 1.0f);
-
-    const auto split = lane.splitCc >= 0 && lane.splitCc != lane.cc;
-
-    if (split != splitActive)
-        output.valid = false;
-
-    splitActive = split;
-
-    // A split CC that is no longer in use is let go at the bottom of the range, unless it is
-    // now the lane's main CC, which takes over from here.
-    if (maySend && lastSplit.cc >= 0)
+    if ((lastSplit.channel != plan.channel || lastSplit.cc != plan.cc) && lastSplit.value != min)
     {
-        const auto unchanged = splitActive && lastSplit.channel == lane.channel && lastSplit.cc == lane.splitCc;
-
-        if (! unchanged)
-        {
-            if ((lastSplit.channel != lane.channel || lastSplit.cc != lane.cc) && lastSplit.value != lane.min)
-                sendCc (midi, lastSplit.channel, lastSplit.cc, lane.min, sampleOffset, appendsAtEnd);
-
-            lastSplit.forget();
-        }
+        sendCc (midi, lastSplit.channel, lastSplit.cc, min, sampleOffset, atEnd);
+        sent = true;
     }
 
-    if (lane.invert)
-        v = 1.0f - v;
-
-    const auto span = static_cast<float> (lane.max - lane.min);
-
-    if (! splitActive)
-    {
-        auto s = 0.0f;
-
-        if (lane.bipolar == 1)
-            s = (v - 0.5f) * lane.amount + 0.5f;
-        else
-            s = v * lane.amount + (lane.amount < 0.0f ? 1.0f : 0.0f);
-
-        const auto target = static_cast<float> (lane.min) + span * s;
-        const auto out = toCcValue (output.process (target, lane.smoothMs));
-        publishedOutput.store (ccShares[static_cast<size_t> (out)], std::memory_order_relaxed);
-
-        if (maySend)
-            sendIfChanged (lastMain, lane.channel, lane.cc, out, midi, sampleOffset, appendsAtEnd);
-
-        return;
-    }
-
-    // The upper half of the swing raises the main CC from min, the lower half the split CC.
-    const auto swing = (2.0f * v - 1.0f) * lane.amount * ccScale;
-    const auto y = output.process (swing, lane.smoothMs);
-    publishedOutput.store (0.5f + y * 0.5f / ccScale, std::memory_order_relaxed);
-
-    if (maySend)
-    {
-        const auto main = toCcValue (std::max (y, 0.0f) * span / ccScale + static_cast<float> (lane.min));
-        const auto low = toCcValue (std::max (-y, 0.0f) * span / ccScale + static_cast<float> (lane.min));
-        sendIfChanged (lastMain, lane.channel, lane.cc, main, midi, sampleOffset, appendsAtEnd);
-        sendIfChanged (lastSplit, lane.channel, lane.splitCc, low, midi, sampleOffset, appendsAtEnd);
-    }
+    lastSplit.forget();
+    return sent;
 }

@@ -119,7 +119,6 @@ public:
     // again only when those change (the control engine keeps it with the block's other facts).
     struct Plan
     {
-        bool audible = true;
         bool direct = false;       // on and heard: the ticks play inline (see play)
         bool split = false;        // a split CC apart from the main one
         bool smoothing = false;    // smoothMs > 0
@@ -160,70 +159,58 @@ public:
     // prepareToPlay reserved.
     //
     // Inline: every lane calls it nearly every tick, and most ticks send nothing. A lane that is
-    // off or silent, or whose split CC changed since it last played, takes the full path.
+    // off or not heard, or whose split CC changed since it last played, goes out of line.
     forcedinline void play (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
                             float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
     {
-        if (! plan.direct || ! splitSettled (plan))
+        if (! plan.direct)
         {
-            playInFull (lane, sample, plan.audible, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+            playUnheard (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
             return;
         }
 
         updateDisplay (sample, plan.smoothMs, plan.smoothing);
-
-        if (newDriftTarget)
-            drift.newTarget();
-
-        drift.glide (driftAmount);
-
-        const auto maySend = static_cast<std::int64_t> (midi.data.size()) + bytesPerTick <= static_cast<std::int64_t> (midiRoom)
-                             && maySendNow();
         const auto atEnd = sampleOffset >= incomingEnd;
         auto sent = false;
-
-        // Inside Live the mapping device learns from this CC whether the lane swings both ways.
-        if (maySend)
-        {
-            if (plan.polarityCc < 0)
-                lastPolarity.forget();
-            else
-                sent = sendIfChanged (lastPolarity, plan.channel, plan.polarityCc, plan.polarityValue, midi, sampleOffset, atEnd);
-        }
+        const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, atEnd, sent);
 
         if (float share = 0.0f; ! mapped (plan, sample, share))
         {
             // Nothing to play: the last output stays.
         }
-        else if (! plan.split)
-        {
-            const auto s = (share - plan.centre) * plan.amount + plan.offset; // v - 0 is v: unipolar needs no branch
-            const auto target = plan.low + plan.span * s;
-            const auto out = toCcValue (plan.smoothing ? output.glide (target, plan.smoothMs) : output.jump (target));
-            publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
-
-            if (maySend)
-                sent = sendIfChanged (lastMain, plan.channel, plan.cc, out, midi, sampleOffset, atEnd) || sent;
-        }
         else
         {
-            // The upper half of the swing raises the main CC from min, the lower half the split CC.
-            const auto swing = (2.0f * share - 1.0f) * plan.amount * ccScale;
-            const auto y = plan.smoothing ? output.glide (swing, plan.smoothMs) : output.jump (swing);
-            publishedOutput.store (0.5f + y * 0.5f / ccScale, std::memory_order_relaxed);
+            if (! splitSettled (plan))
+                sent = settleSplit (plan, lane.min, maySend, midi, sampleOffset, atEnd) || sent;
 
-            if (maySend)
+            if (! plan.split)
             {
-                const auto main = toCcValue (std::max (y, 0.0f) * plan.span / ccScale + plan.low);
-                const auto low = toCcValue (std::max (-y, 0.0f) * plan.span / ccScale + plan.low);
-                sent = sendIfChanged (lastMain, plan.channel, plan.cc, main, midi, sampleOffset, atEnd) || sent;
-                sent = sendIfChanged (lastSplit, plan.channel, plan.splitCc, low, midi, sampleOffset, atEnd) || sent;
+                const auto s = (share - plan.centre) * plan.amount + plan.offset; // v - 0 is v: unipolar needs no branch
+                const auto target = plan.low + plan.span * s;
+                const auto out = toCcValue (plan.smoothing ? output.glide (target, plan.smoothMs) : output.jump (target));
+                publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
+
+                if (maySend)
+                    sent = sendIfChanged (lastMain, plan.channel, plan.cc, out, midi, sampleOffset, atEnd) || sent;
+            }
+            else
+            {
+                // The upper half of the swing raises the main CC from min, the lower half the split CC.
+                const auto swing = (2.0f * share - 1.0f) * plan.amount * ccScale;
+                const auto y = plan.smoothing ? output.glide (swing, plan.smoothMs) : output.jump (swing);
+                publishedOutput.store (0.5f + y * 0.5f / ccScale, std::memory_order_relaxed);
+
+                if (maySend)
+                {
+                    const auto main = toCcValue (std::max (y, 0.0f) * plan.span / ccScale + plan.low);
+                    const auto low = toCcValue (std::max (-y, 0.0f) * plan.span / ccScale + plan.low);
+                    sent = sendIfChanged (lastMain, plan.channel, plan.cc, main, midi, sampleOffset, atEnd) || sent;
+                    sent = sendIfChanged (lastSplit, plan.channel, plan.splitCc, low, midi, sampleOffset, atEnd) || sent;
+                }
             }
         }
 
-        // After a tick that sent anything the lane skips one: at most one batch every 2 ms. A tick
-        // that might have sent had a gap of at least 2, and keeps 2.
-        sendGap = sent ? 1 : (maySend ? 2 : std::min (sendGap, 1) + 1);
+        endTick (maySend, sent);
     }
 
     // A value on the CC scale as the CC sent: the nearest integer, ties to even, then into 0..127.
@@ -251,7 +238,7 @@ public:
     bool maySendNow() const noexcept { return sendGap >= 2; }
 
     // A tick at which the lane may not send, and whose values nothing reads (see maySendNow): it
-    // only counts towards the gap, as emit would.
+    // only counts towards the gap, as play would.
     void skipSilentTick() noexcept
     {
         jassert (! maySendNow());
@@ -275,7 +262,38 @@ public:
     std::atomic<bool> displayValid { false };
 
 private:
-    bool appendsAtEnd = false; // this tick's CCs go after everything in the buffer
+    // What every tick does before mapping its sample: the drift (to a new target first when
+    // newDriftTarget), then, room and send gap allowing, the polarity CC, by which the mapping
+    // device inside Live learns whether the lane swings both ways; it goes out whether or not
+    // the lane is on. Returns whether the lane may send at this tick.
+    forcedinline bool beginTick (const Plan& plan, bool newDriftTarget, float driftAmount, juce::MidiBuffer& midi,
+                                 int sampleOffset, int midiRoom, bool atEnd, bool& sent) noexcept
+    {
+        if (newDriftTarget)
+            drift.newTarget();
+
+        drift.glide (driftAmount);
+
+        const auto maySend = static_cast<std::int64_t> (midi.data.size()) + bytesPerTick <= static_cast<std::int64_t> (midiRoom)
+                             && maySendNow();
+
+        if (maySend)
+        {
+            if (plan.polarityCc < 0)
+                lastPolarity.forget();
+            else
+                sent = sendIfChanged (lastPolarity, plan.channel, plan.polarityCc, plan.polarityValue, midi, sampleOffset, atEnd) || sent;
+        }
+
+        return maySend;
+    }
+
+    // After a tick that sent anything the lane skips one: at most one batch every 2 ms. A tick
+    // that might have sent had a gap of at least 2, and keeps 2.
+    void endTick (bool maySend, bool sent) noexcept
+    {
+        sendGap = sent ? 1 : (maySend ? 2 : std::min (sendGap, 1) + 1);
+    }
 
     // value / 127 for every CC value, as the published output reads it.
     static const std::array<float, 128> ccShares;
@@ -358,8 +376,14 @@ private:
 
     static void send (SentCc& last, int channel, int cc, int value, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept;
 
-    void playInFull (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible, bool newDriftTarget,
-                     float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
+    // play() for a lane that is off or whose engine is not heard: it sends only the polarity CC.
+    void playUnheard (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
+                      float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
+
+    // Takes the split CC to what the plan has: a change between one mapping and two starts the
+    // output glide afresh, and a split CC no longer in use is let go at the lane's min, unless it
+    // is now the lane's main CC, which takes over from here. Returns whether it sent.
+    bool settleSplit (const Plan& plan, int min, bool maySend, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept;
 
     // The canvas readouts; smoothed (only ever with smoothMs > 0) while the lane plays.
     forcedinline void updateDisplay (const ShapeSample& sample, float smoothMs, bool smoothed) noexcept
@@ -387,12 +411,6 @@ private:
         if (sample.waveValid)
             displayWave.store (display.wave.glide (sample.wave * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
     }
-
-    // playInFull's parts, inlined into it.
-    void emit (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
-               juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
-    void write (const EngineSettings::Lane& lane, const ShapeSample& sample, bool audible,
-                juce::MidiBuffer& midi, int sampleOffset, bool maySend) noexcept;
 
     static constexpr float ccScale = 127.0f;
 
