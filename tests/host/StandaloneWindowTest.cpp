@@ -15,13 +15,26 @@ namespace
 {
 constexpr juce::uint32 graphiteBackground = 0xFF121212;
 
+// Other tests open and close windows on the same display while this one looks for the app's, so
+// a window can be gone between listing it and asking about it. Such a request then just fails
+// (XQueryTree, XGetWMName and XGetWindowAttributes return 0, XGetImage nullptr), where Xlib's
+// default handler would end the whole test program.
+int ignoreError (::Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 struct Connection
 {
     ::Display* handle = XOpenDisplay (nullptr);
+    XErrorHandler previousHandler = XSetErrorHandler (ignoreError);
+
     ~Connection()
     {
         if (handle != nullptr)
             XCloseDisplay (handle);
+
+        XSetErrorHandler (previousHandler);
     }
 };
 
