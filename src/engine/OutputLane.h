@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -87,6 +88,11 @@ public:
 
         void glide (float amount) noexcept
         {
+            // With no drift, a wander at +0 (it starts there and never turns -0: a sum is -0 only
+            // of two -0s) stays there bit for bit, the target being finite; most lanes never drift.
+            if ((std::bit_cast<std::uint32_t> (value) | std::bit_cast<std::uint32_t> (amount)) == 0)
+                return;
+
             // 1 - e^-0.02: a time constant of 50 ticks. At drift 100 % the wander spans 0.2 of the range.
             value += (target * amount * 0.2f - value) * 0.0198013f;
         }
@@ -105,8 +111,13 @@ public:
     {
         Smoother x, y, wave;
         bool lastGestureValid = false;
+        bool inUse = false; // false: every smoother is clear already
 
-        void clear() noexcept { x.valid = y.valid = wave.valid = false; }
+        void clear() noexcept
+        {
+            x.valid = y.valid = wave.valid = false;
+            inUse = false;
+        }
     };
 
     // Lanes 1 to 4 drift from these, so a lane's wander is the same in every instance.
@@ -217,12 +228,15 @@ public:
     // NaN, which no valid input makes, reads as 0. Any thread.
     static int toCcValue (float y) noexcept
     {
-        const auto clamped = std::clamp (y, -1.0f, 128.0f);
 #if JUCE_INTEL
-        // The conversion rounds as the float sum below does (in the current rounding mode, ties to
-        // even by default), and makes NaN the smallest int, which the clamp takes to 0.
-        return std::clamp (_mm_cvtss_si32 (_mm_set_ss (clamped)), 0, 127);
+        // Into 0..127 first, where rounding stays inside: a value outside rounds to the same end
+        // as it would clamped after. maxss gives its second operand, 0, for NaN. The conversion
+        // rounds as the float sum below does (in the current rounding mode, ties to even by default).
+        const auto clamped = _mm_min_ss (_mm_max_ss (_mm_set_ss (y), _mm_setzero_ps()), _mm_set_ss (127.0f));
+        return _mm_cvtss_si32 (clamped);
 #else
+        const auto clamped = std::clamp (y, -1.0f, 128.0f);
+
         if (std::isnan (y))
             return 0;
 
@@ -280,7 +294,10 @@ private:
         if (maySend)
         {
             if (plan.polarityCc < 0)
-                lastPolarity.forget();
+            {
+                if (lastPolarity.cc >= 0) // else forgotten already
+                    lastPolarity.forget();
+            }
             else
                 sent = sendIfChanged (lastPolarity, plan.channel, plan.polarityCc, plan.polarityValue, midi, sampleOffset, atEnd) || sent;
         }
@@ -390,8 +407,11 @@ private:
     {
         if (! smoothed)
         {
-            display.clear();
-            display.lastGestureValid = sample.gestureValid;
+            // What the gesture last was matters only while a smoother holds a value, and
+            // smoothers that are clear need no clearing: most lanes never smooth.
+            if (display.inUse)
+                display.clear();
+
             displayValid.store (false, std::memory_order_relaxed);
             return;
         }
@@ -400,6 +420,7 @@ private:
             display.clear();
 
         display.lastGestureValid = sample.gestureValid;
+        display.inUse = true;
         displayValid.store (true, std::memory_order_relaxed);
 
         if (sample.gestureValid)
