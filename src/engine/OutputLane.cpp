@@ -11,15 +11,15 @@ namespace
 // The largest float below 1: a draw of 2^32 - 1 would round up to 1 and push the target past +1.
 constexpr float largestDraw = 0.99999988f;
 
-// atEnd: no event in the buffer lies after sampleOffset, so the CC goes last, where addEvent
-// would put it after searching the buffer from the start. The bytes are addEvent's.
-void sendCc (juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset, bool atEnd) noexcept
+// At or after incomingEnd no event in the buffer lies after sampleOffset, so the CC goes last,
+// where addEvent would put it after searching the buffer from the start. The bytes are addEvent's.
+void sendCc (juce::MidiBuffer& midi, int channel, int cc, int value, int sampleOffset, int incomingEnd) noexcept
 {
     const juce::uint8 bytes[3] { static_cast<juce::uint8> (0xB0 + std::clamp (channel - 1, 0, 15)),
                                  static_cast<juce::uint8> (cc & 0x7F),
                                  static_cast<juce::uint8> (std::clamp (value, 0, 127)) };
 
-    if (! atEnd)
+    if (sampleOffset < incomingEnd)
     {
         midi.addEvent (bytes, 3, sampleOffset);
         return;
@@ -64,6 +64,9 @@ OutputLane::Plan OutputLane::planFor (const EngineSettings::Lane& lane, bool aud
     p.cc = lane.cc;
     p.polarityCc = lane.polarityCc;
     p.polarityValue = lane.bipolar == 1 ? 127 : 0;
+    p.mainKey = SentCc::keyOf (p.channel, p.cc);
+    p.splitKey = SentCc::keyOf (p.channel, p.splitCc);
+    p.polarityKey = SentCc::keyOf (p.channel, p.polarityCc);
     p.smoothMs = lane.smoothMs;
     p.low = static_cast<float> (lane.min);
     p.span = static_cast<float> (lane.max - lane.min);
@@ -73,9 +76,11 @@ OutputLane::Plan OutputLane::planFor (const EngineSettings::Lane& lane, bool aud
     return p;
 }
 
-void OutputLane::send (SentCc& last, int channel, int cc, int value, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept
+void OutputLane::send (SentCc& last, std::uint64_t key, int value, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept
 {
-    sendCc (midi, channel, cc, value, sampleOffset, atEnd);
+    const auto channel = static_cast<int> (static_cast<std::uint32_t> (key));
+    const auto cc = static_cast<int> (static_cast<std::uint32_t> (key >> 32));
+    sendCc (midi, channel, cc, value, sampleOffset, incomingEnd);
     last = { channel, cc, value };
 }
 
@@ -120,7 +125,7 @@ void OutputLane::playUnheard (const Plan& plan, const EngineSettings::Lane& lane
 {
     updateDisplay (sample, plan.smoothMs, false);
     auto sent = false;
-    const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, sampleOffset >= incomingEnd, sent);
+    const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd, sent);
 
     output.valid = false;
 
@@ -139,7 +144,7 @@ void OutputLane::playUnheard (const Plan& plan, const EngineSettings::Lane& lane
     endTick (maySend, sent);
 }
 
-bool OutputLane::settleSplit (const Plan& plan, int min, bool maySend, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept
+bool OutputLane::settleSplit (const Plan& plan, int min, bool maySend, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept
 {
     if (plan.split != splitActive)
         output.valid = false;
@@ -156,7 +161,7 @@ bool OutputLane::settleSplit (const Plan& plan, int min, bool maySend, juce::Mid
 
     if ((lastSplit.channel != plan.channel || lastSplit.cc != plan.cc) && lastSplit.value != min)
     {
-        sendCc (midi, lastSplit.channel, lastSplit.cc, min, sampleOffset, atEnd);
+        sendCc (midi, lastSplit.channel, lastSplit.cc, min, sampleOffset, incomingEnd);
         sent = true;
     }
 

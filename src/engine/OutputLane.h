@@ -10,7 +10,9 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #if JUCE_INTEL
@@ -75,6 +77,21 @@ public:
 
         void forget() noexcept { *this = {}; }
         bool operator== (const SentCc&) const = default;
+
+        // The channel and CC as one word, compared in one go.
+        static std::uint64_t keyOf (int channel, int cc) noexcept
+        {
+            return static_cast<std::uint32_t> (channel) | static_cast<std::uint64_t> (static_cast<std::uint32_t> (cc)) << 32;
+        }
+
+        // keyOf (channel, cc) read as the word it is in memory.
+        std::uint64_t key() const noexcept
+        {
+            static_assert (offsetof (SentCc, channel) == 0 && offsetof (SentCc, cc) == 4 && std::endian::native == std::endian::little);
+            std::uint64_t k;
+            std::memcpy (&k, this, sizeof (k));
+            return k;
+        }
     };
 
     // A slow random wander that moves to a new target at loop wraps, restarts and direction turns.
@@ -147,6 +164,7 @@ public:
         float amount = 1.0f;
         float centre = 0.0f;       // the swing is (v - centre) * amount + offset of the span
         float offset = 0.0f;
+        std::uint64_t mainKey = 0, splitKey = 0, polarityKey = 0; // SentCc::keyOf the channel and each CC
 
         bool operator== (const Plan&) const = default;
     };
@@ -181,9 +199,8 @@ public:
         }
 
         updateDisplay (sample, plan.smoothMs, plan.smoothing);
-        const auto atEnd = sampleOffset >= incomingEnd;
         auto sent = false;
-        const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, atEnd, sent);
+        const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd, sent);
 
         if (float share = 0.0f; ! mapped (plan, sample, share))
         {
@@ -192,7 +209,7 @@ public:
         else
         {
             if (! splitSettled (plan))
-                sent = settleSplit (plan, lane.min, maySend, midi, sampleOffset, atEnd) || sent;
+                sent = settleSplit (plan, lane.min, maySend, midi, sampleOffset, incomingEnd) || sent;
 
             if (! plan.split)
             {
@@ -202,7 +219,7 @@ public:
                 publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
 
                 if (maySend)
-                    sent = sendIfChanged (lastMain, plan.channel, plan.cc, out, midi, sampleOffset, atEnd) || sent;
+                    sent = sendIfChanged (lastMain, plan.mainKey, out, midi, sampleOffset, incomingEnd) || sent;
             }
             else
             {
@@ -215,8 +232,8 @@ public:
                 {
                     const auto main = toCcValue (std::max (y, 0.0f) * plan.span / ccScale + plan.low);
                     const auto low = toCcValue (std::max (-y, 0.0f) * plan.span / ccScale + plan.low);
-                    sent = sendIfChanged (lastMain, plan.channel, plan.cc, main, midi, sampleOffset, atEnd) || sent;
-                    sent = sendIfChanged (lastSplit, plan.channel, plan.splitCc, low, midi, sampleOffset, atEnd) || sent;
+                    sent = sendIfChanged (lastMain, plan.mainKey, main, midi, sampleOffset, incomingEnd) || sent;
+                    sent = sendIfChanged (lastSplit, plan.splitKey, low, midi, sampleOffset, incomingEnd) || sent;
                 }
             }
         }
@@ -230,10 +247,10 @@ public:
     {
 #if JUCE_INTEL
         // Into 0..127 first, where rounding stays inside: a value outside rounds to the same end
-        // as it would clamped after. maxss gives its second operand, 0, for NaN. The conversion
-        // rounds as the float sum below does (in the current rounding mode, ties to even by default).
-        const auto clamped = _mm_min_ss (_mm_max_ss (_mm_set_ss (y), _mm_setzero_ps()), _mm_set_ss (127.0f));
-        return _mm_cvtss_si32 (clamped);
+        // as it would clamped after, and NaN fails the compare to 0. The conversion rounds as the
+        // float sum below does (in the current rounding mode, ties to even by default).
+        const auto aboveZero = y > 0.0f ? y : 0.0f;
+        return _mm_cvtss_si32 (_mm_set_ss (aboveZero < 127.0f ? aboveZero : 127.0f));
 #else
         const auto clamped = std::clamp (y, -1.0f, 128.0f);
 
@@ -281,7 +298,7 @@ private:
     // device inside Live learns whether the lane swings both ways; it goes out whether or not
     // the lane is on. Returns whether the lane may send at this tick.
     forcedinline bool beginTick (const Plan& plan, bool newDriftTarget, float driftAmount, juce::MidiBuffer& midi,
-                                 int sampleOffset, int midiRoom, bool atEnd, bool& sent) noexcept
+                                 int sampleOffset, int midiRoom, int incomingEnd, bool& sent) noexcept
     {
         if (newDriftTarget)
             drift.newTarget();
@@ -299,7 +316,7 @@ private:
                     lastPolarity.forget();
             }
             else
-                sent = sendIfChanged (lastPolarity, plan.channel, plan.polarityCc, plan.polarityValue, midi, sampleOffset, atEnd) || sent;
+                sent = sendIfChanged (lastPolarity, plan.polarityKey, plan.polarityValue, midi, sampleOffset, incomingEnd) || sent;
         }
 
         return maySend;
@@ -328,7 +345,7 @@ private:
         if (plan.normalises)
             v = normalise (v, range);
 
-        v = std::clamp (v + drift.value, 0.0f, 1.0f);
+        v = clampUnit (v + drift.value);
 
         if (plan.invert)
             v = 1.0f - v;
@@ -377,21 +394,29 @@ private:
         if (! (span >= 0.000001f))
             return 0.5f;
 
-        return std::clamp ((v - range.min) / span, 0.0f, 1.0f);
+        return clampUnit ((v - range.min) / span);
     }
 
-    // Sends now unless it is what `last` says went out, and remembers it; true if it sent. The
-    // compare inline, the sending not: most ticks send nothing.
-    forcedinline static bool sendIfChanged (SentCc& last, int channel, int cc, int value, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept
+    // std::clamp (v, 0.0f, 1.0f), NaN and -0 alike, in the form of a maxss and a minss.
+    static float clampUnit (float v) noexcept
     {
-        if (value == last.value && cc == last.cc && channel == last.channel)
+        const auto aboveZero = 0.0f > v ? 0.0f : v;
+        return 1.0f < aboveZero ? 1.0f : aboveZero;
+    }
+
+    // Sends now unless it is what `last` says went out, and remembers it; true if it sent. key is
+    // the output's channel and CC (see Plan). The compare inline, the sending not: most ticks
+    // send nothing.
+    forcedinline static bool sendIfChanged (SentCc& last, std::uint64_t key, int value, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept
+    {
+        if (value == last.value && key == last.key())
             return false;
 
-        send (last, channel, cc, value, midi, sampleOffset, atEnd);
+        send (last, key, value, midi, sampleOffset, incomingEnd);
         return true;
     }
 
-    static void send (SentCc& last, int channel, int cc, int value, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept;
+    static void send (SentCc& last, std::uint64_t key, int value, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept;
 
     // play() for a lane that is off or whose engine is not heard: it sends only the polarity CC.
     void playUnheard (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
@@ -400,7 +425,7 @@ private:
     // Takes the split CC to what the plan has: a change between one mapping and two starts the
     // output glide afresh, and a split CC no longer in use is let go at the lane's min, unless it
     // is now the lane's main CC, which takes over from here. Returns whether it sent.
-    bool settleSplit (const Plan& plan, int min, bool maySend, juce::MidiBuffer& midi, int sampleOffset, bool atEnd) noexcept;
+    bool settleSplit (const Plan& plan, int min, bool maySend, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept;
 
     // The canvas readouts; smoothed (only ever with smoothMs > 0) while the lane plays.
     forcedinline void updateDisplay (const ShapeSample& sample, float smoothMs, bool smoothed) noexcept
