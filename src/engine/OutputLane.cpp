@@ -63,10 +63,10 @@ OutputLane::Plan OutputLane::planFor (const EngineSettings::Lane& lane, bool aud
     p.channel = lane.channel;
     p.cc = lane.cc;
     p.polarityCc = lane.polarityCc;
-    p.polarityValue = lane.bipolar == 1 ? 127 : 0;
+    p.polarityValue = lane.polarityCc < 0 ? -1 : (lane.bipolar == 1 ? 127 : 0);
     p.mainKey = SentCc::keyOf (p.channel, p.cc);
     p.splitKey = SentCc::keyOf (p.channel, p.splitCc);
-    p.polarityKey = SentCc::keyOf (p.channel, p.polarityCc);
+    p.polarityKey = lane.polarityCc < 0 ? SentCc {}.key() : SentCc::keyOf (p.channel, p.polarityCc);
     p.smoothMs = lane.smoothMs;
     p.low = static_cast<float> (lane.min);
     p.span = static_cast<float> (lane.max - lane.min);
@@ -142,6 +142,18 @@ void OutputLane::playUnheard (const Plan& plan, const EngineSettings::Lane& lane
 
     publishedOutput.store (shown, std::memory_order_relaxed);
     endTick (maySend, sent);
+}
+
+bool OutputLane::settlePolarity (const Plan& plan, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept
+{
+    if (plan.polarityCc < 0)
+    {
+        lastPolarity.forget();
+        return false;
+    }
+
+    send (lastPolarity, plan.polarityKey, plan.polarityValue, midi, sampleOffset, incomingEnd);
+    return true;
 }
 
 bool OutputLane::settleSplit (const Plan& plan, int min, bool maySend, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept

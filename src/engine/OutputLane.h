@@ -157,14 +157,15 @@ public:
         int cc = 20;
         int splitCc = -1;          // -1 unless split
         int polarityCc = -1;       // -1: none to send
-        int polarityValue = 0;
+        int polarityValue = -1;    // -1 unless polarityCc
         float smoothMs = 0.0f;
         float low = 0.0f;          // min, on the CC scale
         float span = 127.0f;       // max - min
         float amount = 1.0f;
         float centre = 0.0f;       // the swing is (v - centre) * amount + offset of the span
         float offset = 0.0f;
-        std::uint64_t mainKey = 0, splitKey = 0, polarityKey = 0; // SentCc::keyOf the channel and each CC
+        // SentCc::keyOf the channel and each CC; without a polarity CC, a forgotten SentCc's.
+        std::uint64_t mainKey = 0, splitKey = 0, polarityKey = SentCc {}.key();
 
         bool operator== (const Plan&) const = default;
     };
@@ -305,19 +306,13 @@ private:
 
         drift.glide (driftAmount);
 
-        const auto maySend = static_cast<std::int64_t> (midi.data.size()) + bytesPerTick <= static_cast<std::int64_t> (midiRoom)
+        const auto maySend = static_cast<std::int64_t> (midi.data.size()) <= static_cast<std::int64_t> (midiRoom) - bytesPerTick
                              && maySendNow();
 
-        if (maySend)
-        {
-            if (plan.polarityCc < 0)
-            {
-                if (lastPolarity.cc >= 0) // else forgotten already
-                    lastPolarity.forget();
-            }
-            else
-                sent = sendIfChanged (lastPolarity, plan.polarityKey, plan.polarityValue, midi, sampleOffset, incomingEnd) || sent;
-        }
+        // Without a polarity CC the plan's is the forgotten one, so that the one compare finds
+        // both in place, the CC sent or the one sent forgotten.
+        if (maySend && ! (plan.polarityValue == lastPolarity.value && plan.polarityKey == lastPolarity.key()))
+            sent = settlePolarity (plan, midi, sampleOffset, incomingEnd) || sent;
 
         return maySend;
     }
@@ -397,11 +392,16 @@ private:
         return clampUnit ((v - range.min) / span);
     }
 
-    // std::clamp (v, 0.0f, 1.0f), NaN and -0 alike, in the form of a maxss and a minss.
+    // std::clamp (v, 0.0f, 1.0f), NaN and -0 alike.
     static float clampUnit (float v) noexcept
     {
-        const auto aboveZero = 0.0f > v ? 0.0f : v;
-        return 1.0f < aboveZero ? 1.0f : aboveZero;
+#if JUCE_INTEL
+        // maxss and minss give their second operand unless the first is beyond it, as std::clamp's
+        // compares do; the compiler will not make them of the compares themselves.
+        return _mm_cvtss_f32 (_mm_min_ss (_mm_set_ss (1.0f), _mm_max_ss (_mm_setzero_ps(), _mm_set1_ps (v))));
+#else
+        return std::clamp (v, 0.0f, 1.0f);
+#endif
     }
 
     // Sends now unless it is what `last` says went out, and remembers it; true if it sent. key is
@@ -421,6 +421,9 @@ private:
     // play() for a lane that is off or whose engine is not heard: it sends only the polarity CC.
     void playUnheard (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
                       float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
+
+    // Sends the plan's polarity CC, or forgets the one sent when the plan has none; true if it sent.
+    bool settlePolarity (const Plan& plan, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept;
 
     // Takes the split CC to what the plan has: a change between one mapping and two starts the
     // output glide afresh, and a split CC no longer in use is let go at the lane's min, unless it
