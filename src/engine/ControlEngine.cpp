@@ -245,8 +245,8 @@ forcedinline ControlEngine::LaneBlock ControlEngine::laneBlock (std::size_t lane
     return b;
 }
 
-forcedinline void ControlEngine::playLane (const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
-                                           const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset, bool publishes) noexcept
+forcedinline void ControlEngine::sampleLane (const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+                                             const PlayheadStep& step, bool publishes, LaneTick& tick) noexcept
 {
     const auto l = block.lane;
     const auto& lane = settings.lanes[l];
@@ -299,10 +299,14 @@ forcedinline void ControlEngine::playLane (const LaneBlock& block, const ShapeSn
 
         out.drift.glide (settings.drift);
         out.skipSilentTick();
+        tick.rested = true;
         return;
     }
 
-    auto fresh = ShapeSampler::sample (snapshot.curves[e], block.lfo, direction.position, waveHints[l]);
+    tick.rested = false;
+    tick.newDriftTarget = direction.wrapped || step.restarted || direction.newDriftTarget;
+    auto& fresh = tick.fresh;
+    ShapeSampler::sample (snapshot.curves[e], block.lfo, direction.position, waveHints[l], fresh);
 
     // A lane reading the engine being drawn follows the pen, its delay behind, even before the
     // gesture holds anything.
@@ -338,9 +342,15 @@ forcedinline void ControlEngine::playLane (const LaneBlock& block, const ShapeSn
     }
 
     out.lanePosition.store (static_cast<float> (used->position), std::memory_order_relaxed);
+    tick.used = used;
+}
 
-    out.play (block.output, lane, *used, direction.wrapped || step.restarted || direction.newDriftTarget, settings.drift,
-              midi, sampleOffset, laneMidiRoom, incomingEnd);
+forcedinline void ControlEngine::playLane (const LaneBlock& block, const EngineSettings& settings, const LaneTick& tick,
+                                           juce::MidiBuffer& midi, int sampleOffset) noexcept
+{
+    if (! tick.rested)
+        lanes[block.lane].play (block.output, settings.lanes[block.lane], *tick.used, tick.newDriftTarget, settings.drift,
+                                midi, sampleOffset, laneMidiRoom, incomingEnd);
 }
 
 void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
@@ -485,6 +495,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     }
 
     const auto displayTwinned = displayTookFrom == active || displayClock.sameState (engineClocks[static_cast<std::size_t> (active)]);
+    std::array<LaneTick, numLanes> laneTicks; // each tick writes what it reads
 
     for (auto first = true; p < end; first = false)
     {
@@ -588,14 +599,20 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             steps[e] = engineClocks[e].tick (enginePlans[e], timing, beat);
         }
 
-        // A lane's own step goes straight from its clock to the lane, in registers.
+        // Every lane samples before any plays: a lane's two halves touch only its own state and
+        // the lanes send in lane order all the same, so the lanes' samplings, each a long chain
+        // of dependent steps, overlap instead of waiting on one another's output. A lane's own
+        // step goes straight from its clock to the lane, in registers.
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
             if (laneStep[l] < numEngines)
-                playLane (laneBlocks[l], snapshot, settings, steps[laneStep[l]], midi, offset, last);
+                sampleLane (laneBlocks[l], snapshot, settings, steps[laneStep[l]], last, laneTicks[l]);
             else
-                playLane (laneBlocks[l], snapshot, settings, laneClocks[l].tick (lanePlans[l], timing, beat), midi, offset, last);
+                sampleLane (laneBlocks[l], snapshot, settings, laneClocks[l].tick (lanePlans[l], timing, beat), last, laneTicks[l]);
         }
+
+        for (std::size_t l = 0; l < lanes.size(); ++l)
+            playLane (laneBlocks[l], settings, laneTicks[l], midi, offset);
 
         ringWrite = ringWrite + 1 < ringSize ? ringWrite + 1 : 0;
         ++tickCount;
@@ -651,5 +668,7 @@ void ControlEngine::runLane (std::size_t lane, const ShapeSnapshot& snapshot, co
 {
     const auto block = laneBlock (lane, snapshot, settings);
     directions[block.lane].forgetKeptPlace();
-    playLane (block, snapshot, settings, step, midi, sampleOffset, true);
+    LaneTick tick;
+    sampleLane (block, snapshot, settings, step, true, tick);
+    playLane (block, settings, tick, midi, sampleOffset);
 }

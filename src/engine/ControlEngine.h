@@ -172,10 +172,22 @@ private:
     double factsBarBeats = 0.0;
     bool holdsCleared = false; // no clock holds: the last block's first tick cleared them all
 
-    // runLane's body, inlined into the block's loop so that the step's fields pass in registers.
-    // publishes: the tick's values are read after it (the block's last tick, or a lone one).
-    void playLane (const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
-                   const PlayheadStep& step, juce::MidiBuffer& midi, int sampleOffset, bool publishes) noexcept;
+    // What a lane's tick sampled, for its output to play.
+    struct LaneTick
+    {
+        ShapeSample fresh;
+        const ShapeSample* used = &fresh; // the fresh sample or the quantise hold
+        bool newDriftTarget = false;
+        bool rested = false; // nothing to play: the tick only counted towards the send gap
+    };
+
+    // runLane's body in two halves, inlined into the block's loop so that the step's fields pass
+    // in registers: the lane's place and sample, then its output. publishes: the tick's values
+    // are read after it (the block's last tick, or a lone one).
+    void sampleLane (const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+                     const PlayheadStep& step, bool publishes, LaneTick& tick) noexcept;
+    void playLane (const LaneBlock& block, const EngineSettings& settings, const LaneTick& tick,
+                   juce::MidiBuffer& midi, int sampleOffset) noexcept;
 
     void updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept;
     void applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,

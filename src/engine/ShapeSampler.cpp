@@ -5,6 +5,8 @@ namespace ShapeSampler
 ShapeSample sample (const ShapeCurves& curves, bool lfo, double position) noexcept
 {
     WaveShape::EvaluationHint none;
-    return sample (curves, lfo, position, none);
+    ShapeSample s;
+    sample (curves, lfo, position, none, s);
+    return s;
 }
 } // namespace ShapeSampler

@@ -75,11 +75,11 @@ inline float interpolate (const std::vector<float>& values, double position) noe
 // An LFO engine reads its wave, a Tovrel engine its gesture; the other half stays invalid.
 ShapeSample sample (const ShapeCurves& curves, bool lfo, double position) noexcept;
 
-// The same, with the reader's hint for the wave (see WaveShape::EvaluationHint). Inline: every
-// lane calls it once a tick.
-inline ShapeSample sample (const ShapeCurves& curves, bool lfo, double position, WaveShape::EvaluationHint& hint) noexcept
+// The same into s, with the reader's hint for the wave (see WaveShape::EvaluationHint). Inline:
+// every lane calls it once a tick, into a sample the output side then reads.
+inline void sample (const ShapeCurves& curves, bool lfo, double position, WaveShape::EvaluationHint& hint, ShapeSample& s) noexcept
 {
-    ShapeSample s;
+    // Every field written once, as the sample a fresh ShapeSample would be.
     s.position = position;
     s.xRange = curves.xRange;
     s.yRange = curves.yRange;
@@ -88,32 +88,32 @@ inline ShapeSample sample (const ShapeCurves& curves, bool lfo, double position,
 
     if (lfo)
     {
+        s.x = 0.0f;
+        s.y = 0.0f;
+        s.gestureValid = false;
         s.waveValid = ! curves.points.empty();
+        s.wave = s.waveValid ? WaveShape::evaluate (curves.points, position, hint) : 0.0f;
+        return;
+    }
 
-        if (s.waveValid)
-            s.wave = WaveShape::evaluate (curves.points, position, hint);
+    s.wave = 0.0f;
+    s.waveValid = false;
+    const auto& xs = curves.x;
+    const auto& ys = curves.y;
+    const auto n = xs.size();
+    s.gestureValid = n != 0;
+
+    if (n > 1 && ys.size() == n)
+    {
+        // interpolate() on both, with the place in the arrays found once.
+        const auto place = placeAmong (n, position);
+        s.x = valueAt (xs, place);
+        s.y = valueAt (ys, place);
     }
     else
     {
-        const auto& xs = curves.x;
-        const auto& ys = curves.y;
-        const auto n = xs.size();
-        s.gestureValid = n != 0;
-
-        if (n > 1 && ys.size() == n)
-        {
-            // interpolate() on both, with the place in the arrays found once.
-            const auto place = placeAmong (n, position);
-            s.x = valueAt (xs, place);
-            s.y = valueAt (ys, place);
-        }
-        else
-        {
-            s.x = interpolate (xs, position);
-            s.y = interpolate (ys, position);
-        }
+        s.x = interpolate (xs, position);
+        s.y = interpolate (ys, position);
     }
-
-    return s;
 }
 } // namespace ShapeSampler
