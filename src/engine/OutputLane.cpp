@@ -53,10 +53,17 @@ const std::array<float, 128> OutputLane::ccShares = []
 OutputLane::Plan OutputLane::planFor (const EngineSettings::Lane& lane, bool audible) noexcept
 {
     Plan p;
-    p.direct = lane.enabled && audible;
     p.split = lane.splitCc >= 0 && lane.splitCc != lane.cc;
     p.splitCc = p.split ? lane.splitCc : -1;
     p.smoothing = lane.smoothMs > 0.0f;
+
+    if (! lane.enabled || ! audible)
+        p.route = Route::unheard;
+    else if (! p.smoothing && ! p.split && lane.polarityCc < 0)
+        p.route = Route::mainOnly;
+    else
+        p.route = Route::full;
+
     p.normalises = lane.bipolar == 0;
     p.invert = lane.invert;
     p.source = lane.source;
@@ -107,6 +114,7 @@ OutputLane::OutputLane (int lane) noexcept
 void OutputLane::reset() noexcept
 {
     output.valid = false;
+    inUse = othersMayBeInUse; // the split CC's state stays
     lastMain.forget();
     lastSplit.forget();
     lastPolarity.forget();
@@ -118,6 +126,20 @@ void OutputLane::reset() noexcept
     display.clear();
     displayValid.store (false, std::memory_order_relaxed);
     currentStep.store (-1, std::memory_order_relaxed);
+}
+
+void OutputLane::playOutOfLine (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
+                                float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+{
+    if (plan.route == Route::unheard)
+    {
+        playUnheard (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+        return;
+    }
+
+    playInFull (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+    const auto others = splitActive || lastSplit.cc >= 0 || lastPolarity.cc >= 0;
+    inUse = static_cast<std::uint8_t> ((inUse & readoutsInUse) | (others ? othersMayBeInUse : 0));
 }
 
 void OutputLane::playUnheard (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
@@ -153,6 +175,7 @@ bool OutputLane::settlePolarity (const Plan& plan, juce::MidiBuffer& midi, int s
     }
 
     send (lastPolarity, plan.polarityKey, plan.polarityValue, midi, sampleOffset, incomingEnd);
+    inUse |= othersMayBeInUse;
     return true;
 }
 
@@ -161,6 +184,7 @@ bool OutputLane::settleSplit (const Plan& plan, int min, bool maySend, juce::Mid
     if (plan.split != splitActive)
         output.valid = false;
 
+    inUse |= othersMayBeInUse;
     splitActive = plan.split;
 
     if (! maySend || lastSplit.cc < 0)

@@ -128,13 +128,8 @@ public:
     {
         Smoother x, y, wave;
         bool lastGestureValid = false;
-        bool inUse = false; // false: every smoother is clear already
 
-        void clear() noexcept
-        {
-            x.valid = y.valid = wave.valid = false;
-            inUse = false;
-        }
+        void clear() noexcept { x.valid = y.valid = wave.valid = false; }
     };
 
     // Lanes 1 to 4 drift from these, so a lane's wander is the same in every instance.
@@ -143,11 +138,21 @@ public:
     // Each lane sends at most four CCs in a tick of 9 bytes of MIDI storage each.
     static constexpr int bytesPerTick = 36;
 
+    // How a plan plays: inline in full; inline with the main CC alone (on, heard, unsmoothed,
+    // without a split or polarity CC) while the lane has nothing else in use; or out of line (off
+    // or not heard).
+    enum class Route : std::uint8_t
+    {
+        full,
+        mainOnly,
+        unheard
+    };
+
     // What a lane's ticks take from its settings and whether its engine is heard, worked out
     // again only when those change (the control engine keeps it with the block's other facts).
     struct Plan
     {
-        bool direct = false;       // on and heard: the ticks play inline (see play)
+        Route route = Route::unheard;
         bool split = false;        // a split CC apart from the main one
         bool smoothing = false;    // smoothMs > 0
         bool normalises = true;    // unipolar: the drawing's extent fills the range
@@ -189,57 +194,22 @@ public:
     // prepareToPlay reserved.
     //
     // Inline: every lane calls it nearly every tick, and most ticks send nothing. A lane that is
-    // off or not heard, or whose split CC changed since it last played, goes out of line.
+    // off or not heard, whose split CC changed since it last played, or that comes to play its
+    // main CC alone with more in use still, goes out of line.
     forcedinline void play (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
                             float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
     {
-        if (! plan.direct)
+        if (plan.route != Route::full)
         {
-            playUnheard (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+            if (plan.route == Route::mainOnly && inUse == 0)
+                playMainOnly (plan, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+            else
+                playOutOfLine (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+
             return;
         }
 
-        updateDisplay (sample, plan.smoothMs, plan.smoothing);
-        auto sent = false;
-        const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd, sent);
-
-        if (float share = 0.0f; ! mapped (plan, sample, share))
-        {
-            // Nothing to play: the last output stays.
-        }
-        else
-        {
-            if (! splitSettled (plan))
-                sent = settleSplit (plan, lane.min, maySend, midi, sampleOffset, incomingEnd) || sent;
-
-            if (! plan.split)
-            {
-                const auto s = (share - plan.centre) * plan.amount + plan.offset; // v - 0 is v: unipolar needs no branch
-                const auto target = plan.low + plan.span * s;
-                const auto out = toCcValue (plan.smoothing ? output.glide (target, plan.smoothMs) : output.jump (target));
-                publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
-
-                if (maySend)
-                    sent = sendIfChanged (lastMain, plan.mainKey, out, midi, sampleOffset, incomingEnd) || sent;
-            }
-            else
-            {
-                // The upper half of the swing raises the main CC from min, the lower half the split CC.
-                const auto swing = (2.0f * share - 1.0f) * plan.amount * ccScale;
-                const auto y = plan.smoothing ? output.glide (swing, plan.smoothMs) : output.jump (swing);
-                publishedOutput.store (0.5f + y * 0.5f / ccScale, std::memory_order_relaxed);
-
-                if (maySend)
-                {
-                    const auto main = toCcValue (std::max (y, 0.0f) * plan.span / ccScale + plan.low);
-                    const auto low = toCcValue (std::max (-y, 0.0f) * plan.span / ccScale + plan.low);
-                    sent = sendIfChanged (lastMain, plan.mainKey, main, midi, sampleOffset, incomingEnd) || sent;
-                    sent = sendIfChanged (lastSplit, plan.splitKey, low, midi, sampleOffset, incomingEnd) || sent;
-                }
-            }
-        }
-
-        endTick (maySend, sent);
+        playInFull (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
     }
 
     // A value on the CC scale as the CC sent: the nearest integer, ties to even, then into 0..127.
@@ -279,6 +249,11 @@ public:
 
     Smoother output;
     bool splitActive = false;
+    // What besides the main CC the lane may have in use, as bits: none lets a mainOnly plan play
+    // the main CC alone. readoutsInUse: a display smoother may hold a value; othersMayBeInUse:
+    // a split CC or a polarity CC may be, until a tick that plays in full finds neither.
+    static constexpr std::uint8_t readoutsInUse = 1, othersMayBeInUse = 2;
+    std::uint8_t inUse = othersMayBeInUse;
     SentCc lastMain, lastSplit, lastPolarity;
     int sendGap = 0; // ticks since the lane last sent; it may send when this is at least 2
 
@@ -301,13 +276,7 @@ private:
     forcedinline bool beginTick (const Plan& plan, bool newDriftTarget, float driftAmount, juce::MidiBuffer& midi,
                                  int sampleOffset, int midiRoom, int incomingEnd, bool& sent) noexcept
     {
-        if (newDriftTarget)
-            drift.newTarget();
-
-        drift.glide (driftAmount);
-
-        const auto maySend = static_cast<std::int64_t> (midi.data.size()) <= static_cast<std::int64_t> (midiRoom) - bytesPerTick
-                             && maySendNow();
+        const auto maySend = moveDrift (newDriftTarget, driftAmount, midi, midiRoom);
 
         // Without a polarity CC the plan's is the forgotten one, so that the one compare finds
         // both in place, the CC sent or the one sent forgotten.
@@ -315,6 +284,93 @@ private:
             sent = settlePolarity (plan, midi, sampleOffset, incomingEnd) || sent;
 
         return maySend;
+    }
+
+    // play() for a lane on and heard, everything that may be in use looked after.
+    forcedinline void playInFull (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
+                                  float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+    {
+        updateDisplay (sample, plan.smoothMs, plan.smoothing);
+        auto sent = false;
+        const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd, sent);
+
+        if (float share = 0.0f; ! mapped (plan, sample, share))
+        {
+            // Nothing to play: the last output stays.
+        }
+        else
+        {
+            if (! splitSettled (plan))
+                sent = settleSplit (plan, lane.min, maySend, midi, sampleOffset, incomingEnd) || sent;
+
+            if (! plan.split)
+            {
+                const auto target = mainTarget (plan, share);
+                const auto out = toCcValue (plan.smoothing ? output.glide (target, plan.smoothMs) : output.jump (target));
+                publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
+
+                if (maySend)
+                    sent = sendIfChanged (lastMain, plan.mainKey, out, midi, sampleOffset, incomingEnd) || sent;
+            }
+            else
+            {
+                // The upper half of the swing raises the main CC from min, the lower half the split CC.
+                const auto swing = (2.0f * share - 1.0f) * plan.amount * ccScale;
+                const auto y = plan.smoothing ? output.glide (swing, plan.smoothMs) : output.jump (swing);
+                publishedOutput.store (0.5f + y * 0.5f / ccScale, std::memory_order_relaxed);
+
+                if (maySend)
+                {
+                    const auto main = toCcValue (std::max (y, 0.0f) * plan.span / ccScale + plan.low);
+                    const auto low = toCcValue (std::max (-y, 0.0f) * plan.span / ccScale + plan.low);
+                    sent = sendIfChanged (lastMain, plan.mainKey, main, midi, sampleOffset, incomingEnd) || sent;
+                    sent = sendIfChanged (lastSplit, plan.splitKey, low, midi, sampleOffset, incomingEnd) || sent;
+                }
+            }
+        }
+
+        endTick (maySend, sent);
+    }
+
+    // The drift (to a new target first when newDriftTarget); returns whether the lane may send
+    // at this tick.
+    forcedinline bool moveDrift (bool newDriftTarget, float driftAmount, const juce::MidiBuffer& midi, int midiRoom) noexcept
+    {
+        if (newDriftTarget)
+            drift.newTarget();
+
+        drift.glide (driftAmount);
+
+        return static_cast<std::int64_t> (midi.data.size()) <= static_cast<std::int64_t> (midiRoom) - bytesPerTick
+               && maySendNow();
+    }
+
+    // play() for a mainOnly plan while the lane has nothing else in use: what the rest of
+    // playInFull does comes to nothing then.
+    forcedinline void playMainOnly (const Plan& plan, const ShapeSample& sample, bool newDriftTarget, float driftAmount,
+                                    juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+    {
+        displayValid.store (false, std::memory_order_relaxed);
+        const auto maySend = moveDrift (newDriftTarget, driftAmount, midi, midiRoom);
+        auto sent = false;
+
+        if (float share = 0.0f; mapped (plan, sample, share))
+        {
+            const auto out = toCcValue (output.jump (mainTarget (plan, share)));
+            publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
+
+            if (maySend)
+                sent = sendIfChanged (lastMain, plan.mainKey, out, midi, sampleOffset, incomingEnd);
+        }
+
+        endTick (maySend, sent);
+    }
+
+    // The main CC's value on the CC scale for a share of the swing, before any smoothing.
+    static float mainTarget (const Plan& plan, float share) noexcept
+    {
+        const auto s = (share - plan.centre) * plan.amount + plan.offset; // v - 0 is v: unipolar needs no branch
+        return plan.low + plan.span * s;
     }
 
     // After a tick that sent anything the lane skips one: at most one batch every 2 ms. A tick
@@ -418,6 +474,11 @@ private:
 
     static void send (SentCc& last, std::uint64_t key, int value, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept;
 
+    // play() for a lane that is off or whose engine is not heard, or whose plan is mainOnly while
+    // the lane may have more in use.
+    void playOutOfLine (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
+                        float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
+
     // play() for a lane that is off or whose engine is not heard: it sends only the polarity CC.
     void playUnheard (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
                       float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
@@ -437,8 +498,11 @@ private:
         {
             // What the gesture last was matters only while a smoother holds a value, and
             // smoothers that are clear need no clearing: most lanes never smooth.
-            if (display.inUse)
+            if ((inUse & readoutsInUse) != 0)
+            {
                 display.clear();
+                inUse &= static_cast<std::uint8_t> (~readoutsInUse);
+            }
 
             displayValid.store (false, std::memory_order_relaxed);
             return;
@@ -448,7 +512,7 @@ private:
             display.clear();
 
         display.lastGestureValid = sample.gestureValid;
-        display.inUse = true;
+        inUse |= readoutsInUse;
         displayValid.store (true, std::memory_order_relaxed);
 
         if (sample.gestureValid)
