@@ -305,44 +305,48 @@ forcedinline void ControlEngine::sampleLane (const LaneBlock& block, const Shape
 
     tick.rested = false;
     tick.newDriftTarget = direction.wrapped || step.restarted || direction.newDriftTarget;
-    auto& fresh = tick.fresh;
-    ShapeSampler::sample (snapshot.curves[e], block.lfo, direction.position, waveHints[l], fresh);
+    auto& hold = out.hold;
+    auto& curves = snapshot.curves[e];
 
     // A lane reading the engine being drawn follows the pen, its delay behind, even before the
     // gesture holds anything.
-    if (block.followsPen)
+    auto sampleInto = [&] (ShapeSample& sample)
     {
-        if (const auto& pen = cursorBack (lane.delayMs); pen.live)
+        ShapeSampler::sample (curves, block.lfo, direction.position, waveHints[l], sample);
+
+        if (block.followsPen)
         {
-            fresh.x = pen.x;
-            fresh.y = pen.y;
-            fresh.gestureValid = true;
+            if (const auto& pen = cursorBack (lane.delayMs); pen.live)
+            {
+                sample.x = pen.x;
+                sample.y = pen.y;
+                sample.gestureValid = true;
+            }
         }
-    }
+    };
 
-    auto& hold = out.hold;
-    const auto* used = &fresh;
-
-    if (block.quantises)
+    if (! block.quantises)
     {
-        const auto k = gridLine (ExactMath::divide (step.beatPosition, lane.quantiseBeats, quantiseInverses[l]) + epsilon);
-
-        if (! hold.holdValid || step.restarted || k != hold.holdGrid)
-        {
-            hold.held = fresh;
-            hold.holdGrid = k;
-            hold.holdValid = true;
-        }
-
-        used = &hold.held;
-    }
-    else
-    {
+        sampleInto (tick.fresh);
         hold.holdValid = false;
+        out.lanePosition.store (static_cast<float> (tick.fresh.position), std::memory_order_relaxed);
+        tick.used = &tick.fresh;
+        return;
     }
 
-    out.lanePosition.store (static_cast<float> (used->position), std::memory_order_relaxed);
-    tick.used = used;
+    // A quantising lane plays what it sampled where its beat-grid step began, so within the step
+    // it need not sample at all (the wave's hint is only a guess, which leaves every value as it is).
+    const auto grid = gridLine (ExactMath::divide (step.beatPosition, lane.quantiseBeats, quantiseInverses[l]) + epsilon);
+
+    if (! hold.holdValid || step.restarted || grid != hold.holdGrid)
+    {
+        sampleInto (hold.held);
+        hold.holdGrid = grid;
+        hold.holdValid = true;
+    }
+
+    out.lanePosition.store (static_cast<float> (hold.held.position), std::memory_order_relaxed);
+    tick.used = &hold.held;
 }
 
 forcedinline void ControlEngine::playLane (const LaneBlock& block, const EngineSettings& settings, const LaneTick& tick,

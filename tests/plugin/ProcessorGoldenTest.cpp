@@ -446,6 +446,57 @@ const std::vector<Row>& rows()
               if (s.crosses (4.8))
                   setPlain (s.processor, ParamIDs::timing, 1.0f);
           } },
+        // Quantising lanes restarted by notes inside a grid step, the pen drawing on a quantised
+        // lane's engine, and quantise switched off and on again: a lane plays what it sampled at
+        // its step's start or restart, whatever it skips in between.
+        { "quantise-restarts-pen-48k-mixed", 48000.0, { 64, 333, 32 }, 6.0, true, false,
+          allLanes ({ { "quantise", { 3, 5, 4, 2 } },
+                      { "direction", { 0, 2, 0, 1 } },
+                      { "smooth", { 0, 0, 20, 0 } },
+                      { "tovrel", { 0, 1, 2, 1 } },
+                      { "delay", { 0, 0, 0, 90 } } })
+              + Params { { ParamIDs::retriggerSource, 3.0f },
+                         { lane (0, "trigNote"), 60.0f },
+                         { lane (1, "trigNote"), -1.0f },
+                         { lane (2, "trigNote"), 64.0f } },
+          [] (Step& s)
+          {
+              if (s.block == 0)
+                  s.processor.getController().setActiveTovrel (1);
+
+              const double times[] { 0.31, 0.77, 1.13, 1.9, 2.47, 3.05, 3.6, 4.4, 5.1 };
+              const int notes[] { 60, 64, 60, 62, 64, 60, 61, 64, 60 };
+
+              for (size_t i = 0; i < std::size (times); ++i)
+              {
+                  if (s.crosses (times[i]))
+                      note (s.midi, true, notes[i], s.offsetOf (times[i]));
+
+                  if (s.crosses (times[i] + 0.15))
+                      note (s.midi, false, notes[i], s.offsetOf (times[i] + 0.15));
+              }
+
+              auto& pen = s.processor.getLiveCursor();
+
+              if (s.crosses (0.5))
+                  pen.penDown.store (true);
+
+              if (pen.penDown.load())
+                  pen.setPosition (static_cast<float> (0.5 + 0.4 * std::sin (s.seconds * 4.0)),
+                                   static_cast<float> (0.5 + 0.4 * std::cos (s.seconds * 7.0)));
+
+              if (s.crosses (2.2))
+                  pen.penDown.store (false);
+
+              if (s.crosses (2.0))
+                  setPlain (s.processor, lane (1, "quantise"), 0.0f);
+
+              if (s.crosses (3.0))
+                  setPlain (s.processor, lane (1, "quantise"), 2.0f);
+
+              if (s.crosses (4.0))
+                  s.playHead.ppq -= 3.3; // a jump back
+          } },
         // The host fills most of the buffer with notes, late in the block and early, so that the
         // lanes' CCs go between them, after them and, near the end of the room, not at all.
         { "host-midi-crowded-48k-1000", 48000.0, { 1000 }, 5.0, true, false,
