@@ -607,6 +607,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         // the lanes send in lane order all the same, so the lanes' samplings, each a long chain
         // of dependent steps, overlap instead of waiting on one another's output. A lane's own
         // step goes straight from its clock to the lane, in registers.
+#pragma GCC unroll 4
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
             if (laneStep[l] < numEngines)
@@ -615,6 +616,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
                 sampleLane (laneBlocks[l], snapshot, settings, laneClocks[l].tick (lanePlans[l], timing, beat), last, laneTicks[l]);
         }
 
+#pragma GCC unroll 4
         for (std::size_t l = 0; l < lanes.size(); ++l)
             playLane (laneBlocks[l], settings, laneTicks[l], midi, offset);
 
