@@ -289,12 +289,14 @@ forcedinline void ControlEngine::sampleLane (const LaneBlock& block, const Shape
 
     out.currentStep.store (direction.step, std::memory_order_relaxed);
     const auto e = block.engine;
+    // Or'd as bits: the three are independent and short-circuiting them only adds branches.
+    const bool newDriftTarget = direction.wrapped | step.restarted | direction.newDriftTarget;
 
     if (! out.maySendNow() && block.mayRest && ! publishes)
     {
         out.hold.holdValid = false;
 
-        if (direction.wrapped || step.restarted || direction.newDriftTarget)
+        if (newDriftTarget)
             out.drift.newTarget();
 
         out.drift.glide (settings.drift);
@@ -304,7 +306,7 @@ forcedinline void ControlEngine::sampleLane (const LaneBlock& block, const Shape
     }
 
     tick.rested = false;
-    tick.newDriftTarget = direction.wrapped || step.restarted || direction.newDriftTarget;
+    tick.newDriftTarget = newDriftTarget;
     auto& hold = out.hold;
     auto& curves = snapshot.curves[e];
 
