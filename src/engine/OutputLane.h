@@ -143,8 +143,8 @@ public:
     // or not heard).
     enum class Route : std::uint8_t
     {
-        full,
         mainOnly,
+        full,
         unheard
     };
 
@@ -199,17 +199,12 @@ public:
     forcedinline void play (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
                             float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
     {
-        if (plan.route != Route::full)
-        {
-            if (plan.route == Route::mainOnly && inUse == 0)
-                playMainOnly (plan, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
-            else
-                playOutOfLine (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
-
-            return;
-        }
-
-        playInFull (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+        if (plan.route == Route::mainOnly && inUse == 0)
+            playMainOnly (plan, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+        else if (plan.route == Route::full)
+            playInFull (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+        else
+            playOutOfLine (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
     }
 
     // A value on the CC scale as the CC sent: the nearest integer, ties to even, then into 0..127.
