@@ -74,7 +74,7 @@ OutputLane::Plan OutputLane::planFor (const EngineSettings::Lane& lane, bool aud
     p.mainKey = SentCc::keyOf (p.channel, p.cc);
     p.splitKey = SentCc::keyOf (p.channel, p.splitCc);
     p.polarityKey = lane.polarityCc < 0 ? SentCc {}.key() : SentCc::keyOf (p.channel, p.polarityCc);
-    p.smoothMs = lane.smoothMs;
+    p.coefficient = p.smoothing ? Smoother::coefficientFor (lane.smoothMs) : 0.0f;
     p.low = static_cast<float> (lane.min);
     p.span = static_cast<float> (lane.max - lane.min);
     p.amount = lane.amount;
@@ -91,11 +91,10 @@ void OutputLane::send (SentCc& last, std::uint64_t key, int value, juce::MidiBuf
     last = { channel, cc, value };
 }
 
-void OutputLane::Smoother::setTime (float smoothMs) noexcept
+float OutputLane::Smoother::coefficientFor (float smoothMs) noexcept
 {
-    msInUse = smoothMs;
     // One tick per millisecond, so the glide covers 95 % (e^-3 left) of a step in smoothMs ticks.
-    coefficient = static_cast<float> (1.0 - std::exp (-3.0 / (static_cast<double> (smoothMs) * 1000.0 / 1000.0)));
+    return static_cast<float> (1.0 - std::exp (-3.0 / (static_cast<double> (smoothMs) * 1000.0 / 1000.0)));
 }
 
 void OutputLane::Drift::newTarget() noexcept
@@ -145,7 +144,7 @@ void OutputLane::playOutOfLine (const Plan& plan, const EngineSettings::Lane& la
 void OutputLane::playUnheard (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
                               float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
 {
-    updateDisplay (sample, plan.smoothMs, false);
+    updateDisplay (sample, plan.coefficient, false);
     auto sent = false;
     const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd, sent);
 

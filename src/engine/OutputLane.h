@@ -30,25 +30,20 @@ public:
     struct Smoother
     {
         float value = 0.0f;
-        float coefficient = 0.0f;
-        float msInUse = -1.0f; // the smoothMs the coefficient was computed for
-        bool valid = false;    // false: the next target is taken at once
+        float coefficient = 0.0f; // the last glide's
+        bool valid = false;       // false: the next target is taken at once
 
-        // Inline: every lane calls it at least once a tick.
-        float process (float target, float smoothMs) noexcept
-        {
-            return smoothMs > 0.0f ? glide (target, smoothMs) : jump (target);
-        }
+        // The glide's coefficient for a smoothMs above 0; the plan keeps it, so that a tick
+        // needs no exp, nor a compare to find it in place.
+        static float coefficientFor (float smoothMs) noexcept;
 
-        // process() for a smoothMs known to be above 0.
-        forcedinline float glide (float target, float smoothMs) noexcept
+        // One tick of the glide with a coefficientFor the lane's smoothMs.
+        forcedinline float glide (float target, float coefficientToUse) noexcept
         {
             if (! valid)
                 return jump (target);
 
-            if (! juce::exactlyEqual (smoothMs, msInUse))
-                setTime (smoothMs);
-
+            coefficient = coefficientToUse;
             value += (target - value) * coefficient;
 
             if (std::abs (target - value) < 0.001f)
@@ -57,15 +52,13 @@ public:
             return value;
         }
 
-        // process() without smoothing.
+        // glide() without smoothing.
         float jump (float target) noexcept
         {
             value = target;
             valid = true;
             return value;
         }
-
-        void setTime (float smoothMs) noexcept;
     };
 
     // The last CC sent on one of the lane's outputs; -1 everywhere for none.
@@ -163,7 +156,7 @@ public:
         int splitCc = -1;          // -1 unless split
         int polarityCc = -1;       // -1: none to send
         int polarityValue = -1;    // -1 unless polarityCc
-        float smoothMs = 0.0f;
+        float coefficient = 0.0f;  // Smoother::coefficientFor (smoothMs) while smoothing
         float low = 0.0f;          // min, on the CC scale
         float span = 127.0f;       // max - min
         float amount = 1.0f;
@@ -285,7 +278,7 @@ private:
     forcedinline void playInFull (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
                                   float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
     {
-        updateDisplay (sample, plan.smoothMs, plan.smoothing);
+        updateDisplay (sample, plan.coefficient, plan.smoothing);
         auto sent = false;
         const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd, sent);
 
@@ -301,7 +294,7 @@ private:
             if (! plan.split)
             {
                 const auto target = mainTarget (plan, share);
-                const auto out = toCcValue (plan.smoothing ? output.glide (target, plan.smoothMs) : output.jump (target));
+                const auto out = toCcValue (plan.smoothing ? output.glide (target, plan.coefficient) : output.jump (target));
                 publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
 
                 if (maySend)
@@ -311,7 +304,7 @@ private:
             {
                 // The upper half of the swing raises the main CC from min, the lower half the split CC.
                 const auto swing = (2.0f * share - 1.0f) * plan.amount * ccScale;
-                const auto y = plan.smoothing ? output.glide (swing, plan.smoothMs) : output.jump (swing);
+                const auto y = plan.smoothing ? output.glide (swing, plan.coefficient) : output.jump (swing);
                 publishedOutput.store (0.5f + y * 0.5f / ccScale, std::memory_order_relaxed);
 
                 if (maySend)
@@ -486,8 +479,9 @@ private:
     // is now the lane's main CC, which takes over from here. Returns whether it sent.
     bool settleSplit (const Plan& plan, int min, bool maySend, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept;
 
-    // The canvas readouts; smoothed (only ever with smoothMs > 0) while the lane plays.
-    forcedinline void updateDisplay (const ShapeSample& sample, float smoothMs, bool smoothed) noexcept
+    // The canvas readouts; smoothed (only ever with a plan's coefficient while smoothing) while
+    // the lane plays.
+    forcedinline void updateDisplay (const ShapeSample& sample, float coefficient, bool smoothed) noexcept
     {
         if (! smoothed)
         {
@@ -512,15 +506,19 @@ private:
 
         if (sample.gestureValid)
         {
-            displayX.store (display.x.glide (sample.x * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
-            displayY.store (display.y.glide (sample.y * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+            displayX.store (display.x.glide (sample.x * ccScale, coefficient) / ccScale, std::memory_order_relaxed);
+            displayY.store (display.y.glide (sample.y * ccScale, coefficient) / ccScale, std::memory_order_relaxed);
         }
 
         if (sample.waveValid)
-            displayWave.store (display.wave.glide (sample.wave * ccScale, smoothMs) / ccScale, std::memory_order_relaxed);
+            displayWave.store (display.wave.glide (sample.wave * ccScale, coefficient) / ccScale, std::memory_order_relaxed);
     }
 
     static constexpr float ccScale = 127.0f;
+
+    // Keeps a lane 232 bytes long, which g++ multiplies a lane's index by with one imul; at 216
+    // it takes three leas, at the address of every lane member the block's loop works out.
+    [[maybe_unused]] std::array<std::uint8_t, 16> strideFill {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputLane)
 };
