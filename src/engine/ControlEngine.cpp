@@ -245,10 +245,9 @@ forcedinline ControlEngine::LaneBlock ControlEngine::laneBlock (std::size_t lane
     return b;
 }
 
-forcedinline void ControlEngine::sampleLane (const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
                                              const PlayheadStep& step, bool publishes, LaneTick& tick) noexcept
 {
-    const auto l = block.lane;
     const auto& lane = settings.lanes[l];
     auto& out = lanes[l];
 
@@ -351,12 +350,12 @@ forcedinline void ControlEngine::sampleLane (const LaneBlock& block, const Shape
     tick.used = &hold.held;
 }
 
-forcedinline void ControlEngine::playLane (const LaneBlock& block, const EngineSettings& settings, const LaneTick& tick,
+forcedinline void ControlEngine::playLane (std::size_t l, const LaneBlock& block, const EngineSettings& settings, const LaneTick& tick,
                                            juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
     if (! tick.rested)
-        lanes[block.lane].play (block.output, settings.lanes[block.lane], *tick.used, tick.newDriftTarget, settings.drift,
-                                midi, sampleOffset, laneMidiRoom, incomingEnd);
+        lanes[l].play (block.output, settings.lanes[l], *tick.used, tick.newDriftTarget, settings.drift,
+                       midi, sampleOffset, laneMidiRoom, incomingEnd);
 }
 
 void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
@@ -613,14 +612,14 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         for (std::size_t l = 0; l < lanes.size(); ++l)
         {
             if (laneStep[l] < numEngines)
-                sampleLane (laneBlocks[l], snapshot, settings, steps[laneStep[l]], last, laneTicks[l]);
+                sampleLane (l, laneBlocks[l], snapshot, settings, steps[laneStep[l]], last, laneTicks[l]);
             else
-                sampleLane (laneBlocks[l], snapshot, settings, laneClocks[l].tick (lanePlans[l], timing, beat), last, laneTicks[l]);
+                sampleLane (l, laneBlocks[l], snapshot, settings, laneClocks[l].tick (lanePlans[l], timing, beat), last, laneTicks[l]);
         }
 
 #pragma GCC unroll 4
         for (std::size_t l = 0; l < lanes.size(); ++l)
-            playLane (laneBlocks[l], settings, laneTicks[l], midi, offset);
+            playLane (l, laneBlocks[l], settings, laneTicks[l], midi, offset);
 
         ringWrite = ringWrite + 1 < ringSize ? ringWrite + 1 : 0;
         ++tickCount;
@@ -677,6 +676,6 @@ void ControlEngine::runLane (std::size_t lane, const ShapeSnapshot& snapshot, co
     const auto block = laneBlock (lane, snapshot, settings);
     directions[block.lane].forgetKeptPlace();
     LaneTick tick;
-    sampleLane (block, snapshot, settings, step, true, tick);
-    playLane (block, settings, tick, midi, sampleOffset);
+    sampleLane (block.lane, block, snapshot, settings, step, true, tick);
+    playLane (block.lane, block, settings, tick, midi, sampleOffset);
 }

@@ -184,9 +184,9 @@ private:
     // runLane's body in two halves, inlined into the block's loop so that the step's fields pass
     // in registers: the lane's place and sample, then its output. publishes: the tick's values
     // are read after it (the block's last tick, or a lone one).
-    void sampleLane (const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
+    void sampleLane (std::size_t l, const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
                      const PlayheadStep& step, bool publishes, LaneTick& tick) noexcept;
-    void playLane (const LaneBlock& block, const EngineSettings& settings, const LaneTick& tick,
+    void playLane (std::size_t l, const LaneBlock& block, const EngineSettings& settings, const LaneTick& tick,
                    juce::MidiBuffer& midi, int sampleOffset) noexcept;
 
     void updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept;

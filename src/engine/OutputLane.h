@@ -516,9 +516,5 @@ private:
 
     static constexpr float ccScale = 127.0f;
 
-    // Keeps a lane 232 bytes long, which g++ multiplies a lane's index by with one imul; at 216
-    // it takes three leas, at the address of every lane member the block's loop works out.
-    [[maybe_unused]] std::array<std::uint8_t, 16> strideFill {};
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputLane)
 };
