@@ -105,6 +105,22 @@ void note (juce::MidiBuffer& midi, bool on, int number, int offset)
     midi.addEvent (bytes, 3, offset);
 }
 
+// The pen goes down at `down` and up at `up`, tracing a figure at the given rates in between.
+void penStroke (Step& s, double down, double up, double xRate, double yRate)
+{
+    auto& pen = s.processor.getLiveCursor();
+
+    if (s.crosses (down))
+        pen.penDown.store (true);
+
+    if (pen.penDown.load())
+        pen.setPosition (static_cast<float> (0.5 + 0.4 * std::sin (s.seconds * xRate)),
+                         static_cast<float> (0.5 + 0.4 * std::cos (s.seconds * yRate)));
+
+    if (s.crosses (up))
+        pen.penDown.store (false);
+}
+
 // Fixed drawings: gestures of several lengths (one of the longest kind), the starting waves and
 // one wave of strongly curved segments, and sequences that use glide, quantise, their own clock
 // and trigger quantise.
@@ -332,17 +348,7 @@ const std::vector<Row>& rows()
                   s.processor.getController().setAudibility ({ 0x08, 0 });
               }
 
-              auto& pen = s.processor.getLiveCursor();
-
-              if (s.crosses (1.0))
-                  pen.penDown.store (true);
-
-              if (pen.penDown.load())
-                  pen.setPosition (static_cast<float> (0.5 + 0.4 * std::sin (s.seconds * 5.0)),
-                                   static_cast<float> (0.5 + 0.4 * std::cos (s.seconds * 3.0)));
-
-              if (s.crosses (2.5))
-                  pen.penDown.store (false);
+              penStroke (s, 1.0, 2.5, 5.0, 3.0);
 
               if (s.crosses (3.0))
                   s.playHead.playing = false;
@@ -476,17 +482,7 @@ const std::vector<Row>& rows()
                       note (s.midi, false, notes[i], s.offsetOf (times[i] + 0.15));
               }
 
-              auto& pen = s.processor.getLiveCursor();
-
-              if (s.crosses (0.5))
-                  pen.penDown.store (true);
-
-              if (pen.penDown.load())
-                  pen.setPosition (static_cast<float> (0.5 + 0.4 * std::sin (s.seconds * 4.0)),
-                                   static_cast<float> (0.5 + 0.4 * std::cos (s.seconds * 7.0)));
-
-              if (s.crosses (2.2))
-                  pen.penDown.store (false);
+              penStroke (s, 0.5, 2.2, 4.0, 7.0);
 
               if (s.crosses (2.0))
                   setPlain (s.processor, lane (1, "quantise"), 0.0f);
