@@ -245,6 +245,15 @@ forcedinline ControlEngine::LaneBlock ControlEngine::laneBlock (std::size_t lane
     return b;
 }
 
+forcedinline void ControlEngine::settleLane (std::size_t l, const LaneBlock& block) noexcept
+{
+    if (block.forwardOnClock)
+        directions[l].settleForward();
+
+    if (! block.quantises)
+        lanes[l].hold.holdValid = false;
+}
+
 forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
                                              const PlayheadStep& step, bool publishes, LaneTick& tick) noexcept
 {
@@ -257,7 +266,7 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
 
     if (block.forwardOnClock)
     {
-        direction = directions[l].advanceForward (step.value, step.wrapped);
+        direction = LaneDirection::forwardResult (step.value, step.wrapped); // settled (settleLane)
     }
     else
     {
@@ -286,15 +295,16 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
         direction = directions[l].advance (input, snapshot.sequences[l]);
     }
 
-    out.currentStep.store (direction.step, std::memory_order_relaxed);
+    // The editor reads the lane's readouts between blocks: only the last tick's are ever seen.
+    if (publishes)
+        out.currentStep.store (direction.step, std::memory_order_relaxed);
+
     const auto e = block.engine;
     // Or'd as bits: the three are independent and short-circuiting them only adds branches.
     const bool newDriftTarget = direction.wrapped | step.restarted | direction.newDriftTarget;
 
     if (! out.maySendNow() && block.mayRest && ! publishes)
     {
-        out.hold.holdValid = false;
-
         if (newDriftTarget)
             out.drift.newTarget();
 
@@ -311,9 +321,12 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
 
     // A lane reading the engine being drawn follows the pen, its delay behind, even before the
     // gesture holds anything.
-    auto sampleInto = [&] (ShapeSample& sample)
+    auto sampleInto = [&] (ShapeSample& sample, bool withRanges)
     {
-        ShapeSampler::sample (curves, block.lfo, direction.position, waveHints[l], sample);
+        if (withRanges)
+            ShapeSampler::sample (curves, block.lfo, direction.position, waveHints[l], sample);
+        else
+            ShapeSampler::sampleValues (curves, block.lfo, direction.position, waveHints[l], sample);
 
         if (block.followsPen)
         {
@@ -328,9 +341,12 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
 
     if (! block.quantises)
     {
-        sampleInto (tick.fresh);
-        hold.holdValid = false;
-        out.lanePosition.store (static_cast<float> (tick.fresh.position), std::memory_order_relaxed);
+        // The fresh sample holds the block's ranges and the hold stays empty (settleLane).
+        sampleInto (tick.fresh, false);
+
+        if (publishes)
+            out.lanePosition.store (static_cast<float> (tick.fresh.position), std::memory_order_relaxed);
+
         tick.used = &tick.fresh;
         return;
     }
@@ -341,12 +357,13 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
 
     if (! hold.holdValid || step.restarted || grid != hold.holdGrid)
     {
-        sampleInto (hold.held);
+        sampleInto (hold.held, true); // a hold outlives the block and its snapshot
         hold.holdGrid = grid;
         hold.holdValid = true;
     }
 
-    out.lanePosition.store (static_cast<float> (hold.held.position), std::memory_order_relaxed);
+    if (publishes)
+        out.lanePosition.store (static_cast<float> (hold.held.position), std::memory_order_relaxed);
     tick.used = &hold.held;
 }
 
@@ -429,6 +446,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         {
             quantiseInverses[l] = ExactMath::exactInverse (settings.lanes[l].quantiseBeats);
             laneBlocks[l] = laneBlock (l, snapshot, settings);
+            ShapeSampler::takeRanges (snapshot.curves[laneBlocks[l].engine], laneTicks[l].fresh);
         }
 
         factsVersion = settingsVersion;
@@ -500,7 +518,10 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     }
 
     const auto displayTwinned = displayTookFrom == active || displayClock.sameState (engineClocks[static_cast<std::size_t> (active)]);
-    std::array<LaneTick, numLanes> laneTicks; // each tick writes what it reads
+
+    if (p < end)
+        for (std::size_t l = 0; l < lanes.size(); ++l)
+            settleLane (l, laneBlocks[l]);
 
     for (auto first = true; p < end; first = false)
     {
@@ -676,6 +697,8 @@ void ControlEngine::runLane (std::size_t lane, const ShapeSnapshot& snapshot, co
     const auto block = laneBlock (lane, snapshot, settings);
     directions[block.lane].forgetKeptPlace();
     LaneTick tick;
+    settleLane (block.lane, block);
+    ShapeSampler::takeRanges (snapshot.curves[block.engine], tick.fresh);
     sampleLane (block.lane, block, snapshot, settings, step, true, tick);
     playLane (block.lane, block, settings, tick, midi, sampleOffset);
 }

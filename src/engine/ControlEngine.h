@@ -181,6 +181,14 @@ private:
         bool rested = false; // nothing to play: the tick only counted towards the send gap
     };
 
+    // Each lane's tick, kept with the block's facts: a fresh sample takes the drawing's ranges
+    // (ShapeSampler::takeRanges) only when those are made.
+    std::array<LaneTick, numLanes> laneTicks;
+
+    // What every tick of a block would do alike for a lane, done once before its first: a lane
+    // forward on its clock settles its direction, and one that does not quantise keeps no hold.
+    void settleLane (std::size_t l, const LaneBlock& block) noexcept;
+
     // runLane's body in two halves, inlined into the block's loop so that the step's fields pass
     // in registers: the lane's place and sample, then its output. publishes: the tick's values
     // are read after it (the block's last tick, or a lone one).

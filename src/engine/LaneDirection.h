@@ -67,10 +67,21 @@ public:
     // advance() for the forward direction, from the two fields of the input it reads.
     Result advanceForward (double forwardValue, bool forwardWrapped) noexcept
     {
+        settleForward();
+        return forwardResult (forwardValue, forwardWrapped);
+    }
+
+    // What advanceForward leaves behind, the same at every forward tick: a lane that goes forward
+    // for a whole block settles once, then takes only forwardResult at each tick.
+    void settleForward() noexcept
+    {
         sequenceStarted = false;
         currentStep = -1;
         walkActive = false;
+    }
 
+    static Result forwardResult (double forwardValue, bool forwardWrapped) noexcept
+    {
         Result result;
         result.position = forwardValue;
         result.wrapped = forwardWrapped;

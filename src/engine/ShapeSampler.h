@@ -75,16 +75,22 @@ inline float interpolate (const std::vector<float>& values, double position) noe
 // An LFO engine reads its wave, a Tovrel engine its gesture; the other half stays invalid.
 ShapeSample sample (const ShapeCurves& curves, bool lfo, double position) noexcept;
 
-// The same into s, with the reader's hint for the wave (see WaveShape::EvaluationHint). Inline:
-// every lane calls it once a tick, into a sample the output side then reads.
-inline void sample (const ShapeCurves& curves, bool lfo, double position, WaveShape::EvaluationHint& hint, ShapeSample& s) noexcept
+// The drawing's value ranges into s: the part of a sample that stays the same for every position.
+inline void takeRanges (const ShapeCurves& curves, ShapeSample& s) noexcept
 {
-    // Every field written once, as the sample a fresh ShapeSample would be.
-    s.position = position;
     s.xRange = curves.xRange;
     s.yRange = curves.yRange;
     s.xyRange = curves.xyRange;
     s.waveRange = curves.waveRange;
+}
+
+// The rest of the sample into s, whose ranges are the curves' already, with the reader's hint for
+// the wave (see WaveShape::EvaluationHint). Inline: every lane calls it once a tick, into a sample
+// the output side then reads, and takes the ranges only once a block.
+inline void sampleValues (const ShapeCurves& curves, bool lfo, double position, WaveShape::EvaluationHint& hint, ShapeSample& s) noexcept
+{
+    // Every field written once, as the sample a fresh ShapeSample would be.
+    s.position = position;
 
     if (lfo)
     {
@@ -115,5 +121,12 @@ inline void sample (const ShapeCurves& curves, bool lfo, double position, WaveSh
         s.x = interpolate (xs, position);
         s.y = interpolate (ys, position);
     }
+}
+
+// sample() with the reader's hint, into s.
+inline void sample (const ShapeCurves& curves, bool lfo, double position, WaveShape::EvaluationHint& hint, ShapeSample& s) noexcept
+{
+    takeRanges (curves, s);
+    sampleValues (curves, lfo, position, hint, s);
 }
 } // namespace ShapeSampler
