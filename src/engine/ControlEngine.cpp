@@ -295,7 +295,7 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
         direction = directions[l].advance (input, snapshot.sequences[l]);
     }
 
-    // The editor reads the lane's readouts between blocks: only the last tick's are ever seen.
+    // The editor polls the readouts many blocks apart: a block's last tick's are the ones it needs.
     if (publishes)
         out.currentStep.store (direction.step, std::memory_order_relaxed);
 
