@@ -5,6 +5,7 @@
 #include "params/ParamChoices.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -255,7 +256,7 @@ forcedinline void ControlEngine::settleLane (std::size_t l, const LaneBlock& blo
 }
 
 forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
-                                             const PlayheadStep& step, bool publishes, LaneTick& tick) noexcept
+                                             const PlayheadStep& step, bool publishes, bool driftStill, LaneTick& tick) noexcept
 {
     const auto& lane = settings.lanes[l];
     auto& out = lanes[l];
@@ -308,7 +309,9 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
         if (newDriftTarget)
             out.drift.newTarget();
 
-        out.drift.glide (settings.drift);
+        if (! driftStill)
+            out.drift.glide (settings.drift);
+
         out.skipSilentTick();
         tick.rested = true;
         return;
@@ -368,11 +371,11 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
 }
 
 forcedinline void ControlEngine::playLane (std::size_t l, const LaneBlock& block, const EngineSettings& settings, const LaneTick& tick,
-                                           juce::MidiBuffer& midi, int sampleOffset) noexcept
+                                           juce::MidiBuffer& midi, int sampleOffset, std::int64_t midiRoom, bool driftStill) noexcept
 {
     if (! tick.rested)
         lanes[l].play (block.output, settings.lanes[l], *tick.used, tick.newDriftTarget, settings.drift,
-                       midi, sampleOffset, laneMidiRoom, incomingEnd);
+                       midi, sampleOffset, midiRoom, incomingEnd, driftStill);
 }
 
 void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSettings& settings, const HostPosition& host,
@@ -523,129 +526,152 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         for (std::size_t l = 0; l < lanes.size(); ++l)
             settleLane (l, laneBlocks[l]);
 
-    for (auto first = true; p < end; first = false)
+    // Most blocks can neither run out of MIDI room (each lane tick adds at most bytesPerTick, and
+    // a block holds at most n / samplesPerMs + 1 ticks) nor move any lane's drift (an amount and
+    // wanders all at +0, where they stay); such a block runs ticks made without either look.
+    const auto ticksAtMost = static_cast<std::int64_t> (static_cast<double> (n) / samplesPerMs) + 2;
+    const auto roomAmple = static_cast<std::int64_t> (midi.data.size()) + ticksAtMost * numLanes * OutputLane::bytesPerTick
+                           <= static_cast<std::int64_t> (laneMidiRoom);
+    auto driftStill = std::bit_cast<std::uint32_t> (settings.drift) == 0;
+
+    for (const auto& lane : lanes)
+        driftStill = driftStill && std::bit_cast<std::uint32_t> (lane.drift.value) == 0;
+
+    auto runTicks = [&] (auto steadyBlock) __attribute__ ((always_inline))
     {
-        const auto next = tickPosition (tickCount + 1);
-        const auto last = next >= end;
-        const auto offset = static_cast<int> (p - blockStartSample);
+        constexpr bool still = decltype (steadyBlock)::value;
+        const auto room = still ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t> (laneMidiRoom);
 
-        TickTiming timing;
-        timing.playing = playing;
-        timing.hostBeat = b0 + static_cast<double> (offset) * beatsPerSample;
-        timing.jumped = jumpPending;
-        timing.beatsPerTick = beatsPerTick;
-        jumpPending = false;
-        const auto beat = PlaybackClock::clampedBeat (timing);
-
-        retrigger.applyEventsUpTo (offset);
-
-        if (first && ! holdFollowsInput && retrigger.pendingRestarts == 0)
+        for (auto first = true; p < end; first = false)
         {
-            // What the general case below comes to with no restart due and no hold to follow;
-            // nothing else sets a hold, so once is enough until the general case runs again.
-            if (! holdsCleared)
+            const auto next = tickPosition (tickCount + 1);
+            const auto last = next >= end;
+            const auto offset = static_cast<int> (p - blockStartSample);
+
+            TickTiming timing;
+            timing.playing = playing;
+            timing.hostBeat = b0 + static_cast<double> (offset) * beatsPerSample;
+            timing.jumped = jumpPending;
+            timing.beatsPerTick = beatsPerTick;
+            jumpPending = false;
+            const auto beat = PlaybackClock::clampedBeat (timing);
+
+            retrigger.applyEventsUpTo (offset);
+
+            if (first && ! holdFollowsInput && retrigger.pendingRestarts == 0)
             {
-                for (auto& clock : engineClocks)
-                    clock.running.held = false;
-
-                displayClock.running.held = false;
-
-                for (auto& clock : laneClocks)
-                    clock.running.held = false;
-
-                holdsCleared = true;
-            }
-        }
-        else if (first || holdFollowsInput || retrigger.pendingRestarts != 0)
-        {
-            holdsCleared = false;
-            std::array<bool, numEngines> restart {};
-            std::array<bool, numEngines> held {};
-
-            for (int e = 0; e < numEngines; ++e)
-            {
-                const auto ue = static_cast<std::size_t> (e);
-                restart[ue] = bitSet (retrigger.pendingRestarts, e);
-
-                if (source == RetriggerInput::midiNoteSource)
+                // What the general case below comes to with no restart due and no hold to follow;
+                // nothing else sets a hold, so once is enough until the general case runs again.
+                if (! holdsCleared)
                 {
-                    const auto note = settings.triggerNotes[ue];
-                    held[ue] = note < 0 ? retrigger.isAnyKeyDown() : retrigger.isNoteDown (note);
-                }
-                else if (source == 1)
-                {
-                    held[ue] = settings.retriggerButton;
+                    for (auto& clock : engineClocks)
+                        clock.running.held = false;
+
+                    displayClock.running.held = false;
+
+                    for (auto& clock : laneClocks)
+                        clock.running.held = false;
+
+                    holdsCleared = true;
                 }
             }
+            else if (first || holdFollowsInput || retrigger.pendingRestarts != 0)
+            {
+                holdsCleared = false;
+                std::array<bool, numEngines> restart {};
+                std::array<bool, numEngines> held {};
 
-            retrigger.pendingRestarts = 0;
+                for (int e = 0; e < numEngines; ++e)
+                {
+                    const auto ue = static_cast<std::size_t> (e);
+                    restart[ue] = bitSet (retrigger.pendingRestarts, e);
 
-            for (int e = 0; e < numEngines; ++e)
-                applyRetrigger (engineClocks[static_cast<std::size_t> (e)], e, settings, restart, held);
+                    if (source == RetriggerInput::midiNoteSource)
+                    {
+                        const auto note = settings.triggerNotes[ue];
+                        held[ue] = note < 0 ? retrigger.isAnyKeyDown() : retrigger.isNoteDown (note);
+                    }
+                    else if (source == 1)
+                    {
+                        held[ue] = settings.retriggerButton;
+                    }
+                }
 
-            applyRetrigger (displayClock, active, settings, restart, held);
+                retrigger.pendingRestarts = 0;
 
-            for (std::size_t l = 0; l < lanes.size(); ++l)
-                applyRetrigger (laneClocks[l], settings.lanes[l].engine, settings, restart, held);
-        }
+                for (int e = 0; e < numEngines; ++e)
+                    applyRetrigger (engineClocks[static_cast<std::size_t> (e)], e, settings, restart, held);
 
-        if (first)
-        {
-            followEngine (displayClock, displayFollowed, active);
+                applyRetrigger (displayClock, active, settings, restart, held);
 
-            for (std::size_t l = 0; l < lanes.size(); ++l)
-                followEngine (laneClocks[l], laneFollowed[l], static_cast<int> (index (settings.lanes[l].engine, numEngines)));
-        }
+                for (std::size_t l = 0; l < lanes.size(); ++l)
+                    applyRetrigger (laneClocks[l], settings.lanes[l].engine, settings, restart, held);
+            }
 
-        if (placeAtLastTick && ! last)
-        {
-            for (std::size_t i = 0; i < numOwnEngines; ++i)
-                engineClocks[ownEngines[i]].advance (enginePlans[ownEngines[i]], timing, beat);
+            if (first)
+            {
+                followEngine (displayClock, displayFollowed, active);
 
-            if (! displayTwinned)
-                displayClock.advance (enginePlans[static_cast<std::size_t> (active)], timing, beat);
-        }
-        else
-        {
-            for (std::size_t i = 0; i < numOwnEngines; ++i)
-                engineClocks[ownEngines[i]].tick (enginePlans[ownEngines[i]], timing, beat);
+                for (std::size_t l = 0; l < lanes.size(); ++l)
+                    followEngine (laneClocks[l], laneFollowed[l], static_cast<int> (index (settings.lanes[l].engine, numEngines)));
+            }
 
-            if (! displayTwinned)
-                displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing, beat);
-        }
+            if (placeAtLastTick && ! last)
+            {
+                for (std::size_t i = 0; i < numOwnEngines; ++i)
+                    engineClocks[ownEngines[i]].advance (enginePlans[ownEngines[i]], timing, beat);
 
-        auto& entry = cursorRing[static_cast<std::size_t> (ringWrite)];
-        entry.x = cursor.getX();
-        entry.y = cursor.getY();
-        entry.live = cursor.penDown.load (std::memory_order_relaxed) || cursor.recording.load (std::memory_order_relaxed);
-
-        for (std::size_t i = 0; i < numSteppedEngines; ++i)
-        {
-            const auto e = steppedEngines[i];
-            steps[e] = engineClocks[e].tick (enginePlans[e], timing, beat);
-        }
-
-        // Every lane samples before any plays: a lane's two halves touch only its own state and
-        // the lanes send in lane order all the same, so the lanes' samplings, each a long chain
-        // of dependent steps, overlap instead of waiting on one another's output. A lane's own
-        // step goes straight from its clock to the lane, in registers.
-#pragma GCC unroll 4
-        for (std::size_t l = 0; l < lanes.size(); ++l)
-        {
-            if (laneStep[l] < numEngines)
-                sampleLane (l, laneBlocks[l], snapshot, settings, steps[laneStep[l]], last, laneTicks[l]);
+                if (! displayTwinned)
+                    displayClock.advance (enginePlans[static_cast<std::size_t> (active)], timing, beat);
+            }
             else
-                sampleLane (l, laneBlocks[l], snapshot, settings, laneClocks[l].tick (lanePlans[l], timing, beat), last, laneTicks[l]);
+            {
+                for (std::size_t i = 0; i < numOwnEngines; ++i)
+                    engineClocks[ownEngines[i]].tick (enginePlans[ownEngines[i]], timing, beat);
+
+                if (! displayTwinned)
+                    displayClock.tick (enginePlans[static_cast<std::size_t> (active)], timing, beat);
+            }
+
+            auto& entry = cursorRing[static_cast<std::size_t> (ringWrite)];
+            entry.x = cursor.getX();
+            entry.y = cursor.getY();
+            entry.live = cursor.penDown.load (std::memory_order_relaxed) || cursor.recording.load (std::memory_order_relaxed);
+
+            for (std::size_t i = 0; i < numSteppedEngines; ++i)
+            {
+                const auto e = steppedEngines[i];
+                steps[e] = engineClocks[e].tick (enginePlans[e], timing, beat);
+            }
+
+            // Every lane samples before any plays: a lane's two halves touch only its own state and
+            // the lanes send in lane order all the same, so the lanes' samplings, each a long chain
+            // of dependent steps, overlap instead of waiting on one another's output. A lane's own
+            // step goes straight from its clock to the lane, in registers.
+    #pragma GCC unroll 4
+            for (std::size_t l = 0; l < lanes.size(); ++l)
+            {
+                if (laneStep[l] < numEngines)
+                    sampleLane (l, laneBlocks[l], snapshot, settings, steps[laneStep[l]], last, still, laneTicks[l]);
+                else
+                    sampleLane (l, laneBlocks[l], snapshot, settings, laneClocks[l].tick (lanePlans[l], timing, beat), last, still,
+                                laneTicks[l]);
+            }
+
+    #pragma GCC unroll 4
+            for (std::size_t l = 0; l < lanes.size(); ++l)
+                playLane (l, laneBlocks[l], settings, laneTicks[l], midi, offset, room, still);
+
+            ringWrite = ringWrite + 1 < ringSize ? ringWrite + 1 : 0;
+            ++tickCount;
+            p = next;
         }
+    };
 
-#pragma GCC unroll 4
-        for (std::size_t l = 0; l < lanes.size(); ++l)
-            playLane (l, laneBlocks[l], settings, laneTicks[l], midi, offset);
-
-        ringWrite = ringWrite + 1 < ringSize ? ringWrite + 1 : 0;
-        ++tickCount;
-        p = next;
-    }
+    if (roomAmple && driftStill)
+        runTicks (std::true_type {});
+    else
+        runTicks (std::false_type {});
 
     for (std::size_t e = 0; e < engineClocks.size(); ++e)
     {
@@ -699,6 +725,6 @@ void ControlEngine::runLane (std::size_t lane, const ShapeSnapshot& snapshot, co
     LaneTick tick;
     settleLane (block.lane, block);
     ShapeSampler::takeRanges (snapshot.curves[block.engine], tick.fresh);
-    sampleLane (block.lane, block, snapshot, settings, step, true, tick);
-    playLane (block.lane, block, settings, tick, midi, sampleOffset);
+    sampleLane (block.lane, block, snapshot, settings, step, true, false, tick);
+    playLane (block.lane, block, settings, tick, midi, sampleOffset, laneMidiRoom, false);
 }

@@ -191,11 +191,12 @@ private:
 
     // runLane's body in two halves, inlined into the block's loop so that the step's fields pass
     // in registers: the lane's place and sample, then its output. publishes: the tick's values
-    // are read after it (the block's last tick, or a lone one).
+    // are read after it (the block's last tick, or a lone one); midiRoom and driftStill as
+    // OutputLane::play takes them.
     void sampleLane (std::size_t l, const LaneBlock& block, const ShapeSnapshot& snapshot, const EngineSettings& settings,
-                     const PlayheadStep& step, bool publishes, LaneTick& tick) noexcept;
+                     const PlayheadStep& step, bool publishes, bool driftStill, LaneTick& tick) noexcept;
     void playLane (std::size_t l, const LaneBlock& block, const EngineSettings& settings, const LaneTick& tick,
-                   juce::MidiBuffer& midi, int sampleOffset) noexcept;
+                   juce::MidiBuffer& midi, int sampleOffset, std::int64_t midiRoom, bool driftStill) noexcept;
 
     void updatePlans (const EngineSettings& settings, double lengthBeats, double cyclesPerTick, double beatsPerTick) noexcept;
     void applyRetrigger (PlaybackClock& clock, int engine, const EngineSettings& settings,

@@ -128,7 +128,7 @@ void OutputLane::reset() noexcept
 }
 
 void OutputLane::playOutOfLine (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
-                                float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+                                float driftAmount, juce::MidiBuffer& midi, int sampleOffset, std::int64_t midiRoom, int incomingEnd) noexcept
 {
     if (plan.route == Route::unheard)
     {
@@ -142,7 +142,7 @@ void OutputLane::playOutOfLine (const Plan& plan, const EngineSettings::Lane& la
 }
 
 void OutputLane::playUnheard (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
-                              float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+                              float driftAmount, juce::MidiBuffer& midi, int sampleOffset, std::int64_t midiRoom, int incomingEnd) noexcept
 {
     updateDisplay (sample, plan.coefficient, false);
     auto sent = false;

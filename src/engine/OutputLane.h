@@ -184,18 +184,21 @@ public:
     // buffer and at most one batch every two ticks. incomingEnd is the time of the last event the
     // buffer came into the block with (the lanes add theirs in time order). plan is planFor
     // (lane, audible). Audio thread; never allocates while the buffer has the room that
-    // prepareToPlay reserved.
+    // prepareToPlay reserved. driftStill: neither driftAmount nor the wander has left +0, so the
+    // wander stays there (see Drift::glide) and mapping may take it as 0; block processing knows it
+    // for a whole block and says so, to spare every tick the look.
     //
     // Inline: every lane calls it nearly every tick, and most ticks send nothing. A lane that is
     // off or not heard, whose split CC changed since it last played, or that comes to play its
     // main CC alone with more in use still, goes out of line.
     forcedinline void play (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
-                            float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+                            float driftAmount, juce::MidiBuffer& midi, int sampleOffset, std::int64_t midiRoom, int incomingEnd,
+                            bool driftStill = false) noexcept
     {
         if (plan.route == Route::mainOnly && inUse == 0)
-            playMainOnly (plan, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+            playMainOnly (plan, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd, driftStill);
         else if (plan.route == Route::full)
-            playInFull (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
+            playInFull (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd, driftStill);
         else
             playOutOfLine (plan, lane, sample, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd);
     }
@@ -262,9 +265,9 @@ private:
     // device inside Live learns whether the lane swings both ways; it goes out whether or not
     // the lane is on. Returns whether the lane may send at this tick.
     forcedinline bool beginTick (const Plan& plan, bool newDriftTarget, float driftAmount, juce::MidiBuffer& midi,
-                                 int sampleOffset, int midiRoom, int incomingEnd, bool& sent) noexcept
+                                 int sampleOffset, std::int64_t midiRoom, int incomingEnd, bool& sent, bool driftStill = false) noexcept
     {
-        const auto maySend = moveDrift (newDriftTarget, driftAmount, midi, midiRoom);
+        const auto maySend = moveDrift (newDriftTarget, driftAmount, midi, midiRoom, driftStill);
 
         // Without a polarity CC the plan's is the forgotten one, so that the one compare finds
         // both in place, the CC sent or the one sent forgotten.
@@ -276,13 +279,14 @@ private:
 
     // play() for a lane on and heard, everything that may be in use looked after.
     forcedinline void playInFull (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
-                                  float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+                                  float driftAmount, juce::MidiBuffer& midi, int sampleOffset, std::int64_t midiRoom, int incomingEnd,
+                                  bool driftStill = false) noexcept
     {
         updateDisplay (sample, plan.coefficient, plan.smoothing);
         auto sent = false;
-        const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd, sent);
+        const auto maySend = beginTick (plan, newDriftTarget, driftAmount, midi, sampleOffset, midiRoom, incomingEnd, sent, driftStill);
 
-        if (float share = 0.0f; ! mapped (plan, sample, share))
+        if (float share = 0.0f; ! mapped (plan, sample, share, driftStill))
         {
             // Nothing to play: the last output stays.
         }
@@ -322,27 +326,31 @@ private:
 
     // The drift (to a new target first when newDriftTarget); returns whether the lane may send
     // at this tick.
-    forcedinline bool moveDrift (bool newDriftTarget, float driftAmount, const juce::MidiBuffer& midi, int midiRoom) noexcept
+    forcedinline bool moveDrift (bool newDriftTarget, float driftAmount, const juce::MidiBuffer& midi, std::int64_t midiRoom,
+                                 bool driftStill) noexcept
     {
         if (newDriftTarget)
             drift.newTarget();
 
-        drift.glide (driftAmount);
+        if (! driftStill)
+            drift.glide (driftAmount);
 
-        return static_cast<std::int64_t> (midi.data.size()) <= static_cast<std::int64_t> (midiRoom) - bytesPerTick
+        // A room past anything a buffer holds leaves the compare to the compiler.
+        return static_cast<std::int64_t> (midi.data.size()) <= midiRoom - bytesPerTick
                && maySendNow();
     }
 
     // play() for a mainOnly plan while the lane has nothing else in use: what the rest of
     // playInFull does comes to nothing then.
     forcedinline void playMainOnly (const Plan& plan, const ShapeSample& sample, bool newDriftTarget, float driftAmount,
-                                    juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept
+                                    juce::MidiBuffer& midi, int sampleOffset, std::int64_t midiRoom, int incomingEnd,
+                                    bool driftStill) noexcept
     {
         displayValid.store (false, std::memory_order_relaxed);
-        const auto maySend = moveDrift (newDriftTarget, driftAmount, midi, midiRoom);
+        const auto maySend = moveDrift (newDriftTarget, driftAmount, midi, midiRoom, driftStill);
         auto sent = false;
 
-        if (float share = 0.0f; mapped (plan, sample, share))
+        if (float share = 0.0f; mapped (plan, sample, share, driftStill))
         {
             const auto out = toCcValue (output.jump (mainTarget (plan, share)));
             publishedOutput.store (ccShares[static_cast<std::size_t> (out)], std::memory_order_relaxed);
@@ -373,7 +381,7 @@ private:
 
     // The sample as a share 0..1 of the lane's swing, drift and inversion in; false when it holds
     // nothing to play.
-    forcedinline bool mapped (const Plan& plan, const ShapeSample& sample, float& share) const noexcept
+    forcedinline bool mapped (const Plan& plan, const ShapeSample& sample, float& share, bool driftStill) const noexcept
     {
         float v = 0.0f;
         ShapeCurves::Range range;
@@ -384,7 +392,8 @@ private:
         if (plan.normalises)
             v = normalise (v, range);
 
-        v = clampUnit (v + drift.value);
+        // A still wander is +0, which the sum keeps adding: a -0 comes out +0 either way.
+        v = clampUnit (v + (driftStill ? 0.0f : drift.value));
 
         if (plan.invert)
             v = 1.0f - v;
@@ -465,11 +474,11 @@ private:
     // play() for a lane that is off or whose engine is not heard, or whose plan is mainOnly while
     // the lane may have more in use.
     void playOutOfLine (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
-                        float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
+                        float driftAmount, juce::MidiBuffer& midi, int sampleOffset, std::int64_t midiRoom, int incomingEnd) noexcept;
 
     // play() for a lane that is off or whose engine is not heard: it sends only the polarity CC.
     void playUnheard (const Plan& plan, const EngineSettings::Lane& lane, const ShapeSample& sample, bool newDriftTarget,
-                      float driftAmount, juce::MidiBuffer& midi, int sampleOffset, int midiRoom, int incomingEnd) noexcept;
+                      float driftAmount, juce::MidiBuffer& midi, int sampleOffset, std::int64_t midiRoom, int incomingEnd) noexcept;
 
     // Sends the plan's polarity CC, or forgets the one sent when the plan has none; true if it sent.
     bool settlePolarity (const Plan& plan, juce::MidiBuffer& midi, int sampleOffset, int incomingEnd) noexcept;
