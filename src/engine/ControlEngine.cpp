@@ -526,9 +526,10 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         for (std::size_t l = 0; l < lanes.size(); ++l)
             settleLane (l, laneBlocks[l]);
 
-    // Most blocks can neither run out of MIDI room (each lane tick adds at most bytesPerTick, and
-    // a block holds at most n / samplesPerMs + 1 ticks) nor move any lane's drift (an amount and
-    // wanders all at +0, where they stay); such a block runs ticks made without either look.
+    // In most blocks every lane reads one shared step, and the lanes can neither run out of MIDI
+    // room (each lane tick adds at most bytesPerTick, and a block holds at most n / samplesPerMs
+    // + 1 ticks) nor move a drift (an amount and wanders all at +0, where they stay): such a
+    // block runs ticks made for it, which hand every lane that step and make neither look.
     const auto ticksAtMost = static_cast<std::int64_t> (static_cast<double> (n) / samplesPerMs) + 2;
     const auto roomAmple = static_cast<std::int64_t> (midi.data.size()) + ticksAtMost * numLanes * OutputLane::bytesPerTick
                            <= static_cast<std::int64_t> (laneMidiRoom);
@@ -537,10 +538,15 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     for (const auto& lane : lanes)
         driftStill = driftStill && std::bit_cast<std::uint32_t> (lane.drift.value) == 0;
 
+    auto oneStep = laneStep[0] < numEngines;
+
+    for (const auto s : laneStep)
+        oneStep = oneStep && s == laneStep[0];
+
     auto runTicks = [&] (auto steadyBlock) __attribute__ ((always_inline))
     {
-        constexpr bool still = decltype (steadyBlock)::value;
-        const auto room = still ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t> (laneMidiRoom);
+        constexpr bool steady = decltype (steadyBlock)::value;
+        const auto room = steady ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t> (laneMidiRoom);
 
         for (auto first = true; p < end; first = false)
         {
@@ -648,19 +654,30 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             // the lanes send in lane order all the same, so the lanes' samplings, each a long chain
             // of dependent steps, overlap instead of waiting on one another's output. A lane's own
             // step goes straight from its clock to the lane, in registers.
-    #pragma GCC unroll 4
-            for (std::size_t l = 0; l < lanes.size(); ++l)
+            if constexpr (steady)
             {
-                if (laneStep[l] < numEngines)
-                    sampleLane (l, laneBlocks[l], snapshot, settings, steps[laneStep[l]], last, still, laneTicks[l]);
-                else
-                    sampleLane (l, laneBlocks[l], snapshot, settings, laneClocks[l].tick (lanePlans[l], timing, beat), last, still,
-                                laneTicks[l]);
+                const auto& step = steps[laneStep[0]];
+
+#pragma GCC unroll 4
+                for (std::size_t l = 0; l < lanes.size(); ++l)
+                    sampleLane (l, laneBlocks[l], snapshot, settings, step, last, true, laneTicks[l]);
+            }
+            else
+            {
+#pragma GCC unroll 4
+                for (std::size_t l = 0; l < lanes.size(); ++l)
+                {
+                    if (laneStep[l] < numEngines)
+                        sampleLane (l, laneBlocks[l], snapshot, settings, steps[laneStep[l]], last, false, laneTicks[l]);
+                    else
+                        sampleLane (l, laneBlocks[l], snapshot, settings, laneClocks[l].tick (lanePlans[l], timing, beat), last, false,
+                                    laneTicks[l]);
+                }
             }
 
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
             for (std::size_t l = 0; l < lanes.size(); ++l)
-                playLane (l, laneBlocks[l], settings, laneTicks[l], midi, offset, room, still);
+                playLane (l, laneBlocks[l], settings, laneTicks[l], midi, offset, room, steady);
 
             ringWrite = ringWrite + 1 < ringSize ? ringWrite + 1 : 0;
             ++tickCount;
@@ -668,7 +685,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
         }
     };
 
-    if (roomAmple && driftStill)
+    if (oneStep && roomAmple && driftStill)
         runTicks (std::true_type {});
     else
         runTicks (std::false_type {});
