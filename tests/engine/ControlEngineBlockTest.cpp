@@ -209,6 +209,57 @@ TEST_F (BlockFixture, IncomingEventsStayInTheBuffer)
     EXPECT_EQ (found, 2);
 }
 
+// Four lanes that change their CC at nearly every tick, after a buffer that came in with events:
+// for every room from none to more than the block can use, the lanes fill the buffer up to the
+// room and never past it, and send just what they would with no end to the room once it has
+// space for all of it.
+TEST_F (BlockFixture, LanesFillTheBufferUpToItsRoomAndNeverPast)
+{
+    settings = freeRunning (40.0);
+
+    for (std::size_t l = 0; l < 4; ++l)
+    {
+        settings.lanes[l].enabled = true;
+        settings.lanes[l].engine = static_cast<int> (l);
+        settings.lanes[l].source = 0;
+    }
+
+    juce::MidiBuffer in;
+
+    for (int i = 0; i < 50; ++i)
+        in.addEvent (juce::MidiMessage::controllerEvent (2, 7, i), i * 9);
+
+    const auto incoming = in.data.size();
+
+    auto runWithRoom = [&] (int room)
+    {
+        ControlEngine fresh;
+        fresh.prepare (48000.0, 480);
+        fresh.laneMidiRoom = room;
+        auto midi = in;
+        fresh.processBlock (*snapshot, settings, host, cursor, midi, 480);
+        return midi;
+    };
+
+    const auto unbounded = runWithRoom (std::numeric_limits<int>::max());
+    const auto wanted = unbounded.data.size();
+    ASSERT_EQ (wanted - incoming, 4 * 5 * 9) << "each lane sends one CC every other tick";
+
+    // Up to past what four lanes could add at their most in ten ticks, four CCs each.
+    for (int room = incoming - 40; room <= incoming + 2 * 10 * 4 * 4 * 9; ++room)
+    {
+        const auto out = runWithRoom (room);
+        const auto used = out.data.size();
+        EXPECT_LE (used, std::max (room, incoming)) << room;
+
+        // A lane sends only with a whole lane tick's most (four CCs) still free.
+        if (room >= wanted + 36)
+            EXPECT_EQ (out.data, unbounded.data) << room;
+        else if (room >= incoming + 36)
+            EXPECT_GT (used, room - 36) << "refused a tick with room for it at " << room;
+    }
+}
+
 TEST_F (BlockFixture, ButtonRestartsOnceWhenPressed)
 {
     settings.retriggerSource = 1;
