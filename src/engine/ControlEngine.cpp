@@ -262,14 +262,12 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
     auto& out = lanes[l];
 
     // The lane's own place in its engine's loop; forwards on its clock's place, only the place
-    // and the wrap.
-    LaneDirection::Result direction;
+    // and the wrap. Kept as plain values: the compiler packs a Result it builds into registers.
+    auto position = step.value;
+    auto turned = step.wrapped; // a new drift target: a wrap or a turn of the direction
+    auto sequenceStep = -1;
 
-    if (block.forwardOnClock)
-    {
-        direction = LaneDirection::forwardResult (step.value, step.wrapped); // settled (settleLane)
-    }
-    else
+    if (! block.forwardOnClock) // else settled (settleLane)
     {
         LaneDirection::Input input;
         input.loopStart = step.loopStart;
@@ -293,16 +291,19 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
             input.forwardWrapped = step.wrapped;
         }
 
-        direction = directions[l].advance (input, snapshot.sequences[l]);
+        const auto direction = directions[l].advance (input, snapshot.sequences[l]);
+        position = direction.position;
+        // Or'd as bits: the reasons are independent and short-circuiting them only adds branches.
+        turned = direction.wrapped | direction.newDriftTarget;
+        sequenceStep = direction.step;
     }
 
     // The editor polls the readouts many blocks apart: a block's last tick's are the ones it needs.
     if (publishes)
-        out.currentStep.store (direction.step, std::memory_order_relaxed);
+        out.currentStep.store (sequenceStep, std::memory_order_relaxed);
 
     const auto e = block.engine;
-    // Or'd as bits: the three are independent and short-circuiting them only adds branches.
-    const bool newDriftTarget = direction.wrapped | step.restarted | direction.newDriftTarget;
+    const bool newDriftTarget = turned | step.restarted;
 
     if (! out.maySendNow() && block.mayRest && ! publishes)
     {
@@ -327,9 +328,9 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
     auto sampleInto = [&] (ShapeSample& sample, bool withRanges)
     {
         if (withRanges)
-            ShapeSampler::sample (curves, block.lfo, direction.position, waveHints[l], sample);
+            ShapeSampler::sample (curves, block.lfo, position, waveHints[l], sample);
         else
-            ShapeSampler::sampleValues (curves, block.lfo, direction.position, waveHints[l], sample);
+            ShapeSampler::sampleValues (curves, block.lfo, position, waveHints[l], sample);
 
         if (block.followsPen)
         {
@@ -656,7 +657,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             // step goes straight from its clock to the lane, in registers.
             if constexpr (steady)
             {
-                const auto& step = steps[laneStep[0]];
+                const auto step = steps[laneStep[0]]; // a copy the lanes' stores cannot touch
 
 #pragma GCC unroll 4
                 for (std::size_t l = 0; l < lanes.size(); ++l)

@@ -68,24 +68,20 @@ public:
     Result advanceForward (double forwardValue, bool forwardWrapped) noexcept
     {
         settleForward();
-        return forwardResult (forwardValue, forwardWrapped);
+
+        Result result;
+        result.position = forwardValue;
+        result.wrapped = forwardWrapped;
+        return result;
     }
 
     // What advanceForward leaves behind, the same at every forward tick: a lane that goes forward
-    // for a whole block settles once, then takes only forwardResult at each tick.
+    // for a whole block settles once, then takes its clock's place and wrap as they are.
     void settleForward() noexcept
     {
         sequenceStarted = false;
         currentStep = -1;
         walkActive = false;
-    }
-
-    static Result forwardResult (double forwardValue, bool forwardWrapped) noexcept
-    {
-        Result result;
-        result.position = forwardValue;
-        result.wrapped = forwardWrapped;
-        return result;
     }
 
     // The place in the drawing for a lane position while sequencing; sets currentStep.

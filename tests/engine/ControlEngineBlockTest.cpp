@@ -254,9 +254,13 @@ TEST_F (BlockFixture, LanesFillTheBufferUpToItsRoomAndNeverPast)
 
         // A lane sends only with a whole lane tick's most (four CCs) still free.
         if (room >= wanted + 36)
+        {
             EXPECT_EQ (out.data, unbounded.data) << room;
+        }
         else if (room >= incoming + 36)
+        {
             EXPECT_GT (used, room - 36) << "refused a tick with room for it at " << room;
+        }
     }
 }
 
