@@ -645,10 +645,13 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             entry.y = cursor.getY();
             entry.live = cursor.penDown.load (std::memory_order_relaxed) || cursor.recording.load (std::memory_order_relaxed);
 
-            for (std::size_t i = 0; i < numSteppedEngines; ++i)
+            if constexpr (! steady)
             {
-                const auto e = steppedEngines[i];
-                steps[e] = engineClocks[e].tick (enginePlans[e], timing, beat);
+                for (std::size_t i = 0; i < numSteppedEngines; ++i)
+                {
+                    const auto e = steppedEngines[i];
+                    steps[e] = engineClocks[e].tick (enginePlans[e], timing, beat);
+                }
             }
 
             // Every lane samples before any plays: a lane's two halves touch only its own state and
@@ -657,7 +660,10 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             // step goes straight from its clock to the lane, in registers.
             if constexpr (steady)
             {
-                const auto step = steps[laneStep[0]]; // a copy the lanes' stores cannot touch
+                // The one engine whose steps the lanes read is the only one stepped; its step goes
+                // to them as a plain value, which no store of theirs can touch.
+                const auto e = laneStep[0];
+                const auto step = engineClocks[e].tick (enginePlans[e], timing, beat);
 
 #pragma GCC unroll 4
                 for (std::size_t l = 0; l < lanes.size(); ++l)
@@ -685,6 +691,8 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             p = next;
         }
     };
+
+    jassert (! oneStep || (numSteppedEngines == 1 && steppedEngines[0] == laneStep[0]));
 
     if (oneStep && roomAmple && driftStill)
         runTicks (std::true_type {});
