@@ -228,6 +228,7 @@ forcedinline ControlEngine::LaneBlock ControlEngine::laneBlock (std::size_t lane
     b.lane = std::min (laneIndex, lanes.size() - 1);
     const auto& lane = settings.lanes[b.lane];
     b.engine = index (lane.engine, numEngines);
+    b.curves = &snapshot.curves[b.engine];
     b.lfo = settings.engineModes[b.engine] == 1;
     b.followsPen = ! b.lfo && static_cast<int> (b.engine) == std::clamp (snapshot.activeEngine, 0, numEngines - 1);
     b.audible = bitSet (settings.audibleMask, static_cast<int> (b.engine));
@@ -302,7 +303,6 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
     if (publishes)
         out.currentStep.store (sequenceStep, std::memory_order_relaxed);
 
-    const auto e = block.engine;
     const bool newDriftTarget = turned | step.restarted;
 
     if (! out.maySendNow() && block.mayRest && ! publishes)
@@ -321,7 +321,7 @@ forcedinline void ControlEngine::sampleLane (std::size_t l, const LaneBlock& blo
     tick.rested = false;
     tick.newDriftTarget = newDriftTarget;
     auto& hold = out.hold;
-    auto& curves = snapshot.curves[e];
+    auto& curves = *block.curves;
 
     // A lane reading the engine being drawn follows the pen, its delay behind, even before the
     // gesture holds anything.

@@ -152,6 +152,7 @@ private:
         bool quantises = false;
         std::size_t lane = 0;
         std::size_t engine = 0;
+        const ShapeCurves* curves = nullptr; // the engine's, in the block's snapshot
         bool lfo = false;
         bool followsPen = false;    // reads the engine being drawn, as a gesture
         bool audible = true;
