@@ -662,8 +662,11 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             {
                 // The one engine whose steps the lanes read is the only one stepped; its step goes
                 // to them as a plain value, which no store of theirs can touch.
+                // Engine 1 leads whenever the engines share a plan, which they do unless their loop
+                // windows differ: its clock at a fixed place spares the tick the indexing.
                 const auto e = laneStep[0];
-                const auto step = engineClocks[e].tick (enginePlans[e], timing, beat);
+                const auto step = e == 0 ? engineClocks[0].tick (enginePlans[0], timing, beat)
+                                         : engineClocks[e].tick (enginePlans[e], timing, beat);
 
 #pragma GCC unroll 4
                 for (std::size_t l = 0; l < lanes.size(); ++l)
