@@ -650,7 +650,8 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
                 for (std::size_t i = 0; i < numSteppedEngines; ++i)
                 {
                     const auto e = steppedEngines[i];
-                    steps[e] = engineClocks[e].tick (enginePlans[e], timing, beat);
+                    steps[e] = e == 0 ? engineClocks[0].tick (enginePlans[0], timing, beat) // as in steady blocks
+                                      : engineClocks[e].tick (enginePlans[e], timing, beat);
                 }
             }
 
