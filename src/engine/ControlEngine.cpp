@@ -544,6 +544,8 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     for (const auto s : laneStep)
         oneStep = oneStep && s == laneStep[0];
 
+    // Inlined, so that each kind of tick reaches the block's values as its own rather than
+    // through the closure.
     auto runTicks = [&] (auto steadyBlock) __attribute__ ((always_inline))
     {
         constexpr bool steady = decltype (steadyBlock)::value;
@@ -662,9 +664,9 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             if constexpr (steady)
             {
                 // The one engine whose steps the lanes read is the only one stepped; its step goes
-                // to them as a plain value, which no store of theirs can touch.
-                // Engine 1 leads whenever the engines share a plan, which they do unless their loop
-                // windows differ: its clock at a fixed place spares the tick the indexing.
+                // to them as a plain value, which no store of theirs can touch. Engine 1 leads
+                // whenever the engines share a plan, which they do unless their loop windows
+                // differ: its clock at a fixed place spares the tick the indexing.
                 const auto e = laneStep[0];
                 const auto step = e == 0 ? engineClocks[0].tick (enginePlans[0], timing, beat)
                                          : engineClocks[e].tick (enginePlans[e], timing, beat);
