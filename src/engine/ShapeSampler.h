@@ -98,7 +98,7 @@ inline void sampleValues (const ShapeCurves& curves, bool lfo, double position, 
         s.y = 0.0f;
         s.gestureValid = false;
         s.waveValid = ! curves.points.empty();
-        s.wave = s.waveValid ? WaveShape::evaluate (curves.points, position, hint) : 0.0f;
+        s.wave = s.waveValid ? curves.wave.evaluate (position, hint) : 0.0f;
         return;
     }
 

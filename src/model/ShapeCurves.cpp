@@ -9,6 +9,7 @@ ShapeCurves ShapeCurves::fromDrawing (const TovrelDrawing& drawing)
     curves.x = drawing.gesture.x;
     curves.y = drawing.gesture.y;
     curves.points = drawing.wave.points();
+    curves.wave = PreparedWave (drawing.wave);
     curves.xRange = rangeOf (curves.x);
     curves.yRange = rangeOf (curves.y);
     curves.xyRange = averageRangeOf (curves.x, curves.y);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Breakpoint.h"
+#include "PreparedWave.h"
 #include "TovrelDrawing.h"
 
 #include <vector>
@@ -22,6 +23,7 @@ struct ShapeCurves
     std::vector<float> x;
     std::vector<float> y;
     std::vector<Breakpoint> points; // sorted by t, at most 256
+    PreparedWave wave;              // the same points, as the audio thread evaluates them
 
     Range xRange;
     Range yRange;

@@ -33,7 +33,7 @@ public:
     // guess: it is checked against the points each time, so any points may be evaluated with it.
     struct EvaluationHint
     {
-        std::size_t segment = 0; // index of the point ending the segment
+        std::size_t segment = 0; // index of the point ending the segment (PreparedWave: of its segment)
         float curve = 0.0f;
         float exponent = 1.0f;   // 2^(-2 curve)
     };

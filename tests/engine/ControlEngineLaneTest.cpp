@@ -52,7 +52,9 @@ std::unique_ptr<ShapeSnapshot> gestureSnapshot()
 void addFlatWave (ShapeSnapshot& snap, float level)
 {
     auto& c = snap.curves[1];
-    c.points = { { 0.0f, level, 0.0f }, { 1.0f, level, 0.0f } };
+    const WaveShape wave ({ { 0.0f, level, 0.0f }, { 1.0f, level, 0.0f } });
+    c.points = wave.points();
+    c.wave = PreparedWave (wave);
     c.waveRange = { level, level };
 }
 
