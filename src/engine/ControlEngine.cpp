@@ -247,6 +247,13 @@ forcedinline ControlEngine::LaneBlock ControlEngine::laneBlock (std::size_t lane
     return b;
 }
 
+forcedinline PlayheadStep ControlEngine::tickEngine (std::size_t e, const TickTiming& timing, double beat) noexcept
+{
+    // Engine 1 leads whenever the engines share a plan, which they do unless their loop windows
+    // differ: its clock at a fixed place spares the tick the indexing.
+    return e == 0 ? engineClocks[0].tick (enginePlans[0], timing, beat) : engineClocks[e].tick (enginePlans[e], timing, beat);
+}
+
 forcedinline void ControlEngine::settleLane (std::size_t l, const LaneBlock& block) noexcept
 {
     if (block.forwardOnClock)
@@ -652,8 +659,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
                 for (std::size_t i = 0; i < numSteppedEngines; ++i)
                 {
                     const auto e = steppedEngines[i];
-                    steps[e] = e == 0 ? engineClocks[0].tick (enginePlans[0], timing, beat) // as in steady blocks
-                                      : engineClocks[e].tick (enginePlans[e], timing, beat);
+                    steps[e] = tickEngine (e, timing, beat);
                 }
             }
 
@@ -664,12 +670,8 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
             if constexpr (steady)
             {
                 // The one engine whose steps the lanes read is the only one stepped; its step goes
-                // to them as a plain value, which no store of theirs can touch. Engine 1 leads
-                // whenever the engines share a plan, which they do unless their loop windows
-                // differ: its clock at a fixed place spares the tick the indexing.
-                const auto e = laneStep[0];
-                const auto step = e == 0 ? engineClocks[0].tick (enginePlans[0], timing, beat)
-                                         : engineClocks[e].tick (enginePlans[e], timing, beat);
+                // to them as a plain value, which no store of theirs can touch.
+                const auto step = tickEngine (laneStep[0], timing, beat);
 
 #pragma GCC unroll 4
                 for (std::size_t l = 0; l < lanes.size(); ++l)

@@ -186,6 +186,9 @@ private:
     // (ShapeSampler::takeRanges) only when those are made.
     std::array<LaneTick, numLanes> laneTicks;
 
+    // One tick of engine e's clock on its plan.
+    PlayheadStep tickEngine (std::size_t e, const TickTiming& timing, double beat) noexcept;
+
     // What every tick of a block would do alike for a lane, done once before its first: a lane
     // forward on its clock settles its direction, and one that does not quantise keeps no hold.
     void settleLane (std::size_t l, const LaneBlock& block) noexcept;
