@@ -173,6 +173,7 @@ TEST_F (HeaderFilesTest, ExportsNeverOverwriteAndTakeTheNextNumber)
         for (const auto& f : exports())
             f.deleteFile();
 
+        boxes.boxes.clear(); // a retry starts without the last attempt's notices
         header.filesMenuChosen (2);
         juce::MemoryBlock firstBytes;
         exports()[0].loadFileAsData (firstBytes);
