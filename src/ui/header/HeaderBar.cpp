@@ -280,6 +280,7 @@ HeaderBar::HeaderBar (EditorServices& servicesToUse)
     }
 
     saveButton.setTooltip ("Save the drawing on show as a preset of your own");
+    saveButton.onClick = [this] { askToSavePreset(); };
     addAndMakeVisible (saveButton);
 
     filesButton.setTooltip (filesTooltip);

@@ -209,6 +209,67 @@ TEST_F (HeaderSavePresetTest, TheRealWindowSavesOnReturnAndCancelsOnEscape)
     window.removeAllChildren();
 }
 
+// The header's own button, pressed where the user would press it: the system's press and release
+// reach the button through the window, and the dialog opens for whichever engine is active.
+TEST_F (HeaderSavePresetTest, TheSaveButtonOpensTheDialogForTheActiveEngine)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no display";
+
+    juce::Component window;
+    window.setBounds (0, 0, 870, 44);
+    window.addAndMakeVisible (header);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    ASSERT_NE (window.getPeer(), nullptr);
+
+    const auto clickSave = [&window, this]
+    {
+        const auto at = header.saveButton.getBounds().getCentre().toFloat();
+        const auto t = juce::Time::currentTimeMillis();
+        auto* peer = window.getPeer();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (left),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, t);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, t + 1);
+        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    };
+
+    struct Case
+    {
+        const char* name;
+        int engine;
+        TovrelMode mode;
+        const char* proposal;
+    };
+
+    const Case cases[] {
+        { "a Tovrel engine", 0, TovrelMode::tovrel, "My Tovrel 1" },
+        { "an LFO engine", 2, TovrelMode::lfo, "My LFO 1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        controller().setTovrelMode (c.engine, c.mode);
+        controller().setActiveTovrel (c.engine);
+
+        auto* alert = clickSave();
+        ASSERT_NE (alert, nullptr) << "the click opens the dialog";
+        EXPECT_EQ (alert->getName(), "Save Preset");
+        EXPECT_EQ (alert->getTextEditorContents ("name"), c.proposal);
+
+        ASSERT_NE (alert->getPeer(), nullptr);
+        alert->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        runPostedCalls();
+        ASSERT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    }
+
+    EXPECT_FALSE (userFolder().exists()) << "opening and cancelling writes nothing";
+    window.removeFromDesktop();
+    window.removeAllChildren();
+}
+
 // An editor closed while the dialog is open (the host hides the plug-in window) takes the dialog
 // with it: nothing is left on screen pointing at the gone header, and nothing is saved.
 TEST_F (HeaderSavePresetTest, TheDialogGoesWithTheHeader)
