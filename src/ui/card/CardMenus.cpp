@@ -20,7 +20,7 @@ void showForCard (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
 
 juce::PopupMenu::Options shapeMenuOptions (juce::Component& target, int selectedId)
 {
-    return juce::PopupMenu::Options().withTargetComponent (&target).withStandardItemHeight (24).withItemThatMustBeVisible (
+    return juce::PopupMenu::Options().withTargetComponent (&target).withStandardItemHeight (24).withInitiallySelectedItem (
         selectedId);
 }
 

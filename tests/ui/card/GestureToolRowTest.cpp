@@ -334,7 +334,7 @@ TEST_F (GestureToolRowTest, MirrorPicksAnAxisIntoTheSettingsWithoutAStep)
     const int before = controller().undoCount();
     clickAsUser (card->gestureMirrorButton);
     auto mirror = takeMenu();
-    EXPECT_EQ (mirror.options.getItemThatMustBeVisible(), 1);
+    EXPECT_EQ (mirror.options.getInitiallySelectedItemId(), 1);
     EXPECT_TRUE (ticked (mirror.menu, 1));
     EXPECT_EQ (findItem (mirror.menu, 3)->text, "Top/Bottom");
     mirror.choose (3);
@@ -347,7 +347,7 @@ TEST_F (GestureToolRowTest, MirrorPicksAnAxisIntoTheSettingsWithoutAStep)
 
     Mouse (card->gestureMirrorButton).down ({ 5.0f, 5.0f }, right);
     mirror = takeMenu();
-    EXPECT_EQ (mirror.options.getItemThatMustBeVisible(), 3);
+    EXPECT_EQ (mirror.options.getInitiallySelectedItemId(), 3);
     EXPECT_TRUE (ticked (mirror.menu, 3));
     mirror.choose (1);
     EXPECT_EQ (stateTree().getProperty (GestureMirror::propertyID()).toString(), "Off");

@@ -44,7 +44,7 @@ TEST_F (WaveToolRowTest, TheTemplatesTooltipNamesTheLoadedTemplateUntilAPointMov
     clickAsUser (card->templatesButton);
     auto menu = takeMenu();
     EXPECT_TRUE (findItem (menu.menu, "Sine")->isTicked);
-    EXPECT_EQ (menu.options.getItemThatMustBeVisible(), 1);
+    EXPECT_EQ (menu.options.getInitiallySelectedItemId(), 1);
     menu.choose (0);
 
     auto points = wave().points();
@@ -55,7 +55,7 @@ TEST_F (WaveToolRowTest, TheTemplatesTooltipNamesTheLoadedTemplateUntilAPointMov
     clickAsUser (card->templatesButton);
     menu = takeMenu();
     EXPECT_FALSE (findItem (menu.menu, "Sine")->isTicked);
-    EXPECT_EQ (menu.options.getItemThatMustBeVisible(), 0);
+    EXPECT_EQ (menu.options.getInitiallySelectedItemId(), 0);
 }
 
 TEST_F (WaveToolRowTest, RandomTemplatesDifferAtEveryLoadAndNeverMatchTheOthersRepeat)
