@@ -3,6 +3,7 @@
 #include "IDs.h"
 #include "PresetBank.h"
 #include "SafeXml.h"
+#include "StoredNumbers.h"
 
 #include "engine/SlotEditQueue.h"
 #include "model/TovrelController.h"
@@ -198,8 +199,8 @@ juce::ValueTree repairParameters (const juce::ValueTree& stored, juce::AudioProc
         if (parameter == nullptr)
             continue;
 
-        // Read and clamp as a double: a huge stored number must not reach a float conversion.
-        const auto storedValue = static_cast<double> (child.getProperty (IDs::paramValue));
+        // A parameter's value is a float: one beyond float's range is as unusable as an infinity.
+        const auto storedValue = StoredNumbers::narrowed (static_cast<double> (child.getProperty (IDs::paramValue)));
 
         if (! std::isfinite (storedValue))
         {
@@ -208,10 +209,10 @@ juce::ValueTree repairParameters (const juce::ValueTree& stored, juce::AudioProc
         }
 
         const auto& range = parameter->getNormalisableRange();
-        const auto clamped = std::clamp (storedValue, static_cast<double> (range.start), static_cast<double> (range.end));
+        const auto clamped = std::clamp (storedValue, range.start, range.end);
 
         if (! juce::exactlyEqual (clamped, storedValue))
-            child.setProperty (IDs::paramValue, static_cast<float> (clamped), nullptr);
+            child.setProperty (IDs::paramValue, clamped, nullptr);
     }
 
     for (int engine = 0; engine < 4; ++engine)

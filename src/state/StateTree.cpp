@@ -158,17 +158,7 @@ namespace StateTree
 {
 namespace
 {
-// Stored numbers narrowed to float. A double beyond float's range would be undefined behaviour
-// to convert, so it becomes an infinity, which every reader then treats as not finite.
-float narrowed (const juce::var& stored)
-{
-    const auto d = static_cast<double> (stored);
-
-    if (std::isfinite (d) && std::abs (d) > static_cast<double> (std::numeric_limits<float>::max()))
-        return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-
-    return static_cast<float> (d);
-}
+float narrowed (const juce::var& stored) { return StoredNumbers::narrowed (static_cast<double> (stored)); }
 
 juce::ValueTree gestureToTree (const GestureData& g)
 {

@@ -518,6 +518,8 @@ TEST_F (HostStateTest, RepairsParameterValues)
         paramChild (root, "lane3_cc").setProperty (IDs::paramValue, "inf", nullptr);
         paramChild (root, "lane4_cc").setProperty (IDs::paramValue, "1e300", nullptr);
         paramChild (root, "lane1_channel").setProperty (IDs::paramValue, "12", nullptr);
+        paramChild (root, "lane2_channel").setProperty (IDs::paramValue, 1.0e39, nullptr); // a double no float holds
+        paramChild (root, "lane3_max").setProperty (IDs::paramValue, -1.0e39, nullptr);
         params.removeChild (paramChild (root, "drift"), nullptr);
         params.removeChild (paramChild (root, "lane3_mode"), nullptr);
         params.appendChild (juce::ValueTree (IDs::param).setProperty (IDs::paramId, "retiredThing", nullptr)
@@ -528,8 +530,10 @@ TEST_F (HostStateTest, RepairsParameterValues)
     EXPECT_EQ (loaded->plain ("lane1_cc"), 20.0f);   // non-finite: the default
     EXPECT_EQ (loaded->plain ("lane2_cc"), 0.0f);
     EXPECT_EQ (loaded->plain ("lane3_cc"), 22.0f);
-    EXPECT_EQ (loaded->plain ("lane4_cc"), 127.0f);
+    EXPECT_EQ (loaded->plain ("lane4_cc"), 23.0f);   // beyond a float: the default too
     EXPECT_EQ (loaded->plain ("lane1_channel"), 12.0f);
+    EXPECT_EQ (loaded->plain ("lane2_channel"), 1.0f); // the default, not the top of the range
+    EXPECT_EQ (loaded->plain ("lane3_max"), 127.0f);
     EXPECT_EQ (loaded->plain ("drift"), 0.0f);       // not stored: the framework gives the default
     EXPECT_EQ (loaded->controller.getTovrelMode (2), TovrelMode::tovrel); // not the type it had
 
