@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using namespace UiTest;
 
 namespace
@@ -97,6 +100,77 @@ TEST_F (MultimapPanelTest, AltClickOnMaxSendsOneHundredOnlyWhenItChanges)
     EXPECT_EQ (services.slotEdits[0], (SlotEdit { 2, 4, SlotEditField::maxReach, 100 }));
     Mouse (box).click ({ 20.0f, 9.0f }, left | alt);
     EXPECT_EQ (services.slotEdits.size(), 1u);
+}
+
+// The map button through its states as the user sees them: an arm asked for shows at once and
+// holds for 600 ms, and while its edit waits, then the device's report decides again.
+TEST_F (MultimapPanelTest, TheMapButtonArmsHoldsThenFollowsTheDevice)
+{
+    auto& button = panel.getRow (5).slotMapButton;
+    auto& report = services.mapSlots[2][5];
+    const SlotEdit armEdit { 2, 5, SlotEditField::arm, 1 };
+    const auto remap = juce::String ("Filter Cutoff. Click to map another parameter here instead.");
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        const char* shown;
+        bool armed;
+        std::optional<int> sent; // the arm edit's value when the step sends one
+        juce::String tooltip;
+    };
+
+    const auto click = [&button] { clickAsUser (button); };
+    const auto wait = [this] (double ms) { return [this, ms] { now += ms; }; };
+
+    const Step steps[] {
+        { "never reported", [] {}, "Map", false, {}, MultimapPanel::slotMapTooltip },
+        { "clicking Map asks to arm", click, "Click...", true, 1, MultimapPanel::slotMapTooltip },
+        { "the device silent within the hold", wait (250.0), "Click...", true, {}, MultimapPanel::slotMapTooltip },
+        { "past the hold while the edit waits", [&] { services.pendingEdits = { armEdit }; now += 450.0; }, "Click...", true, {},
+          MultimapPanel::slotMapTooltip },
+        { "the edit gone, never confirmed: the report again", [&] { services.pendingEdits.clear(); }, "Map", false, {},
+          MultimapPanel::slotMapTooltip },
+        { "the device reports armed", [&] { report.armed = true; }, "Click...", true, {}, MultimapPanel::slotMapTooltip },
+        { "clicking Click... asks to disarm", click, "Map", false, 0, MultimapPanel::slotMapTooltip },
+        { "the device still armed within the hold", wait (500.0), "Map", false, {}, MultimapPanel::slotMapTooltip },
+        { "past the hold the report decides", wait (200.0), "Click...", true, {}, MultimapPanel::slotMapTooltip },
+        { "the device maps a target", [&] { report.armed = false; report.mapped = true; report.name = " Filter Cutoff "; },
+          "Filter Cutoff", false, {}, remap },
+        { "clicking a mapped slot arms it again", click, "Click...", true, 1, MultimapPanel::slotMapTooltip },
+        { "past the hold it shows its target", wait (700.0), "Filter Cutoff", false, {}, remap },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        const auto editsBefore = services.slotEdits.size();
+        step.act();
+        panel.refreshRow (5);
+
+        EXPECT_EQ (button.getButtonText(), step.shown);
+        EXPECT_EQ (button.getToggleState(), step.armed);
+        EXPECT_EQ (button.getTooltip(), step.tooltip);
+
+        if (step.sent.has_value())
+        {
+            ASSERT_EQ (services.slotEdits.size(), editsBefore + 1);
+            EXPECT_EQ (services.slotEdits.back(), (SlotEdit { 2, 5, SlotEditField::arm, *step.sent }));
+        }
+        else
+        {
+            EXPECT_EQ (services.slotEdits.size(), editsBefore) << "nothing sent";
+        }
+    }
+
+    // Armed, the lit face blinks: a quarter second later it is not the same colour.
+    report.armed = true;
+    panel.refreshRow (5);
+    const auto lit = button.findColour (juce::TextButton::buttonOnColourId);
+    now += 250.0;
+    panel.refreshRow (5);
+    EXPECT_NE (button.findColour (juce::TextButton::buttonOnColourId), lit);
 }
 
 TEST_F (MultimapPanelTest, UnmappedSlotsXIsDimmedAndDisabled)
