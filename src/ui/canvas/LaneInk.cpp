@@ -1,6 +1,8 @@
 #include "LaneInk.h"
 
 #include "EditorServices.h"
+#include "ScopeSurface.h"
+#include "ui/style/Theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,9 +96,6 @@ bool isDashed (float strength) { return strength <= 0.1201f; }
 
 juce::Colour inkColour (int engine, float strength)
 {
-    LanePlayheads::Playhead own;
-    own.engine = std::clamp (engine, 0, numEngines - 1);
-    const auto s = std::isfinite (strength) ? std::clamp (strength, 0.0f, 1.0f) : 0.0f;
-    return LanePlayheads::colourOf (own).withAlpha (static_cast<juce::uint8> (std::lround (s * 255.0f)));
+    return ScopeSurface::atAlpha (Theme::engineColour (engine), strength);
 }
 } // namespace LaneInk

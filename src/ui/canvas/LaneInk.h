@@ -38,6 +38,7 @@ LayerKey layerKey (const EditorServices& services, TovrelMode mode);
 // Drawings at the unheard default strength (0.12) or fainter are drawn dashed, stronger ones solid.
 bool isDashed (float strength);
 
-// Engine `engine`'s colour with its alpha byte set to the strength (rounded to the nearest byte).
+// What the canvases draw a drawing behind in: engine `engine`'s colour (clamped to 0..3) at
+// alpha = the strength, rounded as every scope colour is (ScopeSurface::atAlpha).
 juce::Colour inkColour (int engine, float strength);
 } // namespace LaneInk

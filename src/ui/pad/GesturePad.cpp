@@ -1285,8 +1285,7 @@ void GesturePad::renderStrokes (juce::Graphics& g) const
         const auto s = inkKey.waveBehind[static_cast<size_t> (i)];
         const auto& wave = drawings[static_cast<size_t> (i)].wave;
         if (s > 0.0f && ! wave.empty())
-            ScopeSurface::strokeUnderlay (g, wavePathAcrossPad (wave), ScopeSurface::atAlpha (Theme::engineColour (i), s),
-                                          LaneInk::isDashed (s));
+            ScopeSurface::strokeUnderlay (g, wavePathAcrossPad (wave), LaneInk::inkColour (i, s), LaneInk::isDashed (s));
     }
 
     for (int i = 0; i < EngineSettings::numEngines; ++i)
@@ -1295,7 +1294,7 @@ void GesturePad::renderStrokes (juce::Graphics& g) const
         if (! (s > 0.0f))
             continue;
 
-        const auto colour = ScopeSurface::atAlpha (Theme::engineColour (i), s);
+        const auto colour = LaneInk::inkColour (i, s);
         const auto& gesture = drawings[static_cast<size_t> (i)].gesture;
         if (inkKey.showAll)
             paintSpeedInk (g, gesture, colour, colour.getFloatAlpha() * palette.inkGlowAlpha);

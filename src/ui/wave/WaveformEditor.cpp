@@ -1638,8 +1638,6 @@ void WaveformEditor::lookAndFeelChanged()
 
 namespace
 {
-constexpr float dashedStrength = 0.1201f; // at or below the unheard strength the drawings behind go dashed
-
 juce::Colour withByte (juce::Colour c, int alpha) { return c.withAlpha (static_cast<juce::uint8> (std::clamp (alpha, 0, 255))); }
 
 juce::Colour timesAlpha (juce::Colour c, float factor) { return ScopeSurface::atAlpha (c, c.getFloatAlpha() * factor); }
@@ -1744,8 +1742,8 @@ void WaveformEditor::renderBehind (juce::Graphics& g) const
         if (! (s > 0.0f))
             continue;
 
-        const auto colour = ScopeSurface::atAlpha (Theme::engineColour (i), s);
-        const auto dashed = s <= dashedStrength;
+        const auto colour = LaneInk::inkColour (i, s);
+        const auto dashed = LaneInk::isDashed (s);
         GestureStrokes::forEachStroke (drawings[static_cast<size_t> (i)].gesture, toScreen,
                                        [&] (const juce::Path& stroke) { ScopeSurface::strokeUnderlay (g, stroke, colour, dashed); }, 0.5f);
     }
@@ -1764,12 +1762,12 @@ void WaveformEditor::renderCurves (juce::Graphics& g) const
         if (! (s > 0.0f) || wave.empty())
             continue;
 
-        const auto colour = ScopeSurface::atAlpha (Theme::engineColour (i), s);
+        const auto colour = LaneInk::inkColour (i, s);
         const auto path = buildCurvePath (wave.points());
         if (ink.showAll)
             ScopeSurface::paintGlowStroke (g, path, colour, 2.0f, colour.getFloatAlpha() * palette.inkGlowAlpha);
         else
-            ScopeSurface::strokeUnderlay (g, path, colour, s <= dashedStrength);
+            ScopeSurface::strokeUnderlay (g, path, colour, LaneInk::isDashed (s));
     }
 
     const auto c = Theme::engineColour (std::clamp (ink.activeEngine, 0, 3));

@@ -202,6 +202,8 @@ TEST_P (LaneInkSkins, InkIsTheEngineColourAtTheStrength)
     EXPECT_EQ (LaneInk::inkColour (9, 0.5f), p.engine4.withAlpha (static_cast<juce::uint8> (128))) << "engine clamped";
     EXPECT_EQ (LaneInk::inkColour (1, std::numeric_limits<float>::quiet_NaN()).getAlpha(), 0);
     EXPECT_EQ (LaneInk::inkColour (1, 7.0f).getAlpha(), 255);
+    EXPECT_EQ (LaneInk::inkColour (1, 30.5f / 255.0f).getAlpha(), 30) << "a half byte rounds to even";
+    EXPECT_EQ (LaneInk::inkColour (1, 62.5f / 255.0f).getAlpha(), 62);
 }
 
 TEST_P (LaneInkSkins, UnheardDrawingsAreDashedHeardOnesSolid)
