@@ -52,7 +52,8 @@ protected:
 };
 
 // Each menu opens on the item in use, so Return alone picks it again: the menu closes and what
-// was chosen stays chosen.
+// was chosen stays chosen. Nothing is dispatched between opening and Return: with no window
+// manager to give the menu the focus, its own timer would soon close it.
 TEST_F (CardMenusOnScreen, ShapeMenusOpenWithTheCurrentItemHighlighted)
 {
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
@@ -77,7 +78,7 @@ TEST_F (CardMenusOnScreen, ShapeMenusOpenWithTheCurrentItemHighlighted)
               stateTree().setProperty (GestureMirror::propertyID(), "Top/Bottom", nullptr);
               card->updateMirrorButton();
           },
-          [this] { clickAsUser (card->gestureMirrorButton); },
+          [this] { click (card->gestureMirrorButton); },
           [this]
           {
               EXPECT_EQ (GestureMirror::read (stateTree()), MirrorAxis::topBottom);
@@ -91,7 +92,7 @@ TEST_F (CardMenusOnScreen, ShapeMenusOpenWithTheCurrentItemHighlighted)
               card->syncFromController();
               undosBefore = controller().undoCount();
           },
-          [this] { clickAsUser (card->templatesButton); },
+          [this] { click (card->templatesButton); },
           [this, &undosBefore]
           {
               EXPECT_EQ (controller().undoCount(), undosBefore + 1) << "loaded again";
