@@ -20,6 +20,26 @@ protected:
 
     juce::Array<juce::File> userFiles() const { return userFolder().findChildFiles (juce::File::findFiles, false); }
 
+    // The header in a window of the real desktop (xvfb-run -a), taken off it again at the end.
+    struct OnDesktop
+    {
+        explicit OnDesktop (juce::Component& content)
+        {
+            window.setBounds (0, 0, 870, 44);
+            window.addAndMakeVisible (content);
+            window.addToDesktop (0);
+            window.setVisible (true);
+        }
+
+        ~OnDesktop()
+        {
+            window.removeFromDesktop();
+            window.removeAllChildren();
+        }
+
+        juce::Component window;
+    };
+
     juce::String shapeLine()
     {
         return juce::JSON::toString (juce::JSON::parse (PresetJson::shapeToJson (controller().getState())), true);
@@ -142,11 +162,7 @@ TEST_F (HeaderSavePresetTest, TheRealWindowSavesOnReturnAndCancelsOnEscape)
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         GTEST_SKIP() << "no display";
 
-    juce::Component window;
-    window.setBounds (0, 0, 870, 44);
-    window.addAndMakeVisible (header);
-    window.addToDesktop (0);
-    window.setVisible (true);
+    const OnDesktop shown (header);
 
     const auto openWindow = [this]
     {
@@ -204,9 +220,6 @@ TEST_F (HeaderSavePresetTest, TheRealWindowSavesOnReturnAndCancelsOnEscape)
     EXPECT_TRUE (alert->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)));
     runPostedCalls();
     EXPECT_EQ (UserPresets::read (userFolder()).size(), 1u);
-
-    window.removeFromDesktop();
-    window.removeAllChildren();
 }
 
 // The header's own button, pressed where the user would press it: the system's press and release
@@ -216,11 +229,8 @@ TEST_F (HeaderSavePresetTest, TheSaveButtonOpensTheDialogForTheActiveEngine)
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         GTEST_SKIP() << "no display";
 
-    juce::Component window;
-    window.setBounds (0, 0, 870, 44);
-    window.addAndMakeVisible (header);
-    window.addToDesktop (0);
-    window.setVisible (true);
+    OnDesktop shown (header);
+    auto& window = shown.window;
     ASSERT_NE (window.getPeer(), nullptr);
 
     const auto clickSave = [&window, this]
@@ -266,8 +276,6 @@ TEST_F (HeaderSavePresetTest, TheSaveButtonOpensTheDialogForTheActiveEngine)
     }
 
     EXPECT_FALSE (userFolder().exists()) << "opening and cancelling writes nothing";
-    window.removeFromDesktop();
-    window.removeAllChildren();
 }
 
 // An editor closed while the dialog is open (the host hides the plug-in window) takes the dialog
