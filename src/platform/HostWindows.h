@@ -10,9 +10,10 @@
 // What the editor needs of the host application's own windows: the size of the host view that
 // holds the editor's native view, the host's bundle identifier, its windows as LiveKeyWindow
 // weighs them, and the calls that make one of them main and key or bring another application
-// forward. On macOS this is AppKit's business; elsewhere there is no such view or bundle, so every
-// question answers "nothing" and every request does nothing. Tests install a Backend of their own
-// and answer for the system. Message thread (AppKit's main thread on macOS).
+// forward. Only AppKit could answer these, and no AppKit side is written: native code that was
+// never built or run here could crash a host. So on every system, macOS included, each question
+// answers "nothing" and each request does nothing. Tests install a Backend of their own and answer
+// for the system. Message thread.
 namespace HostWindows
 {
 // Replaces the system in tests; each call of the namespace goes to the installed backend.
