@@ -29,7 +29,7 @@ juce::File appSettingsFile()
     return options.getDefaultFile();
 }
 
-class StandaloneApp final : public juce::JUCEApplication
+class StandaloneApp final : public juce::JUCEApplication, private juce::Timer
 {
 public:
     StandaloneApp()
@@ -50,6 +50,8 @@ public:
 
     void initialise (const juce::String&) override
     {
+        startTimer (saveDelayMs);
+
         if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         {
             holder = makeHolder();
@@ -65,6 +67,7 @@ public:
 
     void shutdown() override
     {
+        stopTimer();
         holder = nullptr;
         window = nullptr;
         settings.saveIfNeeded();
@@ -94,6 +97,11 @@ public:
 
 private:
     static constexpr const char* audioSetupKey = "audioSetup";
+
+    // As the framework's file saves a change: a few seconds later, so a crash loses little.
+    static constexpr int saveDelayMs = 3000;
+
+    void timerCallback() override { settings.saveIfNeeded(); }
 
     std::unique_ptr<juce::StandalonePluginHolder> makeHolder()
     {
