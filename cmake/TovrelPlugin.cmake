@@ -28,3 +28,11 @@ target_link_libraries(TovreLFO
 
 # The plug-in's targets compile JUCE themselves, so our libraries do not bring tovrel_juce in.
 set_target_properties(TovreLFO TovreLFO_VST3 TovreLFO_Standalone PROPERTIES TOVREL_OWN_JUCE ON)
+
+# The Standalone app is our own (src/plugin/StandaloneApp.cpp), not the framework's, so that its
+# settings file is read as safely as the plug-in's own. It sees the state folder's headers; the
+# code comes with the plug-in's libraries.
+get_property(tovrel_standalone_app GLOBAL PROPERTY TOVREL_STANDALONE_APP_SOURCE)
+target_sources(TovreLFO_Standalone PRIVATE "${tovrel_standalone_app}")
+target_compile_definitions(TovreLFO_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+target_include_directories(TovreLFO_Standalone PRIVATE "$<TARGET_PROPERTY:tovrel_state,INTERFACE_INCLUDE_DIRECTORIES>")

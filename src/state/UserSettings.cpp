@@ -1,5 +1,7 @@
 #include "UserSettings.h"
 
+#include "platform/SettingsLocation.h"
+
 namespace UserSettings
 {
 namespace
@@ -8,6 +10,20 @@ juce::File& redirectedFile()
 {
     static juce::File file;
     return file;
+}
+
+void moveFormerFile (const juce::File& file)
+{
+    const auto former = SettingsLocation::formerFileFor (settingsOptions());
+
+    if (former == juce::File() || file.exists() || ! former.existsAsFile())
+        return;
+
+    // Written even when the old file gives nothing, so that it is read only this once.
+    const SettingsFile old (former);
+    SettingsFile moved (file);
+    moved.addAllPropertiesFrom (old);
+    moved.save();
 }
 } // namespace
 
@@ -32,12 +48,17 @@ juce::File settingsFile()
     if (redirectedFile() != juce::File())
         return redirectedFile();
 
-    return settingsOptions().getDefaultFile();
+    return SettingsLocation::fileFor (settingsOptions());
 }
 
-std::unique_ptr<juce::PropertiesFile> open()
+std::unique_ptr<SettingsFile> open()
 {
-    return std::make_unique<juce::PropertiesFile> (settingsFile(), settingsOptions());
+    const auto file = settingsFile();
+
+    if (redirectedFile() == juce::File())
+        moveFormerFile (file);
+
+    return std::make_unique<SettingsFile> (file, settingsOptions().ignoreCaseOfKeyNames);
 }
 
 juce::String readText (const juce::String& key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
@@ -7,7 +9,9 @@
 // The per-user settings file that every plug-in instance in every host shares: presets folder,
 // tooltips, skin and whether the tour was offered. Nothing holds the file open: each access opens
 // it fresh, reads or writes one key, saves at once and closes, so every instance sees the latest
-// file on disk. Used by the editor, the header bar and SkinSwitch; message thread.
+// file on disk. The file comes from outside (any program, a crash, an older version), so it is
+// read and written as SettingsFile does, never through the framework's XML parser. Used by the
+// editor, the header bar and SkinSwitch; message thread.
 namespace UserSettings
 {
 inline constexpr const char* lastPresetFolderKey = "lastPresetFolder";
@@ -22,12 +26,15 @@ inline constexpr bool tourOfferedDefault = false;
 // per user, saved 3000 ms after a change unless saved at once (which every write here does).
 juce::PropertiesFile::Options settingsOptions();
 
-// Where the settings live: the framework's place for settingsOptions(), unless redirected.
+// Where the settings live: this system's place for settingsOptions() (SettingsLocation), unless
+// redirected.
 juce::File settingsFile();
 
 // A fresh settings object loaded from disk; a missing, empty or unreadable file reads as empty.
-// Destroy it straight after use so that no instance overwrites another's later changes.
-std::unique_ptr<juce::PropertiesFile> open();
+// Destroy it straight after use so that no instance overwrites another's later changes. When the
+// file is missing but an earlier version's file exists, that one is read once and written here
+// first; it stays where it is.
+std::unique_ptr<SettingsFile> open();
 
 // One value each: open, read or write, save, close. A failed save is not reported.
 juce::String readText (const juce::String& key);

@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace
@@ -103,32 +104,37 @@ bool near (juce::Colour a, juce::Colour b, int tolerance = 2)
         && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 
-} // namespace
-
-TEST (StandaloneWindowTest, ShowsTheEditorAtItsOpeningSize)
+// Starts the app in a home folder of its own, with the settings files `prepare` writes there, and
+// returns its window's pixels once the editor has painted its lower margin, or as they were after
+// 30 s; an invalid image when no window appeared.
+juce::Image openAppWindow (const std::function<void (const juce::File& home)>& prepare)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs an X display (scripts/test runs this under xvfb-run)";
-
-    // A first run: a home of its own, so no saved settings, skin or window place are found.
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tovrel_standalone", {}, false);
-    ASSERT_TRUE (home.createDirectory());
+
+    if (! home.createDirectory())
+    {
+        ADD_FAILURE() << "cannot make a home folder";
+        return {};
+    }
+
+    prepare (home);
     const juce::String previousHome = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
     juce::ChildProcess app;
     const bool started = app.start (juce::StringArray { TOVREL_STANDALONE_APP }, 0);
     setenv ("HOME", previousHome.toRawUTF8(), 1);
-    ASSERT_TRUE (started);
-
-    Connection display;
-    ASSERT_NE (display.handle, nullptr);
 
     juce::Image shot;
+    Connection display;
+
+    if (! started || display.handle == nullptr)
+        ADD_FAILURE() << "cannot start the app or open the display";
+
     const auto deadline = juce::Time::getMillisecondCounter() + 30000;
 
     // Until the window is mapped and the editor has painted its lower margin.
-    while (juce::Time::getMillisecondCounter() < deadline && app.isRunning())
+    while (started && display.handle != nullptr && juce::Time::getMillisecondCounter() < deadline && app.isRunning())
     {
         if (auto window = findWindow (display.handle, DefaultRootWindow (display.handle), "tovreLFO"))
         {
@@ -143,6 +149,17 @@ TEST (StandaloneWindowTest, ShowsTheEditorAtItsOpeningSize)
 
     app.kill();
     home.deleteRecursively();
+    return shot;
+}
+} // namespace
+
+TEST (StandaloneWindowTest, ShowsTheEditorAtItsOpeningSize)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (scripts/test runs this under xvfb-run)";
+
+    // A first run: no saved settings, skin or window place are found.
+    const auto shot = openAppWindow ([] (const juce::File&) {});
 
     ASSERT_TRUE (shot.isValid()) << "no tovreLFO window appeared";
 
@@ -171,4 +188,44 @@ TEST (StandaloneWindowTest, ShowsTheEditorAtItsOpeningSize)
     // is probed in its caption gutter: its canvas may be as dark as the window itself.
     EXPECT_FALSE (near (at (30, 500), background)) << "no engine card inside the margins";
     EXPECT_FALSE (near (at (450, 760), background)) << "no lanes card inside the margins";
+}
+
+TEST (StandaloneWindowTest, DamagedSettingsFilesStillShowTheWindow)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (scripts/test runs this under xvfb-run)";
+
+    // The app's own file (audio setup, window place) and the plug-in's user settings: the first
+    // loops the framework's XML parser as a file, the second through a value it reads back.
+    struct Row
+    {
+        const char* name;
+        const char* appFile;
+        const char* userFile;
+    };
+
+    const Row rows[] = {
+        { "processing instruction before text",
+          "<PROPERTIES>a<?\?>b<VALUE name=\"windowX\" val=\"10\"/></PROPERTIES>",
+          "<PROPERTIES>a<?\?>b<VALUE name=\"skin\" val=\"Studio\"/></PROPERTIES>" },
+        { "escaped broken document as a value",
+          "<PROPERTIES><VALUE name=\"audioSetup\" val=\"&lt;a&gt;x&lt;?\?&gt;y&lt;/a&gt;\"/></PROPERTIES>",
+          "<PROPERTIES><VALUE name=\"skin\" val=\"&lt;a&gt;x&lt;?\?&gt;y&lt;/a&gt;\"/></PROPERTIES>" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+
+        const auto shot = openAppWindow ([&row] (const juce::File& home) {
+            home.getChildFile (".config/tovreLFO.settings").create();
+            home.getChildFile (".config/tovreLFO.settings").replaceWithText (row.appFile);
+            home.getChildFile (".config/tovreLFO/tovreLFO.settings").create();
+            home.getChildFile (".config/tovreLFO/tovreLFO.settings").replaceWithText (row.userFile);
+        });
+
+        ASSERT_TRUE (shot.isValid()) << "no tovreLFO window appeared";
+        EXPECT_TRUE (near (shot.getPixelAt (shot.getWidth() / 2, shot.getHeight() - 8), juce::Colour (graphiteBackground)))
+            << "the editor did not paint";
+    }
 }

@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
+
 namespace
 {
 juce::MemoryBlock bytesOf (const char* text)
@@ -11,13 +20,125 @@ juce::MemoryBlock bytesOf (const char* text)
     return juce::MemoryBlock (text, std::strlen (text));
 }
 
-void expectDefaults()
+// Runs one access on a worker thread, so that a file that loops a parser fails the test by
+// itself rather than at the runner's timeout. A worker that does not return cannot be stopped,
+// and the files it uses would be removed under it, so the binary then ends at once.
+template <typename Result>
+Result withinDeadline (const char* what, std::function<Result()> call)
 {
-    EXPECT_TRUE (UserSettings::readBool (UserSettings::tooltipsShownKey, UserSettings::tooltipsShownDefault));
-    EXPECT_FALSE (UserSettings::readBool (UserSettings::tourOfferedKey, UserSettings::tourOfferedDefault));
-    EXPECT_EQ (UserSettings::readText (UserSettings::skinKey), juce::String());
-    EXPECT_EQ (UserSettings::presetFolder(), UserSettings::defaultPresetFolder());
+    constexpr int deadlineMs = 5000;
+    auto promise = std::make_shared<std::promise<Result>>();
+    auto result = promise->get_future();
+    std::thread worker ([call = std::move (call), promise] { promise->set_value (call()); });
+
+    if (result.wait_for (std::chrono::milliseconds (deadlineMs)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << what << " did not return within " << deadlineMs << " ms";
+        std::fprintf (stderr, "%s did not return within %d ms\n", what, deadlineMs);
+        std::fflush (stderr);
+        std::_Exit (EXIT_FAILURE);
+    }
+
+    worker.join();
+    return result.get();
 }
+
+// What the editor, the header and the skin switch read when they open.
+struct Seen
+{
+    bool tooltipsShown;
+    bool tourOffered;
+    juce::String skin;
+    juce::File presetFolder;
+};
+
+Seen readAll()
+{
+    return withinDeadline<Seen> ("reading the settings", [] {
+        return Seen { UserSettings::readBool (UserSettings::tooltipsShownKey, UserSettings::tooltipsShownDefault),
+                      UserSettings::readBool (UserSettings::tourOfferedKey, UserSettings::tourOfferedDefault),
+                      UserSettings::readText (UserSettings::skinKey),
+                      UserSettings::presetFolder() };
+    });
+}
+
+void expectDefaults (const juce::String& storedSkin = {})
+{
+    const auto seen = readAll();
+    EXPECT_TRUE (seen.tooltipsShown);
+    EXPECT_FALSE (seen.tourOffered);
+    EXPECT_EQ (seen.skin, storedSkin);
+    EXPECT_EQ (seen.presetFolder, UserSettings::defaultPresetFolder());
+}
+
+// Writes one key and reads it back, as the tooltip switch does.
+bool writeTooltipsOffAndReadBack()
+{
+    return withinDeadline<bool> ("writing the settings", [] {
+        UserSettings::writeBool (UserSettings::tooltipsShownKey, false);
+        return UserSettings::readBool (UserSettings::tooltipsShownKey, true);
+    });
+}
+
+juce::MemoryBlock contentsOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+// A home folder of the test's own with XDG_CONFIG_HOME as given (nullptr: unset); both are put
+// back afterwards. The framework reads HOME whenever it expands "~".
+class ScopedHome final
+{
+public:
+    explicit ScopedHome (const char* configHome)
+        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getNonexistentChildFile ("tovrel_settings_home", {}, false)),
+          previousHome (valueOf ("HOME")),
+          previousConfigHome (valueOf ("XDG_CONFIG_HOME"))
+    {
+        root.createDirectory();
+        setenv ("HOME", root.getFullPathName().toRawUTF8(), 1);
+
+        if (configHome == nullptr)
+            unsetenv ("XDG_CONFIG_HOME");
+        else
+            setenv ("XDG_CONFIG_HOME", configHome, 1);
+    }
+
+    ~ScopedHome()
+    {
+        restore ("HOME", previousHome);
+        restore ("XDG_CONFIG_HOME", previousConfigHome);
+        root.deleteRecursively();
+    }
+
+    juce::File home() const { return root; }
+
+    ScopedHome (const ScopedHome&) = delete;
+    ScopedHome& operator= (const ScopedHome&) = delete;
+
+private:
+    static std::optional<std::string> valueOf (const char* name)
+    {
+        const char* value = std::getenv (name);
+        return value != nullptr ? std::optional<std::string> (value) : std::nullopt;
+    }
+
+    static void restore (const char* name, const std::optional<std::string>& value)
+    {
+        if (value.has_value())
+            setenv (name, value->c_str(), 1);
+        else
+            unsetenv (name);
+    }
+
+    juce::File root;
+    std::optional<std::string> previousHome, previousConfigHome;
+};
+
+constexpr const char* damagedFile = "<PROPERTIES>a<?\?>b<VALUE name=\"skin\" val=\"Studio\"/></PROPERTIES>";
 } // namespace
 
 TEST (UserSettings, OptionsNameOnePerUserXmlFile)
@@ -36,8 +157,8 @@ TEST (UserSettings, OptionsNameOnePerUserXmlFile)
     EXPECT_EQ (options.processLock, nullptr);
 
 #if JUCE_LINUX
-    // HOME is the test binary's private folder, so this is not the user's file.
-    EXPECT_EQ (UserSettings::settingsFile(), juce::File ("~/tovreLFO/tovreLFO.settings"));
+    const ScopedHome home (nullptr);
+    EXPECT_EQ (UserSettings::settingsFile(), home.home().getChildFile (".config/tovreLFO/tovreLFO.settings"));
 #endif
 }
 
@@ -47,6 +168,7 @@ TEST (UserSettings, MissingEmptyOrCorruptFileGivesDefaults)
     {
         const char* name;
         const char* contents; // nullptr: no file at all
+        const char* storedSkin = ""; // what a file that reads gives for "skin"
     };
 
     const Row rows[] = {
@@ -58,6 +180,14 @@ TEST (UserSettings, MissingEmptyOrCorruptFileGivesDefaults)
         // The framework also tries its binary form first: a huge count must not be trusted.
         { "binary header, huge count", "PROP\xff\xff\xff\x7f garbage" },
         { "compressed header, junk", "CPRP\x01\x02\x03 not gzip" },
+        // Loops the framework's parser for ever.
+        { "processing instruction before text", damagedFile },
+        // Reads cleanly, but its value is such a document; a writer that checks whether a value
+        // is XML hands it to that parser.
+        { "escaped broken document as a value",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+          "  <VALUE name=\"skin\" val=\"&lt;a&gt;x&lt;?\?&gt;y&lt;/a&gt;\"/>\n</PROPERTIES>\n",
+          "<a>x<?\?>y</a>" },
     };
 
     for (const auto& row : rows)
@@ -68,11 +198,17 @@ TEST (UserSettings, MissingEmptyOrCorruptFileGivesDefaults)
         if (row.contents != nullptr)
             settings.writeRaw (bytesOf (row.contents));
 
-        expectDefaults();
+        expectDefaults (row.storedSkin);
+
+        // Reading loses nothing: the file stays as it was until a setting changes.
+        if (row.contents != nullptr)
+        {
+            EXPECT_EQ (contentsOf (settings.file()), bytesOf (row.contents));
+        }
 
         // A later write replaces what could not be read and is read back.
-        UserSettings::writeBool (UserSettings::tooltipsShownKey, false);
-        EXPECT_FALSE (UserSettings::readBool (UserSettings::tooltipsShownKey, true));
+        EXPECT_FALSE (writeTooltipsOffAndReadBack());
+        EXPECT_EQ (readAll().skin, row.storedSkin);
     }
 }
 
@@ -201,3 +337,94 @@ TEST (UserSettings, DefaultPresetFolderIsOfferedButNotCreated)
     EXPECT_EQ (UserSettings::presetFolder(), expected);
     EXPECT_FALSE (expected.exists());
 }
+
+#if JUCE_LINUX
+TEST (UserSettings, LinuxKeepsTheFileInTheXdgConfigFolder)
+{
+    struct Row
+    {
+        const char* name;
+        const char* configHome; // nullptr: unset; "@" stands for the test's home folder
+        const char* folderBelowHome;
+    };
+
+    const Row rows[] = {
+        { "unset", nullptr, ".config" },
+        { "empty", "", ".config" },
+        { "relative", "elsewhere", ".config" },
+        { "absolute", "@/my config", "my config" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const ScopedHome scoped (nullptr);
+        const auto home = scoped.home();
+
+        if (row.configHome != nullptr)
+        {
+            const auto value = juce::String (row.configHome).replace ("@", home.getFullPathName());
+            setenv ("XDG_CONFIG_HOME", value.toRawUTF8(), 1);
+        }
+
+        const auto expected = home.getChildFile (row.folderBelowHome).getChildFile ("tovreLFO/tovreLFO.settings");
+        EXPECT_EQ (UserSettings::settingsFile(), expected);
+
+        UserSettings::writeText (UserSettings::skinKey, "studio");
+        EXPECT_TRUE (expected.existsAsFile());
+        EXPECT_FALSE (home.getChildFile ("tovreLFO").exists());
+        EXPECT_EQ (UserSettings::readText (UserSettings::skinKey), "studio");
+    }
+}
+
+TEST (UserSettings, FileInTheOldHomeFolderIsCopiedOnceAndLeftInPlace)
+{
+    const ScopedHome scoped (nullptr);
+    const auto oldFile = scoped.home().getChildFile ("tovreLFO/tovreLFO.settings");
+    const auto newFile = scoped.home().getChildFile (".config/tovreLFO/tovreLFO.settings");
+    const auto presets = scoped.home().getChildFile ("my presets");
+    ASSERT_TRUE (presets.createDirectory());
+
+    {
+        // As an earlier version wrote it: the framework's own properties file at its own place.
+        juce::PropertiesFile earlier (UserSettings::settingsOptions());
+        ASSERT_EQ (earlier.getFile(), oldFile);
+        earlier.setValue (UserSettings::skinKey, "studio");
+        earlier.setValue (UserSettings::tooltipsShownKey, false);
+        earlier.setValue (UserSettings::tourOfferedKey, true);
+        earlier.setValue (UserSettings::lastPresetFolderKey, presets.getFullPathName());
+        ASSERT_TRUE (earlier.save());
+    }
+
+    const auto oldBytes = contentsOf (oldFile);
+
+    const auto seen = readAll();
+    EXPECT_FALSE (seen.tooltipsShown);
+    EXPECT_TRUE (seen.tourOffered);
+    EXPECT_EQ (seen.skin, "studio");
+    EXPECT_EQ (seen.presetFolder, presets);
+    EXPECT_TRUE (newFile.existsAsFile());
+
+    // Changes go to the new file only; the old one is neither changed nor read again.
+    UserSettings::writeText (UserSettings::skinKey, "graphite");
+    EXPECT_EQ (contentsOf (oldFile), oldBytes);
+
+    ASSERT_TRUE (oldFile.replaceWithText ("<PROPERTIES><VALUE name=\"skin\" val=\"zarova\"/></PROPERTIES>"));
+    EXPECT_EQ (readAll().skin, "graphite");
+    EXPECT_TRUE (readAll().tourOffered);
+}
+
+TEST (UserSettings, DamagedFileInTheOldHomeFolderGivesDefaults)
+{
+    const ScopedHome scoped (nullptr);
+    const auto oldFile = scoped.home().getChildFile ("tovreLFO/tovreLFO.settings");
+    ASSERT_TRUE (oldFile.create());
+    ASSERT_TRUE (oldFile.replaceWithText (damagedFile));
+
+    expectDefaults();
+    EXPECT_EQ (contentsOf (oldFile), bytesOf (damagedFile));
+
+    EXPECT_FALSE (writeTooltipsOffAndReadBack());
+    EXPECT_EQ (contentsOf (oldFile), bytesOf (damagedFile));
+}
+#endif

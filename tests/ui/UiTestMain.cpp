@@ -23,6 +23,9 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    // The settings folder follows it when set; the tests' own is below the private home.
+    unsetenv ("XDG_CONFIG_HOME");
+
     ::testing::InitGoogleTest (&argc, argv);
 
     // A new instance draws its engines' starting curves at random. Painted behind the active one,
