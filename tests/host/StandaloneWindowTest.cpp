@@ -25,9 +25,23 @@ int ignoreError (::Display*, XErrorEvent*)
     return 0;
 }
 
+// A loaded server can refuse a new connection for a moment while other tests connect and leave.
+::Display* openDisplay()
+{
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (auto* display = XOpenDisplay (nullptr))
+            return display;
+
+        juce::Thread::sleep (100);
+    }
+
+    return nullptr;
+}
+
 struct Connection
 {
-    ::Display* handle = XOpenDisplay (nullptr);
+    ::Display* handle = openDisplay();
     XErrorHandler previousHandler = XSetErrorHandler (ignoreError);
 
     ~Connection()
@@ -128,8 +142,10 @@ juce::Image openAppWindow (const std::function<void (const juce::File& home)>& p
     juce::Image shot;
     Connection display;
 
-    if (! started || display.handle == nullptr)
-        ADD_FAILURE() << "cannot start the app or open the display";
+    if (! started)
+        ADD_FAILURE() << "cannot start the app";
+    if (display.handle == nullptr)
+        ADD_FAILURE() << "cannot open the display";
 
     const auto deadline = juce::Time::getMillisecondCounter() + 30000;
 
