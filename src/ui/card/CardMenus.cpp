@@ -1,7 +1,6 @@
 #include "CardMenus.h"
 
 #include "ui/canvas/EditorServices.h"
-#include "ui/canvas/ShowAllEngines.h"
 #include "platform/PopupMenus.h"
 
 namespace CardMenus
@@ -26,7 +25,7 @@ juce::PopupMenu::Options shapeMenuOptions (juce::Component& target, int selected
 void addShowAllItem (EditorServices& services, juce::Component& owner, juce::PopupMenu& menu,
                      std::function<void()> changed)
 {
-    const bool on = ShowAllEngines::read (services.getParameterTree().state);
+    const bool on = services.getViewSettings().showAllEngines();
 
     juce::PopupMenu::Item item ("Show all");
     item.itemID = showAllItemId;
@@ -36,8 +35,8 @@ void addShowAllItem (EditorServices& services, juce::Component& owner, juce::Pop
                         if (safe == nullptr)
                             return;
 
-                        auto& state = services.getParameterTree().state;
-                        state.setProperty (ShowAllEngines::propertyID(), ! ShowAllEngines::read (state), nullptr);
+                        auto& view = services.getViewSettings();
+                        view.setShowAllEngines (! view.showAllEngines());
 
                         if (changed)
                             changed();

@@ -11,11 +11,7 @@
 #include "model/TovrelController.h"
 #include "params/LoopSampleCount.h"
 #include "platform/PopupMenus.h"
-#include "ui/canvas/DiceStyles.h"
 #include "ui/canvas/EditorServices.h"
-#include "ui/canvas/GestureGrid.h"
-#include "ui/canvas/ShowAllEngines.h"
-#include "ui/canvas/WaveSnap.h"
 #include "ui/glyphs/GridIcons.h"
 #include "ui/glyphs/MenuGlyph.h"
 #include "ui/pad/GesturePad.h"
@@ -261,7 +257,7 @@ void DiceControls::initialiseMorphButton()
 
 void DiceControls::updateDiceStyleButtonText()
 {
-    const auto stored = DiceStyles::read (services.getParameterTree().state);
+    const auto stored = services.getViewSettings().diceStyle();
     const auto shown = shownMode();
     const auto name = shownName (stored, shown);
     auto& button = diceStyleButton;
@@ -293,7 +289,7 @@ void DiceControls::showDiceStyleMenu()
 void DiceControls::addDiceStyleItems (juce::PopupMenu& menu)
 {
     const auto mode = shownMode();
-    const auto current = effectiveStyle (DiceStyles::read (services.getParameterTree().state), mode);
+    const auto current = effectiveStyle (services.getViewSettings().diceStyle(), mode);
 
     for (const auto style : menuStyles (mode))
     {
@@ -308,8 +304,7 @@ void DiceControls::addDiceStyleItems (juce::PopupMenu& menu)
                             if (safe == nullptr)
                                 return;
 
-                            safe->services.getParameterTree().state.setProperty (
-                                DiceStyles::propertyID(), DiceStyleText::toText (style), nullptr);
+                            safe->services.getViewSettings().setDiceStyle (style);
                             safe->updateDiceStyleButtonText();
                         });
         menu.addItem (std::move (item));
@@ -367,8 +362,8 @@ void DiceControls::undoLast()
 
 DiceControls::StepSettings DiceControls::readStepSettings() const
 {
-    const auto& tree = services.getParameterTree().state;
-    return { DiceStyles::read (tree), GestureGrid::read (tree), WaveSnap::read (tree), ShowAllEngines::read (tree) };
+    const auto& view = services.getViewSettings();
+    return { view.diceStyle(), view.gestureGrid(), view.waveSnap(), view.showAllEngines() };
 }
 
 void DiceControls::diceAmount (float amount)

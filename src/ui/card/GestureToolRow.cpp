@@ -10,7 +10,6 @@
 #include "platform/Pasteboard.h"
 #include "platform/PopupMenus.h"
 #include "ui/canvas/EditorServices.h"
-#include "ui/canvas/ShowAllEngines.h"
 #include "ui/glyphs/GridIcons.h"
 #include "ui/glyphs/MenuGlyph.h"
 #include "ui/glyphs/ShapeGlyphs.h"
@@ -204,7 +203,7 @@ void GestureToolRow::syncGestureToolButtons()
 
 void GestureToolRow::updateMirrorButton()
 {
-    const auto axis = GestureMirror::read (services.getParameterTree().state);
+    const auto axis = services.getViewSettings().gestureMirror();
     const auto shown = axis == MirrorAxis::off ? MirrorAxis::leftRight : axis;
 
     gestureMirrorButton.setToggleState (axis != MirrorAxis::off, juce::dontSendNotification);
@@ -288,7 +287,7 @@ std::vector<int> GestureToolRow::editIndices() const { return pad.selectTool.sel
 juce::PopupMenu GestureToolRow::editMenu()
 {
     const auto& selection = pad.selectTool.selected;
-    const bool showAll = ShowAllEngines::read (services.getParameterTree().state);
+    const bool showAll = services.getViewSettings().showAllEngines();
     const auto& gesture = services.getController().getState().gesture;
     const bool hasSamples = gesture.size() > 0;
 
@@ -316,7 +315,7 @@ juce::PopupMenu GestureToolRow::editMenu()
 juce::PopupMenu GestureToolRow::mirrorMenu()
 {
     juce::PopupMenu menu;
-    const auto current = GestureMirror::read (services.getParameterTree().state);
+    const auto current = services.getViewSettings().gestureMirror();
 
     for (size_t i = 0; i < GestureMirror::all.size(); ++i)
     {
@@ -330,8 +329,7 @@ juce::PopupMenu GestureToolRow::mirrorMenu()
                             if (safe == nullptr)
                                 return;
 
-                            safe->services.getParameterTree().state.setProperty (
-                                GestureMirror::propertyID(), MirrorAxisText::toText (axis), nullptr);
+                            safe->services.getViewSettings().setGestureMirror (axis);
                             safe->updateMirrorButton();
                             safe->pad.repaint();
                         });
@@ -367,7 +365,7 @@ void GestureToolRow::showGestureEditMenu()
 
 void GestureToolRow::showGestureMirrorMenu()
 {
-    const auto axis = GestureMirror::read (services.getParameterTree().state);
+    const auto axis = services.getViewSettings().gestureMirror();
     PopupMenus::showAsync (mirrorMenu(), CardMenus::shapeMenuOptions (gestureMirrorButton, (int) axis + 1), {});
 }
 
@@ -427,7 +425,7 @@ void GestureToolRow::editChosen (int result)
     const auto edit = (GestureEdits::Edit) (result - 1);
     const auto selection = editIndices();
 
-    if (! services.getController().editGesture (edit, selection, ShowAllEngines::read (services.getParameterTree().state)))
+    if (! services.getController().editGesture (edit, selection, services.getViewSettings().showAllEngines()))
         return;
 
     pad.drawingEdited();

@@ -4,8 +4,6 @@
 #include "platform/PopupMenus.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/canvas/GestureGrid.h"
-#include "ui/canvas/ShowAllEngines.h"
-#include "ui/canvas/WaveSnap.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/CardFold.h"
 #include "ui/widgets/ClickModifiers.h"
@@ -218,7 +216,7 @@ void TovrelCard::showAllChanged()
 
 void TovrelCard::clearDrawings()
 {
-    services.getController().clearDrawing (ShowAllEngines::read (services.getParameterTree().state));
+    services.getController().clearDrawing (services.getViewSettings().showAllEngines());
 }
 
 std::vector<KeycapHint::Segment> TovrelCard::noteLine (const juce::String& note)
@@ -827,16 +825,13 @@ TovrelCard::GridAccess TovrelCard::gestureGridAccess()
     juce::Component::SafePointer<TovrelCard> card (this);
 
     return { [card]
-             { return card != nullptr ? GestureGrid::read (card->services.getParameterTree().state) : GestureGridSetting {}; },
+             { return card != nullptr ? card->services.getViewSettings().gestureGrid() : GestureGridSetting {}; },
              [card] (const GestureGridSetting& s)
              {
                  if (card == nullptr)
                      return;
 
-                 auto tree = card->services.getParameterTree().state;
-                 tree.setProperty (GestureGrid::snapID(), s.snap, nullptr);
-                 tree.setProperty (GestureGrid::gridXID(), s.xDivisions, nullptr);
-                 tree.setProperty (GestureGrid::gridYID(), s.yDivisions, nullptr);
+                 card->services.getViewSettings().setGestureGrid (s);
                  card->updateGestureGridButton();
                  card->gesturePad.repaint();
              } };
@@ -852,7 +847,7 @@ TovrelCard::GridAccess TovrelCard::waveGridAccess()
                      return GestureGridSetting {};
 
                  const auto& drawing = card->services.getController().getState().drawing;
-                 return GestureGridSetting { WaveSnap::read (card->services.getParameterTree().state), drawing.gridX,
+                 return GestureGridSetting { card->services.getViewSettings().waveSnap(), drawing.gridX,
                                              drawing.gridY };
              },
              [card] (const GestureGridSetting& s)
@@ -869,7 +864,7 @@ TovrelCard::GridAccess TovrelCard::waveGridAccess()
                  if (y != controller.getState().drawing.gridY)
                      controller.setWaveGridY (y);
 
-                 card->services.getParameterTree().state.setProperty (WaveSnap::propertyID(), s.snap, nullptr);
+                 card->services.getViewSettings().setWaveSnap (s.snap);
                  card->syncFromController();
              } };
 }
@@ -950,7 +945,7 @@ void showGrid (MenuToolButton& button, const GestureGridSetting& s, const juce::
 
 void TovrelCard::updateGestureGridButton()
 {
-    const auto s = GestureGrid::read (services.getParameterTree().state);
+    const auto s = services.getViewSettings().gestureGrid();
     showGrid (gestureTools.gestureGridButton, s, gridTooltip (s, gestureGridBehaviour));
     resized();
 }
@@ -958,7 +953,7 @@ void TovrelCard::updateGestureGridButton()
 void TovrelCard::updateWaveGridButton()
 {
     const auto& drawing = services.getController().getState().drawing;
-    const GestureGridSetting s { WaveSnap::read (services.getParameterTree().state), drawing.gridX, drawing.gridY };
+    const GestureGridSetting s { services.getViewSettings().waveSnap(), drawing.gridX, drawing.gridY };
     showGrid (waveTools.waveGridButton, s, gridTooltip (s, waveGridBehaviour));
     resized();
 }
@@ -970,7 +965,7 @@ void TovrelCard::updateWaveMirrorButton() { waveTools.updateWaveMirrorButton(); 
 
 void TovrelCard::updateEditButtons()
 {
-    const bool on = ShowAllEngines::read (services.getParameterTree().state);
+    const bool on = services.getViewSettings().showAllEngines();
     gestureTools.updateEditButton (on);
     waveTools.updateEditButton (on);
 }

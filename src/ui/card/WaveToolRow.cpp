@@ -4,10 +4,8 @@
 #include "CardMenus.h"
 #include "model/SeededRandom.h"
 #include "model/TovrelController.h"
-#include "model/WaveMirror.h"
 #include "platform/PopupMenus.h"
 #include "ui/canvas/EditorServices.h"
-#include "ui/canvas/WaveSnap.h"
 #include "ui/glyphs/GridIcons.h"
 #include "ui/glyphs/MenuGlyph.h"
 #include "ui/glyphs/ShapeGlyphs.h"
@@ -282,15 +280,14 @@ void WaveToolRow::updateWaveShapeButton()
 
 void WaveToolRow::updateWaveMirrorButton()
 {
-    waveMirrorButton.setToggleState (WaveMirror::read (services.getParameterTree().state),
-                                     juce::dontSendNotification);
+    waveMirrorButton.setToggleState (services.getViewSettings().waveMirror(), juce::dontSendNotification);
     waveMirrorButton.repaint();
 }
 
 void WaveToolRow::toggleWaveMirror()
 {
-    auto& tree = services.getParameterTree().state;
-    tree.setProperty (WaveMirror::propertyID(), ! WaveMirror::read (tree), nullptr);
+    auto& view = services.getViewSettings();
+    view.setWaveMirror (! view.waveMirror());
     updateWaveMirrorButton();
 
     if (onLayoutChanged)
@@ -449,7 +446,7 @@ void WaveToolRow::templateChosen (int result)
     const auto preset = choices[(size_t) result - 1].preset;
     const auto seed = isRandomTemplate (preset) ? SeededRandom::drawSeed (waveEditor.getRandom()) : std::int64_t { 1 };
 
-    services.getController().loadShapePreset (preset, seed, WaveSnap::read (services.getParameterTree().state));
+    services.getController().loadShapePreset (preset, seed, services.getViewSettings().waveSnap());
     waveEditor.syncFromController();
     updateWaveShapeButton();
 }
