@@ -69,14 +69,6 @@ std::array<MenuToolButton*, 5> GestureToolRow::tray() noexcept
     return { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton };
 }
 
-void GestureToolRow::setShown (bool shown)
-{
-    setVisible (shown);
-
-    for (auto* c : getChildren())
-        c->setVisible (shown);
-}
-
 void GestureToolRow::chooseTool (Tool tool)
 {
     if (onToolChosen)

@@ -65,8 +65,6 @@ public:
 
     // Draw, Cursor, Erase, Shape and Select, in tray order.
     std::array<MenuToolButton*, 5> tray() noexcept;
-    // Shows or hides the row with all its buttons.
-    void setShown (bool shown);
 
     // A tool button picked its tool; the card selects it on the pad and relights the row.
     std::function<void (GesturePad::Tool)> onToolChosen;

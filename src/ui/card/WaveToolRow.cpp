@@ -120,14 +120,6 @@ std::array<MenuToolButton*, 5> WaveToolRow::tray() noexcept
     return { &pencilButton, &stepButton, &pointsButton, &waveSelectButton, &templatesButton };
 }
 
-void WaveToolRow::setShown (bool shown)
-{
-    setVisible (shown);
-
-    for (auto* c : getChildren())
-        c->setVisible (shown);
-}
-
 void WaveToolRow::lightTool (WaveformEditor::Tool tool)
 {
     auto& button = tool == Tool::points   ? pointsButton

@@ -77,8 +77,6 @@ public:
 
     // Pencil, Step, Points, Select and Templates, in tray order.
     std::array<MenuToolButton*, 5> tray() noexcept;
-    // Shows or hides the row with all its buttons.
-    void setShown (bool shown);
 
     // A button's state changed in a way that can change its width.
     std::function<void()> onLayoutChanged;

@@ -275,7 +275,10 @@ TEST_F (GestureToolRowTest, EachEditIdReachesItsEditAndTheClipboardIdsEditNothin
     }
 
     // With Show all and no selection the edit reaches every Tovrel engine.
+    controller().setActiveTovrel (1);
     controller().setTovrelMode (1, TovrelMode::tovrel);
+    setGesture (points);
+    controller().setActiveTovrel (0);
     const auto other = controller().getDrawingState().drawings[1].gesture;
     ASSERT_GT (other.size(), 0);
     stateTree().setProperty (ShowAllEngines::propertyID(), true, nullptr);

@@ -12,7 +12,7 @@ using namespace UiTest;
 class TovrelCardGridTest : public CardFixture
 {
 protected:
-    juce::ValueTree tree() { return proc().getParameterTree().state; }
+    juce::ValueTree tree() { return stateTree(); }
 
     // The menu the Grid button opened, as the user would see it.
     const juce::PopupMenu& clickGrid (MenuToolButton& button)

@@ -36,6 +36,9 @@ protected:
 
 TEST_F (WaveToolRowTest, TheTemplatesTooltipNamesTheLoadedTemplateUntilAPointMoves)
 {
+    // A wave of the user's own, which no template makes.
+    controller().setWavePoints ({ { 0.0f, 0.2f, 0.0f }, { 0.3f, 0.9f, 0.0f }, { 1.0f, 0.2f, 0.0f } }, "Draw");
+    card->syncFromController();
     EXPECT_FALSE (card->getWaveTools().templatesButton.getTooltip().contains ("(the drawing is"));
     loadTemplate ("Sine");
     EXPECT_EQ (newestUndoLabel(), "Load Template");
