@@ -64,9 +64,9 @@ TEST_F (TovrelCardTest, EachModeShowsItsOwnRowAndCanvasAndTheSharedControlsStayP
     EXPECT_EQ (card->getDice().morphButton.getBounds(), morph);
 
     fold();
-    for (auto* c : std::initializer_list<juce::Component*> { &card->engineTabs, &card->getDice().diceButton, &card->getWaveTools().pencilButton,
-                                                            &card->hintLine, &card->readout, &card->gesturePad,
-                                                            &card->waveEditor })
+    for (auto* c : std::initializer_list<juce::Component*> { &card->engineTabs, &card->getDice().diceButton,
+                                                            &card->getWaveTools().pencilButton, &card->hintLine,
+                                                            &card->readout, &card->gesturePad, &card->waveEditor })
         EXPECT_FALSE (c->isVisible());
 }
 
