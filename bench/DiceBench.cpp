@@ -120,16 +120,16 @@ void cardDiceStepShowAll (benchmark::State& state)
         card.mode = processor.getController().getTovrelMode (processor.getController().getActiveIndex());
         card.setBounds (0, 0, 870, 467);
         card.updateToolRowVisibility();
-        card.dice.dicePress();
+        card.getDice().dicePress();
         auto amount = 0.05f;
 
         for (auto _ : state)
         {
-            card.dice.diceAmount (amount);
+            card.getDice().diceAmount (amount);
             amount = amount >= 1.0f ? 0.05f : amount + 0.05f;
         }
 
-        card.dice.diceRelease();
+        card.getDice().diceRelease();
         card.setLookAndFeel (nullptr);
     }
 

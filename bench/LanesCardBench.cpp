@@ -24,6 +24,8 @@ public:
     {
         return std::as_const (processor).getParameterTree();
     }
+    ViewSettings& getViewSettings() noexcept override { return processor.getViewSettings(); }
+    const ViewSettings& getViewSettings() const noexcept override { return std::as_const (processor).getViewSettings(); }
     PresetBank& getPresetBank() noexcept override { return processor.getPresetBank(); }
     EngineSettings readSettings() const noexcept override { return processor.readSettings(); }
     MapSlot getMapSlot (int lane, int slot) const override { return processor.getMapSlot (lane, slot); }

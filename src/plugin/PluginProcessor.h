@@ -56,6 +56,8 @@ public:
     LiveCursor& getLiveCursor() noexcept override { return liveCursor; }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept override { return parameters; }
     const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept override { return parameters; }
+    ViewSettings& getViewSettings() noexcept override { return viewSettings; }
+    const ViewSettings& getViewSettings() const noexcept override { return viewSettings; }
     PresetBank& getPresetBank() noexcept override { return bank; }
     EngineSettings readSettings() const noexcept override { return reader.read(); }
     LiveValues readLiveValues() const noexcept override;
@@ -116,6 +118,7 @@ private:
 
     bool hostedByLiveOrMax = false;
     juce::AudioProcessorValueTreeState parameters;
+    ViewSettings viewSettings { parameters };
     Params::Reader reader;
     ParamChanges paramChanges;
     SnapshotExchange snapshots;

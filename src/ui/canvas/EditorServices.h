@@ -8,14 +8,15 @@
 #include "model/TovrelController.h"
 #include "params/EngineSettings.h"
 #include "state/PresetBank.h"
+#include "ViewSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 
 // The one window the editor's views have on the processor: the controller that makes every edit,
-// the parameter tree, the values the audio thread publishes for display, and the Live mapping
-// device's reports. The plug-in implements it (TovrelLfoProcessor); the views borrow it for as
+// the parameter tree, the view settings, the values the audio thread publishes for display, and
+// the Live mapping device's reports. The plug-in implements it (TovrelLfoProcessor); the views borrow it for as
 // long as the editor lives, and the views' tests give a fake of their own (tests/ui/support), so
 // no view needs the processor's header. Message thread unless an accessor says otherwise.
 //
@@ -51,8 +52,14 @@ public:
     // and the recorder's timer read it at the same time (its fields are atomics).
     virtual LiveCursor& getLiveCursor() noexcept = 0;
 
+    // For the parameter attachments; views read and write their own settings through getViewSettings.
     virtual juce::AudioProcessorValueTreeState& getParameterTree() noexcept = 0;
     virtual const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept = 0;
+
+    // Show all, the snaps, mirrors, gesture grid, dice style and folds, typed, over the parameter
+    // tree's state.
+    virtual ViewSettings& getViewSettings() noexcept = 0;
+    virtual const ViewSettings& getViewSettings() const noexcept = 0;
 
     // The eight pages; its onChange tells the host that the saved state changed.
     virtual PresetBank& getPresetBank() noexcept = 0;

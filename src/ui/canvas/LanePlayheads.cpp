@@ -67,7 +67,7 @@ Published Published::read (const EditorServices& services)
     published.activeEngine = controller.getActiveIndex();
     published.audibleMask = controller.getAudibleMask();
     published.hiddenMask = controller.getHiddenMask();
-    published.showAll = ShowAllEngines::read (services.getParameterTree().state);
+    published.showAll = services.getViewSettings().showAllEngines();
     return published;
 }
 

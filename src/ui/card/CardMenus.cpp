@@ -1,20 +1,18 @@
 #include "CardMenus.h"
 
-#include "TovrelCard.h"
 #include "ui/canvas/EditorServices.h"
-#include "ui/canvas/ShowAllEngines.h"
 #include "platform/PopupMenus.h"
 
 namespace CardMenus
 {
-void showForCard (juce::PopupMenu menu, const juce::PopupMenu::Options& options, TovrelCard& card,
-                  std::function<void (TovrelCard&, int)> chosen)
+void showForOwner (juce::PopupMenu menu, const juce::PopupMenu::Options& options, juce::Component& owner,
+                   std::function<void (int)> chosen)
 {
     PopupMenus::showAsync (std::move (menu), options,
-                           [safe = juce::Component::SafePointer<TovrelCard> (&card), chosen = std::move (chosen)] (int result)
+                           [safe = juce::Component::SafePointer<juce::Component> (&owner), chosen = std::move (chosen)] (int result)
                            {
                                if (safe != nullptr)
-                                   chosen (*safe, result);
+                                   chosen (result);
                            });
 }
 
@@ -24,38 +22,26 @@ juce::PopupMenu::Options shapeMenuOptions (juce::Component& target, int selected
         selectedId);
 }
 
-void addShowAllItem (TovrelCard& card, juce::PopupMenu& menu)
+void addShowAllItem (EditorServices& services, juce::Component& owner, juce::PopupMenu& menu,
+                     std::function<void()> changed)
 {
-    auto& tree = card.getServices().getParameterTree().state;
-    const bool on = ShowAllEngines::read (tree);
+    const bool on = services.getViewSettings().showAllEngines();
 
     juce::PopupMenu::Item item ("Show all");
     item.itemID = showAllItemId;
     item.setTicked (on);
-    item.setAction ([safe = juce::Component::SafePointer<TovrelCard> (&card)]
+    item.setAction ([safe = juce::Component::SafePointer<juce::Component> (&owner), &services, changed = std::move (changed)]
                     {
                         if (safe == nullptr)
                             return;
 
-                        auto& state = safe->getServices().getParameterTree().state;
-                        state.setProperty (ShowAllEngines::propertyID(), ! ShowAllEngines::read (state), nullptr);
-                        updateEditButtons (*safe);
-                        safe->repaintCanvases();
+                        auto& view = services.getViewSettings();
+                        view.setShowAllEngines (! view.showAllEngines());
+
+                        if (changed)
+                            changed();
                     });
     menu.addItem (std::move (item));
-}
-
-void updateEditButtons (TovrelCard& card)
-{
-    const bool on = ShowAllEngines::read (card.getServices().getParameterTree().state);
-
-    card.gestureEditButton.setToggleState (on, juce::dontSendNotification);
-    card.waveEditButton.setToggleState (on, juce::dontSendNotification);
-    card.gestureEditButton.setTooltip (
-        "Flip (H/F), Reverse (R), Even Speed and Smooth: on the selection, or the whole gesture." + showAllNote (on));
-    card.waveEditButton.setTooltip ("Flip (H/F), Straighten Curves (L) and Simplify (S: fewer points, bent to trace "
-                                    "the same line): on the selection, or the whole waveform."
-                                    + showAllNote (on));
 }
 
 juce::String showAllNote (bool showAll)

@@ -1,7 +1,6 @@
 #include "DiceControls.h"
 
 #include "CardGlyphs.h"
-#include "TovrelCard.h"
 #include "model/DiceGenerator.h"
 #include "model/DiceSnap.h"
 #include "model/DiceWaveGenerator.h"
@@ -12,13 +11,11 @@
 #include "model/TovrelController.h"
 #include "params/LoopSampleCount.h"
 #include "platform/PopupMenus.h"
-#include "ui/canvas/DiceStyles.h"
 #include "ui/canvas/EditorServices.h"
-#include "ui/canvas/GestureGrid.h"
-#include "ui/canvas/ShowAllEngines.h"
-#include "ui/canvas/WaveSnap.h"
 #include "ui/glyphs/GridIcons.h"
 #include "ui/glyphs/MenuGlyph.h"
+#include "ui/pad/GesturePad.h"
+#include "ui/wave/WaveformEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +23,7 @@
 
 namespace
 {
-using SafeCard = juce::Component::SafePointer<TovrelCard>;
+using SafeDice = juce::Component::SafePointer<DiceControls>;
 
 // Style items sit above the Dice menu's undo item.
 constexpr int styleItemBase = 100;
@@ -165,7 +162,24 @@ GestureData morphGestureSelection (const GestureData& start, const std::vector<i
 }
 } // namespace
 
-DiceControls::DiceControls (TovrelCard& owner) : card (owner) {}
+DiceControls::DiceControls (EditorServices& editorServices, GesturePad& pad, WaveformEditor& editor)
+    : services (editorServices)
+    , gesturePad (pad)
+    , waveEditor (editor)
+{
+    setInterceptsMouseClicks (false, true);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &diceButton, &diceStyleButton, &morphButton })
+        addAndMakeVisible (c);
+}
+
+TovrelMode DiceControls::shownMode() const { return getMode ? getMode() : TovrelMode::lfo; }
+
+void DiceControls::drawingsChanged()
+{
+    if (onDrawingsChanged)
+        onDrawingsChanged();
+}
 
 DiceStyle DiceControls::effectiveStyle (DiceStyle stored, TovrelMode mode)
 {
@@ -208,7 +222,7 @@ std::int64_t DiceControls::engineSeed (std::int64_t seed, int engine, int dragEn
 
 void DiceControls::initialiseDice()
 {
-    auto& dice = card.diceButton;
+    auto& dice = diceButton;
     dice.menuItemText = "Undo last roll";
     dice.onPress = [this] { dicePress(); };
     dice.onAmount = [this] (float a) { diceAmount (a); };
@@ -221,13 +235,13 @@ void DiceControls::initialiseDice()
         addDiceStyleItems (menu);
     };
 
-    card.diceStyleButton.onClick = card.diceStyleButton.onRightClick = [this] { showDiceStyleMenu(); };
+    diceStyleButton.onClick = diceStyleButton.onRightClick = [this] { showDiceStyleMenu(); };
     updateDiceStyleButtonText();
 }
 
 void DiceControls::initialiseMorphButton()
 {
-    auto& morph = card.morphButton;
+    auto& morph = morphButton;
     morph.label = "Morph";
     morph.facePainter = GridIcons::drawMorph;
     morph.clickAmount = 0.4f;
@@ -243,23 +257,24 @@ void DiceControls::initialiseMorphButton()
 
 void DiceControls::updateDiceStyleButtonText()
 {
-    const auto stored = DiceStyles::read (card.getServices().getParameterTree().state);
-    const auto name = shownName (stored, card.mode);
-    auto& button = card.diceStyleButton;
+    const auto stored = services.getViewSettings().diceStyle();
+    const auto shown = shownMode();
+    const auto name = shownName (stored, shown);
+    auto& button = diceStyleButton;
 
     if (button.getButtonText() != name)
         button.setButtonText (name);
 
-    const juce::String styles = card.mode == TovrelMode::lfo
+    const juce::String styles = shown == TovrelMode::lfo
                                     ? "Line (straight segments), Curves (smooth bends), Stepped (held levels, one per "
                                       "Step tool column) or Hybrid (a mix of the three)."
                                     : "Tovrel (a mix of elements), Polygon, Line (flowing curves) or Stepped (right angles).";
     button.setTooltip ("Dice style (" + name + "): " + styles);
-    card.diceButton.setTooltip ("Roll the dice (N): drag up to roll a random drawing (further = wilder), click for a full "
-                                "roll, in the "
-                                + name
-                                + " style. With a selection, only the selected points. Right-click to undo the last "
-                                  "roll or pick the style.");
+    diceButton.setTooltip ("Roll the dice (N): drag up to roll a random drawing (further = wilder), click for a full "
+                           "roll, in the "
+                           + name
+                           + " style. With a selection, only the selected points. Right-click to undo the last "
+                             "roll or pick the style.");
 }
 
 void DiceControls::showDiceStyleMenu()
@@ -267,14 +282,14 @@ void DiceControls::showDiceStyleMenu()
     juce::PopupMenu menu;
     addDiceStyleItems (menu);
     PopupMenus::showAsync (std::move (menu),
-                           juce::PopupMenu::Options().withTargetComponent (&card.diceStyleButton).withStandardItemHeight (24),
+                           juce::PopupMenu::Options().withTargetComponent (&diceStyleButton).withStandardItemHeight (24),
                            {});
 }
 
 void DiceControls::addDiceStyleItems (juce::PopupMenu& menu)
 {
-    const auto mode = card.mode;
-    const auto current = effectiveStyle (DiceStyles::read (card.getServices().getParameterTree().state), mode);
+    const auto mode = shownMode();
+    const auto current = effectiveStyle (services.getViewSettings().diceStyle(), mode);
 
     for (const auto style : menuStyles (mode))
     {
@@ -284,47 +299,46 @@ void DiceControls::addDiceStyleItems (juce::PopupMenu& menu)
         item.image = std::make_unique<MenuGlyph> (
             [style, lfo = mode == TovrelMode::lfo] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
             { CardGlyphs::drawDiceStyle (g, area, colour, style, lfo); });
-        item.setAction ([safe = SafeCard (&card), style]
+        item.setAction ([safe = SafeDice (this), style]
                         {
                             if (safe == nullptr)
                                 return;
 
-                            safe->getServices().getParameterTree().state.setProperty (
-                                DiceStyles::propertyID(), DiceStyleText::toText (style), nullptr);
-                            safe->dice.updateDiceStyleButtonText();
+                            safe->services.getViewSettings().setDiceStyle (style);
+                            safe->updateDiceStyleButtonText();
                         });
         menu.addItem (std::move (item));
     }
 }
 
 //==============================================================================
-int DiceControls::stepCount() const { return card.waveEditor.stepColumnCount; }
+int DiceControls::stepCount() const { return waveEditor.stepColumnCount; }
 
 void DiceControls::press (std::int64_t& seed)
 {
     seed = SeededRandom::drawSeed (random);
-    rollSelection = card.mode == TovrelMode::lfo ? card.waveEditor.selectTool.selected
-                                                 : card.gesturePad.selectTool.selected;
+    rollSelection = shownMode() == TovrelMode::lfo ? waveEditor.selectTool.selected : gesturePad.selectTool.selected;
     pressSelection = rollSelection;
-    card.getServices().getController().beginLiveEdit();
+    services.getController().beginLiveEdit();
 }
 
 void DiceControls::reselect()
 {
-    if (card.mode == TovrelMode::lfo)
-        card.waveEditor.syncSelecting (pressSelection);
+    if (shownMode() == TovrelMode::lfo)
+        waveEditor.syncSelecting (pressSelection);
     else
-        card.gesturePad.syncKeepingSelection();
+        gesturePad.syncKeepingSelection();
 
-    card.updateWaveShapeButton();
+    if (onSelectionChanged)
+        onSelectionChanged();
 }
 
 void DiceControls::release (const juce::String& label)
 {
-    card.getServices().getController().commitLiveEdit (label);
+    services.getController().commitLiveEdit (label);
 
     if (rollSelection.empty())
-        card.syncFromController();
+        drawingsChanged();
     else
         reselect();
 
@@ -342,19 +356,18 @@ void DiceControls::morphRelease() { release ("Morph"); }
 
 void DiceControls::undoLast()
 {
-    card.getServices().getController().swapWithHistory (true);
-    card.syncFromController();
+    services.getController().swapWithHistory (true);
+    drawingsChanged();
 }
 
 DiceControls::StepSettings DiceControls::readStepSettings() const
 {
-    const auto& tree = card.getServices().getParameterTree().state;
-    return { DiceStyles::read (tree), GestureGrid::read (tree), WaveSnap::read (tree), ShowAllEngines::read (tree) };
+    const auto& view = services.getViewSettings();
+    return { view.diceStyle(), view.gestureGrid(), view.waveSnap(), view.showAllEngines() };
 }
 
 void DiceControls::diceAmount (float amount)
 {
-    auto& services = card.getServices();
     auto& controller = services.getController();
     const float a = juce::jlimit (0.0f, 1.0f, amount);
     const auto settings = readStepSettings();
@@ -376,7 +389,7 @@ void DiceControls::diceAmount (float amount)
 
     if (start == nullptr)
     {
-        card.syncFromController();
+        drawingsChanged();
         return;
     }
 
@@ -422,12 +435,12 @@ void DiceControls::diceAmount (float amount)
                                         }
                                     }
                                 });
-    card.syncFromController();
+    drawingsChanged();
 }
 
 void DiceControls::morphAmount (float amount)
 {
-    auto& controller = card.getServices().getController();
+    auto& controller = services.getController();
     const float a = juce::jlimit (0.0f, 1.0f, amount);
     const auto settings = readStepSettings();
     const auto grid = settings.grid;
@@ -460,7 +473,7 @@ void DiceControls::morphAmount (float amount)
 
     if (start == nullptr)
     {
-        card.syncFromController();
+        drawingsChanged();
         return;
     }
 
@@ -505,5 +518,5 @@ void DiceControls::morphAmount (float amount)
                                                 state.drawings[e] = std::move (*morphed[e]);
                                     });
 
-    card.syncFromController();
+    drawingsChanged();
 }

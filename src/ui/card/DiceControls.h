@@ -3,24 +3,32 @@
 #include "model/DiceStyle.h"
 #include "model/TovrelMode.h"
 #include "ui/canvas/GestureGridSetting.h"
+#include "ui/widgets/DiceDragButton.h"
+#include "ui/widgets/MenuToolButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class TovrelCard;
+class EditorServices;
+class GesturePad;
+class WaveformEditor;
 
 // What the engine card's Dice, dice-style and Morph buttons do. A press draws a fresh seed, takes
 // the canvas selection and opens one live edit of the controller; each amount step rolls or morphs
 // from the drawings at the press (all four engines with Show all and no selection, else the
 // selected points of the engine the drag started on), heard at once; the release commits "Roll
-// Dice" or "Morph" when something changed. Owned by the card, which it drives through its public
-// members; message thread.
-class DiceControls final
+// Dice" or "Morph" when something changed. It takes the selection from the canvases and hands it
+// back to them, and reports changed drawings to the card through its callbacks.
+//
+// It covers the card, so its buttons sit in the card's coordinates where the card's layout puts
+// them; clicks between the buttons go through to the canvas. Owned by the card; message thread.
+class DiceControls final : public juce::Component
 {
 public:
-    explicit DiceControls (TovrelCard& card);
+    DiceControls (EditorServices& services, GesturePad& pad, WaveformEditor& waveEditor);
 
     // The buttons' texts, callbacks and menus; called once by the card's constructor.
     void initialiseDice();
@@ -56,6 +64,17 @@ public:
     // Tests fix the generator so the seeds repeat.
     void setRandomSeedForTests (juce::int64 seed) { random.setSeed (seed); }
 
+    // The type of the engine the card shows; the card answers it.
+    std::function<TovrelMode()> getMode;
+    // The drawings changed beyond the selection: the card resyncs.
+    std::function<void()> onDrawingsChanged;
+    // A step changed only the selected points, which the canvases show selected still.
+    std::function<void()> onSelectionChanged;
+
+    DiceDragButton diceButton;
+    MenuToolButton diceStyleButton { {} };
+    DiceDragButton morphButton;
+
 private:
     // The settings every step reads afresh.
     struct StepSettings
@@ -71,8 +90,12 @@ private:
     void release (const juce::String& label);
     void reselect();
     int stepCount() const;
+    TovrelMode shownMode() const;
+    void drawingsChanged();
 
-    TovrelCard& card;
+    EditorServices& services;
+    GesturePad& gesturePad;
+    WaveformEditor& waveEditor;
     juce::Random random { juce::Time::currentTimeMillis() };
     std::int64_t diceSeed = 1;
     std::int64_t morphSeed = 1;

@@ -2,7 +2,6 @@
 
 #include "CardGlyphs.h"
 #include "CardMenus.h"
-#include "TovrelCard.h"
 #include "model/GestureEdits.h"
 #include "model/GestureMirror.h"
 #include "model/GestureShapes.h"
@@ -11,7 +10,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/PopupMenus.h"
 #include "ui/canvas/EditorServices.h"
-#include "ui/canvas/ShowAllEngines.h"
+#include "ui/glyphs/GridIcons.h"
 #include "ui/glyphs/MenuGlyph.h"
 #include "ui/glyphs/ShapeGlyphs.h"
 #include "ui/glyphs/ToolGlyphs.h"
@@ -22,7 +21,7 @@
 namespace
 {
 using Tool = GesturePad::Tool;
-using SafeCard = juce::Component::SafePointer<TovrelCard>;
+using SafeRow = juce::Component::SafePointer<GestureToolRow>;
 
 // The gesture row's tool buttons light one at a time, apart from the wave row's.
 constexpr int gestureRadioGroup = 0x7e51;
@@ -38,7 +37,43 @@ juce::PopupMenu::Item glyphItem (int id, const juce::String& text, GlyphPainter 
 }
 } // namespace
 
-GestureToolRow::GestureToolRow (TovrelCard& owner) : card (owner) {}
+GestureToolRow::GestureToolRow (EditorServices& editorServices, GesturePad& gesturePad)
+    : gestureClearButton (GridIcons::drawTrash)
+    , services (editorServices)
+    , pad (gesturePad)
+{
+    setInterceptsMouseClicks (false, true);
+
+    for (auto* b : std::initializer_list<juce::Component*> { &drawButton, &cursorButton, &eraseButton, &shapeButton,
+                                                            &gestureSelectButton, &gestureEditButton,
+                                                            &gestureMirrorButton, &gestureGridButton,
+                                                            &gestureClearButton })
+        addAndMakeVisible (b);
+
+    gestureGridButton.onClick = [this]
+    {
+        if (onGridClicked)
+            onGridClicked();
+    };
+    gestureGridButton.onRightClick = gestureGridButton.onClick;
+    gestureClearButton.setTooltip ("Clear the gesture (with Show all on: every engine's drawing)");
+    gestureClearButton.onClick = [this]
+    {
+        if (onClearClicked)
+            onClearClicked();
+    };
+}
+
+std::array<MenuToolButton*, 5> GestureToolRow::tray() noexcept
+{
+    return { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton };
+}
+
+void GestureToolRow::chooseTool (Tool tool)
+{
+    if (onToolChosen)
+        onToolChosen (tool);
+}
 
 juce::String GestureToolRow::sizeName (int size)
 {
@@ -60,29 +95,27 @@ juce::String GestureToolRow::axisName (int axis)
 
 void GestureToolRow::initialiseGestureTools()
 {
-    auto& pad = card.gesturePad;
-
-    for (auto* b : card.gestureTray())
+    for (auto* b : tray())
     {
         b->setClickingTogglesState (true);
         b->setRadioGroupId (gestureRadioGroup, juce::dontSendNotification);
     }
 
-    card.drawButton.setGlyph (ToolGlyphs::drawPencil);
-    card.cursorButton.setGlyph (ToolGlyphs::drawCursor);
-    card.eraseButton.setGlyph (ToolGlyphs::drawEraser);
-    card.gestureGridButton.setGlyph (ToolGlyphs::drawGrid);
-    card.drawButton.setTooltip ("Draw (D)");
-    card.cursorButton.setTooltip ("Cursor (C)");
+    drawButton.setGlyph (ToolGlyphs::drawPencil);
+    cursorButton.setGlyph (ToolGlyphs::drawCursor);
+    eraseButton.setGlyph (ToolGlyphs::drawEraser);
+    gestureGridButton.setGlyph (ToolGlyphs::drawGrid);
+    drawButton.setTooltip ("Draw (D)");
+    cursorButton.setTooltip ("Cursor (C)");
 
-    card.gestureEditButton.pillWhenOn = true;
-    for (auto* b : { &card.gestureMirrorButton, &card.gestureGridButton })
+    gestureEditButton.pillWhenOn = true;
+    for (auto* b : { &gestureMirrorButton, &gestureGridButton })
     {
         b->pillWhenOn = true;
         b->glyphSize = 13.0f;
         b->leftAligned = true;
     }
-    card.gestureGridButton.setWantsKeyboardFocus (false);
+    gestureGridButton.setWantsKeyboardFocus (false);
 
     // A radio button clicked while lit stays lit and runs its handler again, which is how a second
     // click opens a tool's options; the buttons a click turns off are called too and do nothing.
@@ -95,38 +128,38 @@ void GestureToolRow::initialiseGestureTools()
         };
     };
 
-    whenLit (card.drawButton, [this] { card.selectGestureTool (Tool::draw); });
-    whenLit (card.cursorButton, [this] { card.selectGestureTool (Tool::cursor); });
-    whenLit (card.eraseButton, [this, &pad]
+    whenLit (drawButton, [this] { chooseTool (Tool::draw); });
+    whenLit (cursorButton, [this] { chooseTool (Tool::cursor); });
+    whenLit (eraseButton, [this]
              {
                  if (pad.getChosenTool() == Tool::erase)
                      showGestureEraserSizeMenu();
                  else
-                     card.selectGestureTool (Tool::erase);
+                     chooseTool (Tool::erase);
              });
-    whenLit (card.gestureSelectButton, [this, &pad]
+    whenLit (gestureSelectButton, [this]
              {
                  if (pad.getChosenTool() == Tool::select)
                      showGestureSelectModeMenu();
                  else
-                     card.selectGestureTool (Tool::select);
+                     chooseTool (Tool::select);
              });
 
-    card.eraseButton.onRightClick = [this] { showGestureEraserSizeMenu(); };
-    card.gestureSelectButton.onRightClick = [this] { showGestureSelectModeMenu(); };
-    card.gestureEditButton.onClick = card.gestureEditButton.onRightClick = [this] { showGestureEditMenu(); };
-    card.gestureMirrorButton.onClick = card.gestureMirrorButton.onRightClick = [this] { showGestureMirrorMenu(); };
+    eraseButton.onRightClick = [this] { showGestureEraserSizeMenu(); };
+    gestureSelectButton.onRightClick = [this] { showGestureSelectModeMenu(); };
+    gestureEditButton.onClick = gestureEditButton.onRightClick = [this] { showGestureEditMenu(); };
+    gestureMirrorButton.onClick = gestureMirrorButton.onRightClick = [this] { showGestureMirrorMenu(); };
 }
 
 void GestureToolRow::initialiseShapeTool()
 {
-    auto& shape = card.shapeButton;
+    auto& shape = shapeButton;
     shape.onClick = [this, &shape]
     {
         if (! shape.getToggleState())
             return;
 
-        card.selectGestureTool (Tool::shape);
+        chooseTool (Tool::shape);
         showGestureShapeMenu (shape);
     };
     shape.onRightClick = [this, &shape] { showGestureShapeMenu (shape); };
@@ -134,45 +167,52 @@ void GestureToolRow::initialiseShapeTool()
 
 void GestureToolRow::syncGestureToolButtons()
 {
-    auto& pad = card.gesturePad;
     const auto effective = pad.getEffectiveTool();
-    auto* lit = effective == Tool::cursor   ? &card.cursorButton
-                : effective == Tool::shape  ? &card.shapeButton
-                : effective == Tool::select ? &card.gestureSelectButton
-                : effective == Tool::erase  ? &card.eraseButton
-                                            : &card.drawButton;
+    auto* lit = effective == Tool::cursor   ? &cursorButton
+                : effective == Tool::shape  ? &shapeButton
+                : effective == Tool::select ? &gestureSelectButton
+                : effective == Tool::erase  ? &eraseButton
+                                            : &drawButton;
 
-    for (auto* b : card.gestureTray())
+    for (auto* b : tray())
         b->setToggleState (b == lit, juce::dontSendNotification);
 
     const auto mode = pad.selectTool.mode;
-    card.gestureSelectButton.setGlyph ([mode] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
-                                       { CardGlyphs::drawSelectModeGlyph (g, area, colour, mode); });
-    card.gestureSelectButton.setTooltip ("Select (M; " + modeName ((int) mode)
-                                         + "). Arrow keys nudge the selection. Click again or right-click to choose "
-                                           "Free-form or Rectangular.");
+    gestureSelectButton.setGlyph ([mode] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+                                  { CardGlyphs::drawSelectModeGlyph (g, area, colour, mode); });
+    gestureSelectButton.setTooltip ("Select (M; " + modeName ((int) mode)
+                                    + "). Arrow keys nudge the selection. Click again or right-click to choose "
+                                      "Free-form or Rectangular.");
 
     const auto preset = pad.shapePreset;
-    card.shapeButton.setGlyph ([preset] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
-                               { CardGlyphs::drawStampOutline (g, area, colour, preset); });
-    card.eraseButton.setTooltip ("Erase (E; " + sizeName (pad.eraseTool.brushSize)
-                                 + "): drag over the drawing to rub it out. Click again or right-click to choose the size.");
-    card.shapeButton.setTooltip ("Shape (S; " + GestureShapes::infoFor (preset).name
-                                 + "): click to pick a shape from the library, then drag on the pad to place it.");
+    shapeButton.setGlyph ([preset] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+                          { CardGlyphs::drawStampOutline (g, area, colour, preset); });
+    eraseButton.setTooltip ("Erase (E; " + sizeName (pad.eraseTool.brushSize)
+                            + "): drag over the drawing to rub it out. Click again or right-click to choose the size.");
+    shapeButton.setTooltip ("Shape (S; " + GestureShapes::infoFor (preset).name
+                            + "): click to pick a shape from the library, then drag on the pad to place it.");
 }
 
 void GestureToolRow::updateMirrorButton()
 {
-    const auto axis = GestureMirror::read (card.getServices().getParameterTree().state);
+    const auto axis = services.getViewSettings().gestureMirror();
     const auto shown = axis == MirrorAxis::off ? MirrorAxis::leftRight : axis;
 
-    card.gestureMirrorButton.setToggleState (axis != MirrorAxis::off, juce::dontSendNotification);
-    card.gestureMirrorButton.setGlyph ([shown] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
-                                       { ToolGlyphs::drawMirror (g, area, colour, shown); });
-    card.gestureMirrorButton.setTooltip ("Mirror (" + axisName ((int) axis)
-                                         + "): each Draw stroke adds its mirror image as the next stroke. Click to "
-                                           "choose Off, Left/Right, Top/Bottom or Both.");
-    card.resized();
+    gestureMirrorButton.setToggleState (axis != MirrorAxis::off, juce::dontSendNotification);
+    gestureMirrorButton.setGlyph ([shown] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+                                  { ToolGlyphs::drawMirror (g, area, colour, shown); });
+    gestureMirrorButton.setTooltip ("Mirror (" + axisName ((int) axis)
+                                    + "): each Draw stroke adds its mirror image as the next stroke. Click to "
+                                      "choose Off, Left/Right, Top/Bottom or Both.");
+    if (onLayoutChanged)
+        onLayoutChanged();
+}
+
+void GestureToolRow::updateEditButton (bool showAll)
+{
+    gestureEditButton.setToggleState (showAll, juce::dontSendNotification);
+    gestureEditButton.setTooltip ("Flip (H/F), Reverse (R), Even Speed and Smooth: on the selection, or the whole gesture."
+                                  + CardMenus::showAllNote (showAll));
 }
 
 //==============================================================================
@@ -181,7 +221,7 @@ void GestureToolRow::updateMirrorButton()
 juce::PopupMenu GestureToolRow::eraserSizeMenu() const
 {
     juce::PopupMenu menu;
-    const int size = card.gesturePad.eraseTool.brushSize;
+    const int size = pad.eraseTool.brushSize;
 
     for (int s = 0; s < 3; ++s)
         menu.addItem (s + 1, sizeName (s), true, size == s);
@@ -192,7 +232,7 @@ juce::PopupMenu GestureToolRow::eraserSizeMenu() const
 juce::PopupMenu GestureToolRow::selectModeMenu() const
 {
     juce::PopupMenu menu;
-    const auto mode = card.gesturePad.selectTool.mode;
+    const auto mode = pad.selectTool.mode;
     menu.addItem (1, "Free-form select", true, mode == SelectMode::freeForm);
     menu.addItem (2, "Rectangular select", true, mode == SelectMode::rectangular);
     return menu;
@@ -203,7 +243,7 @@ juce::PopupMenu GestureToolRow::shapeMenu() const
     juce::PopupMenu menu, section;
     juce::String category;
     bool holdsStamp = false;
-    const auto stamp = card.gesturePad.shapePreset;
+    const auto stamp = pad.shapePreset;
     const auto& presets = GestureShapes::allPresets();
 
     const auto closeSection = [&]
@@ -234,13 +274,13 @@ juce::PopupMenu GestureToolRow::shapeMenu() const
     return menu;
 }
 
-std::vector<int> GestureToolRow::editIndices() const { return card.gesturePad.selectTool.selected; }
+std::vector<int> GestureToolRow::editIndices() const { return pad.selectTool.selected; }
 
 juce::PopupMenu GestureToolRow::editMenu()
 {
-    const auto& selection = card.gesturePad.selectTool.selected;
-    const bool showAll = ShowAllEngines::read (card.getServices().getParameterTree().state);
-    const auto& gesture = card.getServices().getController().getState().gesture;
+    const auto& selection = pad.selectTool.selected;
+    const bool showAll = services.getViewSettings().showAllEngines();
+    const auto& gesture = services.getController().getState().gesture;
     const bool hasSamples = gesture.size() > 0;
 
     juce::PopupMenu menu;
@@ -255,14 +295,19 @@ juce::PopupMenu GestureToolRow::editMenu()
     menu.addItem (100, "Copy Selection (Cmd+C)", ! selection.empty());
     menu.addItem (101, "Paste Selection (Cmd+V)", Pasteboard::hasMarker (Pasteboard::selectionMarker));
     menu.addSeparator();
-    CardMenus::addShowAllItem (card, menu);
+    CardMenus::addShowAllItem (services, *this, menu,
+                               [this]
+                               {
+                                   if (onShowAllChanged)
+                                       onShowAllChanged();
+                               });
     return menu;
 }
 
 juce::PopupMenu GestureToolRow::mirrorMenu()
 {
     juce::PopupMenu menu;
-    const auto current = GestureMirror::read (card.getServices().getParameterTree().state);
+    const auto current = services.getViewSettings().gestureMirror();
 
     for (size_t i = 0; i < GestureMirror::all.size(); ++i)
     {
@@ -271,15 +316,14 @@ juce::PopupMenu GestureToolRow::mirrorMenu()
                                [axis] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
                                { ToolGlyphs::drawMirror (g, area.reduced (2.0f), colour, axis); },
                                axis == current);
-        item.setAction ([safe = SafeCard (&card), axis]
+        item.setAction ([safe = SafeRow (this), axis]
                         {
                             if (safe == nullptr)
                                 return;
 
-                            safe->getServices().getParameterTree().state.setProperty (
-                                GestureMirror::propertyID(), MirrorAxisText::toText (axis), nullptr);
+                            safe->services.getViewSettings().setGestureMirror (axis);
                             safe->updateMirrorButton();
-                            safe->gesturePad.repaint();
+                            safe->pad.repaint();
                         });
         menu.addItem (std::move (item));
     }
@@ -289,32 +333,32 @@ juce::PopupMenu GestureToolRow::mirrorMenu()
 
 void GestureToolRow::showGestureEraserSizeMenu()
 {
-    CardMenus::showForCard (eraserSizeMenu(), juce::PopupMenu::Options().withTargetComponent (&card.eraseButton), card,
-                           [] (TovrelCard& shown, int result) { shown.gestureTools.eraserSizeChosen (result); });
+    CardMenus::showForOwner (eraserSizeMenu(), juce::PopupMenu::Options().withTargetComponent (&eraseButton), *this,
+                             [this] (int result) { eraserSizeChosen (result); });
 }
 
 void GestureToolRow::showGestureSelectModeMenu()
 {
-    CardMenus::showForCard (selectModeMenu(), juce::PopupMenu::Options().withTargetComponent (&card.gestureSelectButton), card,
-                           [] (TovrelCard& shown, int result) { shown.gestureTools.selectModeChosen (result); });
+    CardMenus::showForOwner (selectModeMenu(), juce::PopupMenu::Options().withTargetComponent (&gestureSelectButton), *this,
+                             [this] (int result) { selectModeChosen (result); });
 }
 
 void GestureToolRow::showGestureShapeMenu (juce::Component& target)
 {
-    CardMenus::showForCard (shapeMenu(), CardMenus::shapeMenuOptions (target, 0), card,
-                           [] (TovrelCard& shown, int result) { shown.gestureTools.shapeChosen (result); });
+    CardMenus::showForOwner (shapeMenu(), CardMenus::shapeMenuOptions (target, 0), *this,
+                             [this] (int result) { shapeChosen (result); });
 }
 
 void GestureToolRow::showGestureEditMenu()
 {
-    CardMenus::showForCard (editMenu(), juce::PopupMenu::Options().withTargetComponent (&card.gestureEditButton), card,
-                           [] (TovrelCard& shown, int result) { shown.gestureTools.editChosen (result); });
+    CardMenus::showForOwner (editMenu(), juce::PopupMenu::Options().withTargetComponent (&gestureEditButton), *this,
+                             [this] (int result) { editChosen (result); });
 }
 
 void GestureToolRow::showGestureMirrorMenu()
 {
-    const auto axis = GestureMirror::read (card.getServices().getParameterTree().state);
-    PopupMenus::showAsync (mirrorMenu(), CardMenus::shapeMenuOptions (card.gestureMirrorButton, (int) axis + 1), {});
+    const auto axis = services.getViewSettings().gestureMirror();
+    PopupMenus::showAsync (mirrorMenu(), CardMenus::shapeMenuOptions (gestureMirrorButton, (int) axis + 1), {});
 }
 
 //==============================================================================
@@ -325,9 +369,9 @@ void GestureToolRow::eraserSizeChosen (int result)
     if (result < 1 || result > 3)
         return;
 
-    card.gesturePad.eraseTool.brushSize = result - 1;
-    card.gesturePad.repaint();
-    card.selectGestureTool (Tool::erase);
+    pad.eraseTool.brushSize = result - 1;
+    pad.repaint();
+    chooseTool (Tool::erase);
 }
 
 void GestureToolRow::selectModeChosen (int result)
@@ -335,8 +379,8 @@ void GestureToolRow::selectModeChosen (int result)
     if (result == 0)
         return;
 
-    card.gesturePad.selectTool.mode = result == 1 ? SelectMode::freeForm : SelectMode::rectangular;
-    card.selectGestureTool (Tool::select);
+    pad.selectTool.mode = result == 1 ? SelectMode::freeForm : SelectMode::rectangular;
+    chooseTool (Tool::select);
 }
 
 void GestureToolRow::shapeChosen (int result)
@@ -346,17 +390,14 @@ void GestureToolRow::shapeChosen (int result)
     if (result < 1 || result > juce::jmin (shapeIdCount, (int) presets.size()))
         return;
 
-    auto& pad = card.gesturePad;
     pad.shapePreset = presets[(size_t) result - 1];
     pad.shapeSeed = SeededRandom::drawSeed (pad.random);
     pad.repaint();
-    card.selectGestureTool (Tool::shape);
+    chooseTool (Tool::shape);
 }
 
 void GestureToolRow::editChosen (int result)
 {
-    auto& pad = card.gesturePad;
-
     if (result == 101)
     {
         pad.pasteSelection();
@@ -373,11 +414,10 @@ void GestureToolRow::editChosen (int result)
     if (result < 1 || result > 5 || pad.isPressed())
         return;
 
-    auto& services = card.getServices();
     const auto edit = (GestureEdits::Edit) (result - 1);
     const auto selection = editIndices();
 
-    if (! services.getController().editGesture (edit, selection, ShowAllEngines::read (services.getParameterTree().state)))
+    if (! services.getController().editGesture (edit, selection, services.getViewSettings().showAllEngines()))
         return;
 
     pad.drawingEdited();

@@ -1,14 +1,9 @@
 #include "TovrelCard.h"
 
-#include "CardMenus.h"
 #include "model/TovrelController.h"
-#include "ui/canvas/EditorServices.h"
-#include "model/WaveMirror.h"
 #include "platform/PopupMenus.h"
+#include "ui/canvas/EditorServices.h"
 #include "ui/canvas/GestureGrid.h"
-#include "ui/canvas/ShowAllEngines.h"
-#include "ui/canvas/WaveSnap.h"
-#include "ui/glyphs/GridIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/CardFold.h"
 #include "ui/widgets/ClickModifiers.h"
@@ -35,18 +30,21 @@ const char* const waveGridBehaviour =
     "dragged points, added points, the Pencil and Step levels land on the grid; Shift places freely. Off keeps "
     "the grid for show and for the S&H shape's steps";
 
-void lightWithoutNotification (MenuToolButton& lit, std::initializer_list<MenuToolButton*> row)
-{
-    for (auto* b : row)
-        b->setToggleState (b == &lit, juce::dontSendNotification);
-}
-
 int slotsWidth (const std::vector<TovrelCard::ToolSlot>& group)
 {
     int sum = 0;
     for (const auto& s : group)
         sum += s.idealWidth;
     return sum + 4 * juce::jmax (0, (int) group.size() - 1);
+}
+
+// A group and each of its buttons, so a button's own visibility says whether it is shown.
+void showGroup (juce::Component& group, bool shown)
+{
+    group.setVisible (shown);
+
+    for (auto* c : group.getChildren())
+        c->setVisible (shown);
 }
 
 int gapOf (const std::vector<std::vector<TovrelCard::ToolSlot>>& groups, int w)
@@ -62,9 +60,10 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     : gesturePad (editorServices)
     , waveEditor (editorServices)
     , engineTabs (editorServices)
-    , gestureClearButton (GridIcons::drawTrash)
-    , waveClearButton (GridIcons::drawTrash)
     , services (editorServices)
+    , dice (editorServices, gesturePad, waveEditor)
+    , gestureTools (editorServices, gesturePad)
+    , waveTools (editorServices, waveEditor)
 {
     // 1, 2
     addAndMakeVisible (gesturePad);
@@ -86,61 +85,60 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     };
 
     // 3
+    dice.getMode = [this] { return mode; };
+    dice.onDrawingsChanged = [this] { syncFromController(); };
+    dice.onSelectionChanged = [this] { updateWaveShapeButton(); };
     dice.initialiseDice();
     dice.initialiseMorphButton();
-    for (auto* c : std::initializer_list<juce::Component*> { &diceButton, &diceStyleButton, &morphButton })
-        addAndMakeVisible (c);
+    addAndMakeVisible (dice);
 
     // 4
     // Only the nine tools sit under the sliding pill; Grid, Mirror, Edit and Templates light their own.
-    for (auto* b : { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton, &pointsButton,
-                     &pencilButton, &stepButton, &waveSelectButton })
+    auto& wave = waveTools;
+    for (auto* b : gestureTools.tray())
+        b->setLitSegment (litToolSegment());
+    for (auto* b : { &wave.pointsButton, &wave.pencilButton, &wave.stepButton, &wave.waveSelectButton })
         b->setLitSegment (litToolSegment());
 
-    for (auto* b : { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton, &gestureEditButton,
-                     &gestureMirrorButton, &gestureGridButton, &pointsButton, &pencilButton, &stepButton,
-                     &waveSelectButton, &waveGridButton, &templatesButton, &waveMirrorButton, &waveEditButton })
-        addAndMakeVisible (b);
-    drawButton.setToggleState (true, juce::dontSendNotification);
-    pencilButton.setToggleState (true, juce::dontSendNotification);
+    addAndMakeVisible (gestureTools);
+    addAndMakeVisible (waveTools);
+    gestureTools.drawButton.setToggleState (true, juce::dontSendNotification);
+    wave.pencilButton.setToggleState (true, juce::dontSendNotification);
 
+    gestureTools.onToolChosen = [this] (GesturePad::Tool tool) { selectGestureTool (tool); };
+    gestureTools.onLayoutChanged = [this] { resized(); };
+    gestureTools.onShowAllChanged = [this] { showAllChanged(); };
+    gestureTools.onGridClicked = [this]
+    {
+        showGridMenu (gestureTools.gestureGridButton, gestureGridAccess(),
+                      { GestureGrid::divisionChoices.begin(), GestureGrid::divisionChoices.end() });
+    };
+    gestureTools.onClearClicked = [this]
+    {
+        clearDrawings();
+        gesturePad.resetSelection();
+    };
     gestureTools.initialiseGestureTools();
     gestureTools.initialiseShapeTool();
 
-    waveTools.initialiseWaveformTools();
-    waveTools.initialiseStepTool();
-    waveTools.initialiseWaveSelectTool();
+    wave.onLayoutChanged = [this] { resized(); };
+    wave.onShowAllChanged = [this] { showAllChanged(); };
+    wave.onGridClicked = [this] { showGridMenu (waveTools.waveGridButton, waveGridAccess(), waveDivisionChoices()); };
+    wave.onClearClicked = [this]
+    {
+        clearDrawings();
+        waveEditor.syncFromController();
+    };
+    wave.initialiseWaveformTools();
+    wave.initialiseStepTool();
+    wave.initialiseWaveSelectTool();
     // The lit pill slides inside the tray, so each step of its tween repaints only the tray.
     litTween.onValue = [this] (float)
     {
         if (const auto r = trayRectangle.getIntersection (getLocalBounds()); ! r.isEmpty())
             repaint (r);
     };
-
-    gestureGridButton.onClick = [this]
-    {
-        showGridMenu (gestureGridButton, gestureGridAccess(), { GestureGrid::divisionChoices.begin(),
-                                                                 GestureGrid::divisionChoices.end() });
-    };
-    gestureGridButton.onRightClick = gestureGridButton.onClick;
-    waveGridButton.onClick = [this] { showGridMenu (waveGridButton, waveGridAccess(), waveDivisionChoices()); };
-    waveGridButton.onRightClick = waveGridButton.onClick;
     updateWaveMirrorButton();
-
-    gestureClearButton.setTooltip ("Clear the gesture (with Show all on: every engine's drawing)");
-    waveClearButton.setTooltip ("Clear the waveform (with Show all on: every engine's drawing)");
-    gestureClearButton.onClick = [this]
-    {
-        services.getController().clearDrawing (ShowAllEngines::read (services.getParameterTree().state));
-        gesturePad.resetSelection();
-    };
-    waveClearButton.onClick = [this]
-    {
-        services.getController().clearDrawing (ShowAllEngines::read (services.getParameterTree().state));
-        waveEditor.syncFromController();
-    };
-    addAndMakeVisible (gestureClearButton);
-    addAndMakeVisible (waveClearButton);
 
     // 5
     addAndMakeVisible (hintLine);
@@ -160,7 +158,7 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     };
     waveEditor.onEffectiveToolChanged = [this]
     {
-        lightWaveTool (waveEditor.getEffectiveTool());
+        waveTools.lightTool (waveEditor.getEffectiveTool());
         refreshHint();
         repaintTray();
     };
@@ -175,30 +173,31 @@ TovrelCard::TovrelCard (EditorServices& editorServices)
     updateEditButtons();
 
     // 8
+    auto& gesture = gestureTools;
     engineTabs.setComponentID ("tour.engines");
     gesturePad.setComponentID ("tour.surface");
     waveEditor.setComponentID ("tour.surface");
-    gestureGridButton.setComponentID ("tour.tools.grid");
-    waveGridButton.setComponentID ("tour.tools.grid");
-    gestureMirrorButton.setComponentID ("tour.tools.mirror");
-    waveMirrorButton.setComponentID ("tour.tools.mirror");
-    drawButton.setComponentID ("tour.tools.draw");
-    pencilButton.setComponentID ("tour.tools.draw");
-    cursorButton.setComponentID ("tour.tools");
-    gestureClearButton.setComponentID ("tour.tools");
-    waveClearButton.setComponentID ("tour.tools");
-    eraseButton.setComponentID ("tour.tools.erase");
-    shapeButton.setComponentID ("tour.tools.shape");
-    gestureSelectButton.setComponentID ("tour.tools.select");
-    waveSelectButton.setComponentID ("tour.tools.select");
-    gestureEditButton.setComponentID ("tour.tools.edit");
-    waveEditButton.setComponentID ("tour.tools.edit");
-    stepButton.setComponentID ("tour.tools.step");
-    pointsButton.setComponentID ("tour.tools.points");
-    templatesButton.setComponentID ("tour.tools.templates");
-    diceStyleButton.setComponentID ("tour.dice");
-    morphButton.setComponentID ("tour.dice");
-    diceButton.setComponentID ("tour.dice.roll");
+    gesture.gestureGridButton.setComponentID ("tour.tools.grid");
+    wave.waveGridButton.setComponentID ("tour.tools.grid");
+    gesture.gestureMirrorButton.setComponentID ("tour.tools.mirror");
+    wave.waveMirrorButton.setComponentID ("tour.tools.mirror");
+    gesture.drawButton.setComponentID ("tour.tools.draw");
+    wave.pencilButton.setComponentID ("tour.tools.draw");
+    gesture.cursorButton.setComponentID ("tour.tools");
+    gesture.gestureClearButton.setComponentID ("tour.tools");
+    wave.waveClearButton.setComponentID ("tour.tools");
+    gesture.eraseButton.setComponentID ("tour.tools.erase");
+    gesture.shapeButton.setComponentID ("tour.tools.shape");
+    gesture.gestureSelectButton.setComponentID ("tour.tools.select");
+    wave.waveSelectButton.setComponentID ("tour.tools.select");
+    gesture.gestureEditButton.setComponentID ("tour.tools.edit");
+    wave.waveEditButton.setComponentID ("tour.tools.edit");
+    wave.stepButton.setComponentID ("tour.tools.step");
+    wave.pointsButton.setComponentID ("tour.tools.points");
+    wave.templatesButton.setComponentID ("tour.tools.templates");
+    dice.diceStyleButton.setComponentID ("tour.dice");
+    dice.morphButton.setComponentID ("tour.dice");
+    dice.diceButton.setComponentID ("tour.dice.roll");
 }
 
 TovrelCard::~TovrelCard() { stopTimer(); }
@@ -209,14 +208,15 @@ void TovrelCard::repaintCanvases()
     waveEditor.repaint();
 }
 
-std::array<MenuToolButton*, 5> TovrelCard::gestureTray() noexcept
+void TovrelCard::showAllChanged()
 {
-    return { &drawButton, &cursorButton, &eraseButton, &shapeButton, &gestureSelectButton };
+    updateEditButtons();
+    repaintCanvases();
 }
 
-std::array<MenuToolButton*, 5> TovrelCard::waveTray() noexcept
+void TovrelCard::clearDrawings()
 {
-    return { &pencilButton, &stepButton, &pointsButton, &waveSelectButton, &templatesButton };
+    services.getController().clearDrawing (services.getViewSettings().showAllEngines());
 }
 
 std::vector<KeycapHint::Segment> TovrelCard::noteLine (const juce::String& note)
@@ -309,19 +309,6 @@ std::vector<KeycapHint::Segment> TovrelCard::waveformHint() const
     }
 }
 
-juce::String TovrelCard::stampShapeName (int shape)
-{
-    switch (shape)
-    {
-        case 1: return "Ramp";
-        case 2: return "Triangle";
-        case 3: return "Sine";
-        case 4: return "Alternate";
-        case 5: return "Random";
-        default: return "Paint";
-    }
-}
-
 void TovrelCard::selectGestureTool (GesturePad::Tool tool)
 {
     gesturePad.setTool (tool);
@@ -332,18 +319,9 @@ void TovrelCard::selectGestureTool (GesturePad::Tool tool)
     updateToolRowVisibility();
 }
 
-void TovrelCard::lightWaveTool (WaveformEditor::Tool tool)
-{
-    auto& button = tool == WaveformEditor::Tool::points   ? pointsButton
-                   : tool == WaveformEditor::Tool::step   ? stepButton
-                   : tool == WaveformEditor::Tool::select ? waveSelectButton
-                                                          : pencilButton;
-    lightWithoutNotification (button, { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
-}
-
 void TovrelCard::selectWaveTool (WaveformEditor::Tool tool)
 {
-    lightWaveTool (tool);
+    waveTools.lightTool (tool);
     waveEditor.setTool (tool);
     repaintTray();
 }
@@ -367,24 +345,15 @@ void TovrelCard::updateToolRowVisibility()
     const bool gesture = isOpen && mode == TovrelMode::tovrel;
     const bool wave = isOpen && mode == TovrelMode::lfo;
 
-    for (auto* c : std::initializer_list<juce::Component*> { &engineTabs, &diceButton, &diceStyleButton, &morphButton })
-        c->setVisible (isOpen);
+    engineTabs.setVisible (isOpen);
+    showGroup (dice, isOpen);
 
     gesturePad.setVisible (gesture);
     waveEditor.setVisible (wave);
 
-    for (auto* c : std::initializer_list<juce::Component*> { &drawButton, &cursorButton, &eraseButton, &shapeButton,
-                                                            &gestureSelectButton, &gestureEditButton,
-                                                            &gestureMirrorButton, &gestureGridButton,
-                                                            &gestureClearButton })
-        c->setVisible (gesture);
-
+    showGroup (gestureTools, gesture);
     syncGestureToolButtons();
-
-    for (auto* c : std::initializer_list<juce::Component*> { &pointsButton, &pencilButton, &stepButton,
-                                                            &waveSelectButton, &waveGridButton, &waveMirrorButton,
-                                                            &waveEditButton, &templatesButton, &waveClearButton })
-        c->setVisible (wave);
+    showGroup (waveTools, wave);
 
     hintLine.setVisible (isOpen);
     readout.setVisible (isOpen);
@@ -453,7 +422,7 @@ bool TovrelCard::keyPressedForTools (const juce::KeyPress& key)
 
     if (c == 'n' || c == 'b')
     {
-        auto& button = c == 'n' ? diceButton : morphButton;
+        auto& button = c == 'n' ? dice.diceButton : dice.morphButton;
 
         // A roll during a pen stroke would be undone by the stroke's finish, which restores the
         // gesture from the stroke's start; the key is used and does nothing until the stroke ends.
@@ -559,7 +528,7 @@ void TovrelCard::paint (juce::Graphics& g)
     for (const auto& s : separators)
         g.fillRect (s);
 
-    const auto tray = drawButton.isVisible() ? gestureTray() : waveTray();
+    const auto tray = gestureTools.drawButton.isVisible() ? gestureTools.tray() : waveTools.tray();
     juce::Rectangle<int> well;
     for (auto* b : { tray.front(), tray.back() })
         if (! b->getBounds().isEmpty())
@@ -573,7 +542,7 @@ void TovrelCard::paint (juce::Graphics& g)
 void TovrelCard::paintLitSegment (juce::Graphics& g)
 {
     litSegment = {};
-    const auto tray = drawButton.isVisible() ? gestureTray() : waveTray();
+    const auto tray = gestureTools.drawButton.isVisible() ? gestureTools.tray() : waveTools.tray();
     MenuToolButton* lit = nullptr;
 
     for (auto* b : tray)
@@ -694,7 +663,7 @@ int TovrelCard::widestDiceStyle (int r)
 {
     int widest = 0;
     for (const auto* label : { "Tovrel", "Polygon", "Line", "Stepped", "Curves", "Hybrid" })
-        widest = juce::jmax (widest, diceStyleButton.getIdealWidthFor (label, r));
+        widest = juce::jmax (widest, dice.diceStyleButton.getIdealWidthFor (label, r));
     return widest + 4;
 }
 
@@ -703,7 +672,7 @@ int TovrelCard::widestGridText (int r)
     int widest = 0;
     const auto measure = [&] (int x, int y)
     {
-        widest = juce::jmax (widest, gestureGridButton.getIdealWidthFor (GestureGrid::buttonText ({ true, x, y }), r));
+        widest = juce::jmax (widest, gestureTools.gestureGridButton.getIdealWidthFor (GestureGrid::buttonText ({ true, x, y }), r));
     };
 
     for (int x : GestureGrid::divisionChoices)
@@ -723,19 +692,21 @@ std::vector<std::vector<TovrelCard::ToolSlot>> TovrelCard::toolGroups (bool gest
     if (cached == measuredWidths.end())
         cached = measuredWidths.emplace (r, std::array<int, 2> { widestDiceStyle (r), widestGridText (r) }).first;
 
-    const int mirrorWidth = juce::jmax (idealWidthOf (gestureMirrorButton, "Mirror", r),
-                                        idealWidthOf (waveMirrorButton, "Mirror", r))
+    auto& g = gestureTools;
+    auto& v = waveTools;
+    const int mirrorWidth = juce::jmax (idealWidthOf (g.gestureMirrorButton, "Mirror", r),
+                                        idealWidthOf (v.waveMirrorButton, "Mirror", r))
                             + 4;
-    auto& grid = gestureRow ? gestureGridButton : waveGridButton;
-    auto& mirror = gestureRow ? gestureMirrorButton : waveMirrorButton;
-    auto& edit = gestureRow ? gestureEditButton : waveEditButton;
-    auto& clear = gestureRow ? gestureClearButton : waveClearButton;
-    const auto tray = gestureRow ? gestureTray() : waveTray();
+    auto& grid = gestureRow ? g.gestureGridButton : v.waveGridButton;
+    auto& mirror = gestureRow ? g.gestureMirrorButton : v.waveMirrorButton;
+    auto& edit = gestureRow ? g.gestureEditButton : v.waveEditButton;
+    juce::Component& clear = gestureRow ? static_cast<juce::Component&> (g.gestureClearButton) : v.waveClearButton;
+    const auto tray = gestureRow ? g.tray() : v.tray();
 
     return { { { &engineTabs, 182, {} } },
-             { { &diceButton, idealWidthOf (diceButton, r), {} },
-               { &diceStyleButton, cached->second[0], {} },
-               { &morphButton, idealWidthOf (morphButton, r), {} } },
+             { { &dice.diceButton, idealWidthOf (dice.diceButton, r), {} },
+               { &dice.diceStyleButton, cached->second[0], {} },
+               { &dice.morphButton, idealWidthOf (dice.morphButton, r), {} } },
              { { &grid, cached->second[1], {} }, { &mirror, mirrorWidth, {} } },
              { trayToolsSlot ({ tray.begin(), tray.end() }, r) },
              { { &edit, idealWidthOf (edit, edit.getButtonText(), r) + 4, {} }, { &clear, 26, {} } } };
@@ -799,6 +770,10 @@ void TovrelCard::resized()
 {
     fold.layout (getLocalBounds());
 
+    // The groups cover the card, so the layout below places their buttons in the card's coordinates.
+    for (auto* group : std::initializer_list<juce::Component*> { &dice, &gestureTools, &waveTools })
+        group->setBounds (getLocalBounds());
+
     if (! open())
         return;
 
@@ -850,16 +825,13 @@ TovrelCard::GridAccess TovrelCard::gestureGridAccess()
     juce::Component::SafePointer<TovrelCard> card (this);
 
     return { [card]
-             { return card != nullptr ? GestureGrid::read (card->services.getParameterTree().state) : GestureGridSetting {}; },
+             { return card != nullptr ? card->services.getViewSettings().gestureGrid() : GestureGridSetting {}; },
              [card] (const GestureGridSetting& s)
              {
                  if (card == nullptr)
                      return;
 
-                 auto tree = card->services.getParameterTree().state;
-                 tree.setProperty (GestureGrid::snapID(), s.snap, nullptr);
-                 tree.setProperty (GestureGrid::gridXID(), s.xDivisions, nullptr);
-                 tree.setProperty (GestureGrid::gridYID(), s.yDivisions, nullptr);
+                 card->services.getViewSettings().setGestureGrid (s);
                  card->updateGestureGridButton();
                  card->gesturePad.repaint();
              } };
@@ -875,7 +847,7 @@ TovrelCard::GridAccess TovrelCard::waveGridAccess()
                      return GestureGridSetting {};
 
                  const auto& drawing = card->services.getController().getState().drawing;
-                 return GestureGridSetting { WaveSnap::read (card->services.getParameterTree().state), drawing.gridX,
+                 return GestureGridSetting { card->services.getViewSettings().waveSnap(), drawing.gridX,
                                              drawing.gridY };
              },
              [card] (const GestureGridSetting& s)
@@ -892,7 +864,7 @@ TovrelCard::GridAccess TovrelCard::waveGridAccess()
                  if (y != controller.getState().drawing.gridY)
                      controller.setWaveGridY (y);
 
-                 card->services.getParameterTree().state.setProperty (WaveSnap::propertyID(), s.snap, nullptr);
+                 card->services.getViewSettings().setWaveSnap (s.snap);
                  card->syncFromController();
              } };
 }
@@ -973,16 +945,16 @@ void showGrid (MenuToolButton& button, const GestureGridSetting& s, const juce::
 
 void TovrelCard::updateGestureGridButton()
 {
-    const auto s = GestureGrid::read (services.getParameterTree().state);
-    showGrid (gestureGridButton, s, gridTooltip (s, gestureGridBehaviour));
+    const auto s = services.getViewSettings().gestureGrid();
+    showGrid (gestureTools.gestureGridButton, s, gridTooltip (s, gestureGridBehaviour));
     resized();
 }
 
 void TovrelCard::updateWaveGridButton()
 {
     const auto& drawing = services.getController().getState().drawing;
-    const GestureGridSetting s { WaveSnap::read (services.getParameterTree().state), drawing.gridX, drawing.gridY };
-    showGrid (waveGridButton, s, gridTooltip (s, waveGridBehaviour));
+    const GestureGridSetting s { services.getViewSettings().waveSnap(), drawing.gridX, drawing.gridY };
+    showGrid (waveTools.waveGridButton, s, gridTooltip (s, waveGridBehaviour));
     resized();
 }
 
@@ -991,7 +963,12 @@ void TovrelCard::syncGestureToolButtons() { gestureTools.syncGestureToolButtons(
 
 void TovrelCard::updateWaveMirrorButton() { waveTools.updateWaveMirrorButton(); }
 
-void TovrelCard::updateEditButtons() { CardMenus::updateEditButtons (*this); }
+void TovrelCard::updateEditButtons()
+{
+    const bool on = services.getViewSettings().showAllEngines();
+    gestureTools.updateEditButton (on);
+    waveTools.updateEditButton (on);
+}
 
 void TovrelCard::updateDiceStyleButtonText() { dice.updateDiceStyleButtonText(); }
 

@@ -13,7 +13,6 @@
 #include "ui/wave/WaveformEditor.h"
 #include "ui/widgets/DiceDragButton.h"
 #include "ui/widgets/FoldableCard.h"
-#include "ui/widgets/IconActionButton.h"
 #include "ui/widgets/MenuToolButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,9 +28,10 @@ class EditorServices;
 // The engine card: the canvas of the active engine, the engine tabs, the Dice group, the grid and
 // mirror options, the tray of the tools of the engine's type with a lit pill behind the current
 // tool, the Edit and Clear actions, and the key-cap hint line with the readout under the canvas.
-// Both tool rows are built; the card shows the row of its mode. Owned by the editor, on its
-// canvas; message thread. Its timer (started by the editor when it posts a note) drops the note
-// once the controller's revision moves on.
+// Both tool rows are built; the card shows the row of its mode. The rows and the Dice group own
+// their buttons and report to the card, which lays them out, lights the pill and wires them to the
+// canvases. Owned by the editor, on its canvas; message thread. Its timer (started by the editor
+// when it posts a note) drops the note once the controller's revision moves on.
 class TovrelCard final : public juce::Component
     , public juce::Timer
 {
@@ -80,7 +80,7 @@ public:
     std::vector<KeycapHint::Segment> gestureHint() const;
     std::vector<KeycapHint::Segment> waveformHint() const;
     // The Step tool's stamp by its shape value: 1 Ramp .. 5 Random, anything else Paint.
-    static juce::String stampShapeName (int shape);
+    static juce::String stampShapeName (int shape) { return WaveToolRow::stampShapeName (shape); }
 
     // The grid menus. The gesture grid lives in the state tree without undo; the wave grid's
     // divisions belong to the active drawing (undo steps "Grid X", "Grid Y"), its snap to the tree.
@@ -114,45 +114,23 @@ public:
     TovrelMode mode = TovrelMode::lfo;
     FoldableCard fold { *this, "Tovrel", true };
 
-    juce::Rectangle<float> litSegment, litStart, litTarget;
-    MenuToolButton* litButton = nullptr;
-    juce::Rectangle<int> trayRectangle;
-    Motion::Tween litTween { *this };
-    std::vector<juce::Rectangle<int>> separators;
-
     GesturePad gesturePad;
     WaveformEditor waveEditor;
     LaneTabs engineTabs;
-
-    DiceDragButton diceButton;
-    MenuToolButton diceStyleButton { {} };
-    DiceDragButton morphButton;
-
-    MenuToolButton drawButton { {} }, cursorButton { {} }, eraseButton { {} }, shapeButton { {} },
-        gestureSelectButton { {} }, gestureEditButton { "Edit" }, gestureMirrorButton { "Mirror" },
-        gestureGridButton { "Grid" };
-    IconActionButton gestureClearButton;
-
-    MenuToolButton pointsButton { {} }, pencilButton { {} }, stepButton { {} }, waveSelectButton { {} },
-        waveGridButton { "Grid" }, templatesButton { {} }, waveMirrorButton { "Mirror" }, waveEditButton { "Edit" };
-    IconActionButton waveClearButton;
-
-    // What the tool rows' buttons do; after the buttons, which they set up.
-    GestureToolRow gestureTools { *this };
-    WaveToolRow waveTools { *this };
-    DiceControls dice { *this };
 
     KeycapHint hintLine;
     CanvasReadout readout;
     juce::String noteText;
     int noteRevision = 0;
 
-    EditorServices& getServices() const noexcept { return services; }
-    // After a change of what both canvases show (Show all).
-    void repaintCanvases();
+    GestureToolRow& getGestureTools() noexcept { return gestureTools; }
+    WaveToolRow& getWaveTools() noexcept { return waveTools; }
+    DiceControls& getDice() noexcept { return dice; }
 
-    std::array<MenuToolButton*, 5> gestureTray() noexcept;
-    std::array<MenuToolButton*, 5> waveTray() noexcept;
+    // The lit pill as drawn at the last paint, the tween that slides it, and the row's dividers.
+    juce::Rectangle<float> getLitSegment() const noexcept { return litSegment; }
+    const Motion::Tween& getLitTween() const noexcept { return litTween; }
+    const std::vector<juce::Rectangle<int>>& getSeparators() const noexcept { return separators; }
 
 private:
     bool open() const noexcept { return fold.isOpen(); }
@@ -165,11 +143,24 @@ private:
     // The reading of the mode's canvas goes to the readout, which repaints only when it changed.
     void showReading();
     void selectWaveTool (WaveformEditor::Tool tool);
-    // Lights the tool's button without notification (Pencil for any other value).
-    void lightWaveTool (WaveformEditor::Tool tool);
     void repaintTray();
+    // After a change of what both canvases show (Show all).
+    void repaintCanvases();
+    void showAllChanged();
+    void clearDrawings();
 
     EditorServices& services;
+
+    juce::Rectangle<float> litSegment, litStart, litTarget;
+    MenuToolButton* litButton = nullptr;
+    juce::Rectangle<int> trayRectangle;
+    Motion::Tween litTween { *this };
+    std::vector<juce::Rectangle<int>> separators;
+
+    DiceControls dice;
+    GestureToolRow gestureTools;
+    WaveToolRow waveTools;
+
     // Widths that depend only on the row height and the look-and-feel.
     std::map<int, std::array<int, 2>> measuredWidths;
     // Text measures are the slow part of a layout, and a resync lays out three times.

@@ -2,13 +2,11 @@
 
 #include "CardGlyphs.h"
 #include "CardMenus.h"
-#include "TovrelCard.h"
 #include "model/SeededRandom.h"
 #include "model/TovrelController.h"
-#include "model/WaveMirror.h"
 #include "platform/PopupMenus.h"
 #include "ui/canvas/EditorServices.h"
-#include "ui/canvas/WaveSnap.h"
+#include "ui/glyphs/GridIcons.h"
 #include "ui/glyphs/MenuGlyph.h"
 #include "ui/glyphs/ShapeGlyphs.h"
 #include "ui/glyphs/ToolGlyphs.h"
@@ -16,7 +14,7 @@
 namespace
 {
 using Tool = WaveformEditor::Tool;
-using SafeCard = juce::Component::SafePointer<TovrelCard>;
+using SafeRow = juce::Component::SafePointer<WaveToolRow>;
 
 // The wave row's tool buttons light one at a time, apart from the gesture row's.
 constexpr int waveRadioGroup = 0x7e52;
@@ -78,11 +76,70 @@ bool WaveToolRow::matchesTemplate (ShapePreset preset, const WaveShape& wave)
     return ! isRandomTemplate (preset) && WaveShape::makePreset (preset, 1, stepsWithoutGrid).points() == wave.points();
 }
 
-WaveToolRow::WaveToolRow (TovrelCard& owner) : card (owner) {}
+juce::String WaveToolRow::stampShapeName (int shape)
+{
+    switch (shape)
+    {
+        case 1: return "Ramp";
+        case 2: return "Triangle";
+        case 3: return "Sine";
+        case 4: return "Alternate";
+        case 5: return "Random";
+        default: return "Paint";
+    }
+}
+
+WaveToolRow::WaveToolRow (EditorServices& editorServices, WaveformEditor& editor)
+    : waveClearButton (GridIcons::drawTrash)
+    , services (editorServices)
+    , waveEditor (editor)
+{
+    setInterceptsMouseClicks (false, true);
+
+    for (auto* b : std::initializer_list<juce::Component*> { &pointsButton, &pencilButton, &stepButton,
+                                                            &waveSelectButton, &waveGridButton, &templatesButton,
+                                                            &waveMirrorButton, &waveEditButton, &waveClearButton })
+        addAndMakeVisible (b);
+
+    waveGridButton.onClick = [this]
+    {
+        if (onGridClicked)
+            onGridClicked();
+    };
+    waveGridButton.onRightClick = waveGridButton.onClick;
+    waveClearButton.setTooltip ("Clear the waveform (with Show all on: every engine's drawing)");
+    waveClearButton.onClick = [this]
+    {
+        if (onClearClicked)
+            onClearClicked();
+    };
+}
+
+std::array<MenuToolButton*, 5> WaveToolRow::tray() noexcept
+{
+    return { &pencilButton, &stepButton, &pointsButton, &waveSelectButton, &templatesButton };
+}
+
+void WaveToolRow::lightTool (WaveformEditor::Tool tool)
+{
+    auto& button = tool == Tool::points   ? pointsButton
+                   : tool == Tool::step   ? stepButton
+                   : tool == Tool::select ? waveSelectButton
+                                          : pencilButton;
+    lightOnly (button, { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
+}
+
+void WaveToolRow::updateEditButton (bool showAll)
+{
+    waveEditButton.setToggleState (showAll, juce::dontSendNotification);
+    waveEditButton.setTooltip ("Flip (H/F), Straighten Curves (L) and Simplify (S: fewer points, bent to trace "
+                               "the same line): on the selection, or the whole waveform."
+                               + CardMenus::showAllNote (showAll));
+}
 
 int WaveToolRow::matchingTemplateId (bool last) const
 {
-    const auto& wave = card.getServices().getController().getState().drawing.wave;
+    const auto& wave = services.getController().getState().drawing.wave;
     const auto& choices = wavePresetChoices();
     int found = 0;
 
@@ -99,65 +156,65 @@ int WaveToolRow::matchingTemplateId (bool last) const
 
 void WaveToolRow::initialiseWaveformTools()
 {
-    auto& editor = card.waveEditor;
+    auto& editor = waveEditor;
 
-    for (auto* b : { &card.pointsButton, &card.pencilButton, &card.stepButton, &card.waveSelectButton })
+    for (auto* b : { &pointsButton, &pencilButton, &stepButton, &waveSelectButton })
     {
         b->setClickingTogglesState (true);
         b->setRadioGroupId (waveRadioGroup, juce::dontSendNotification);
     }
 
-    card.pencilButton.setGlyph (ToolGlyphs::drawWavePencil);
-    card.pencilButton.setTooltip ("Pencil (D): draw the waveform freehand (Alt-drag for a straight line); double-click "
-                                  "to add a point, straight lines to the curve a grid step either side");
-    card.stepButton.setGlyph (ToolGlyphs::drawWaveStep);
-    card.stepButton.setTooltip ("Step (T)");
-    card.pointsButton.setGlyph (ToolGlyphs::drawWavePoints);
-    card.pointsButton.setTooltip ("Points (P): drag a point to move it, double-click to add one (straight lines to the "
-                                  "points either side), right-click to delete one, Alt-drag a segment to bend it, "
-                                  "Alt+double-click it to straighten it; the arrow keys nudge the last point dragged");
-    card.waveSelectButton.setTooltip ("Select (M)");
+    pencilButton.setGlyph (ToolGlyphs::drawWavePencil);
+    pencilButton.setTooltip ("Pencil (D): draw the waveform freehand (Alt-drag for a straight line); double-click "
+                             "to add a point, straight lines to the curve a grid step either side");
+    stepButton.setGlyph (ToolGlyphs::drawWaveStep);
+    stepButton.setTooltip ("Step (T)");
+    pointsButton.setGlyph (ToolGlyphs::drawWavePoints);
+    pointsButton.setTooltip ("Points (P): drag a point to move it, double-click to add one (straight lines to the "
+                             "points either side), right-click to delete one, Alt-drag a segment to bend it, "
+                             "Alt+double-click it to straighten it; the arrow keys nudge the last point dragged");
+    waveSelectButton.setTooltip ("Select (M)");
 
-    for (auto [button, tool] : { std::pair { &card.pointsButton, Tool::points }, std::pair { &card.pencilButton, Tool::pencil } })
+    for (auto [button, tool] : { std::pair { &pointsButton, Tool::points }, std::pair { &pencilButton, Tool::pencil } })
         button->onClick = [b = button, t = tool, &editor]
         {
             if (b->getToggleState())
                 editor.setTool (t);
         };
 
-    card.waveGridButton.setGlyph (ToolGlyphs::drawGrid);
-    card.waveMirrorButton.setGlyph ([] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
-                                    { ToolGlyphs::drawMirror (g, area, colour, MirrorAxis::leftRight); });
-    for (auto* b : { &card.waveGridButton, &card.waveMirrorButton })
+    waveGridButton.setGlyph (ToolGlyphs::drawGrid);
+    waveMirrorButton.setGlyph ([] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+                               { ToolGlyphs::drawMirror (g, area, colour, MirrorAxis::leftRight); });
+    for (auto* b : { &waveGridButton, &waveMirrorButton })
     {
         b->pillWhenOn = true;
         b->glyphSize = 13.0f;
         b->leftAligned = true;
     }
-    card.waveEditButton.pillWhenOn = true;
+    waveEditButton.pillWhenOn = true;
 
-    card.templatesButton.setGlyph (CardGlyphs::drawTemplatesSine);
-    card.templatesButton.onClick = card.templatesButton.onRightClick = [this] { showShapeMenu(); };
-    card.waveMirrorButton.setTooltip ("Mirror: every edit is reflected left/right about the middle, keeping the half "
+    templatesButton.setGlyph (CardGlyphs::drawTemplatesSine);
+    templatesButton.onClick = templatesButton.onRightClick = [this] { showShapeMenu(); };
+    waveMirrorButton.setTooltip ("Mirror: every edit is reflected left/right about the middle, keeping the half "
                                       "you edit, so the cycle stays symmetric");
-    card.waveMirrorButton.onClick = [this] { toggleWaveMirror(); };
-    card.waveEditButton.onClick = card.waveEditButton.onRightClick = [this] { showWaveEditMenu(); };
+    waveMirrorButton.onClick = [this] { toggleWaveMirror(); };
+    waveEditButton.onClick = waveEditButton.onRightClick = [this] { showWaveEditMenu(); };
 
     updateWaveShapeButton();
 }
 
 void WaveToolRow::initialiseStepTool()
 {
-    auto& step = card.stepButton;
+    auto& step = stepButton;
     step.onClick = [this, &step]
     {
         if (! step.getToggleState())
             return;
 
-        if (card.waveEditor.getChosenTool() == Tool::step)
+        if (waveEditor.getChosenTool() == Tool::step)
             showStepShapeMenu();
         else
-            card.waveEditor.setTool (Tool::step);
+            waveEditor.setTool (Tool::step);
     };
     step.onRightClick = [this] { showStepShapeMenu(); };
     updateStepToolButton();
@@ -165,16 +222,16 @@ void WaveToolRow::initialiseStepTool()
 
 void WaveToolRow::initialiseWaveSelectTool()
 {
-    auto& select = card.waveSelectButton;
+    auto& select = waveSelectButton;
     select.onClick = [this, &select]
     {
         if (! select.getToggleState())
             return;
 
-        if (card.waveEditor.getChosenTool() == Tool::select)
+        if (waveEditor.getChosenTool() == Tool::select)
             showWaveSelectModeMenu();
         else
-            card.waveEditor.setTool (Tool::select);
+            waveEditor.setTool (Tool::select);
     };
     select.onRightClick = [this] { showWaveSelectModeMenu(); };
     updateWaveSelectToolButton();
@@ -183,24 +240,24 @@ void WaveToolRow::initialiseWaveSelectTool()
 //==============================================================================
 void WaveToolRow::updateStepToolButton()
 {
-    const auto shape = card.waveEditor.stepShape;
-    card.stepButton.setGlyph ([shape] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
-                              { ToolGlyphs::drawStepShape (g, area, colour, shape); });
-    card.stepButton.setTooltip ("Step (T; " + TovrelCard::stampShapeName ((int) shape) + "): " + stepBehaviour (shape)
-                                + ". Click again or right-click to choose a shape or how many steps.");
+    const auto shape = waveEditor.stepShape;
+    stepButton.setGlyph ([shape] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+                         { ToolGlyphs::drawStepShape (g, area, colour, shape); });
+    stepButton.setTooltip ("Step (T; " + stampShapeName ((int) shape) + "): " + stepBehaviour (shape)
+                           + ". Click again or right-click to choose a shape or how many steps.");
 }
 
 void WaveToolRow::updateWaveSelectToolButton()
 {
-    const auto mode = card.waveEditor.selectTool.selectMode == SelectMode::rectangular ? SelectMode::rectangular
-                                                                                       : SelectMode::freeForm;
-    card.waveSelectButton.setGlyph ([mode] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
-                                    { CardGlyphs::drawSelectModeGlyph (g, area, colour, mode); });
-    card.waveSelectButton.setTooltip (juce::String ("Select (M; ")
-                                      + (mode == SelectMode::rectangular ? "Rectangular" : "Free-form")
-                                      + "): drag round points to select them, then drag the box to move them or a "
-                                        "handle to scale them. Arrow keys nudge, Delete removes. Click again or "
-                                        "right-click to choose Free-form or Rectangular.");
+    const auto mode = waveEditor.selectTool.selectMode == SelectMode::rectangular ? SelectMode::rectangular
+                                                                                  : SelectMode::freeForm;
+    waveSelectButton.setGlyph ([mode] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+                               { CardGlyphs::drawSelectModeGlyph (g, area, colour, mode); });
+    waveSelectButton.setTooltip (juce::String ("Select (M; ")
+                                 + (mode == SelectMode::rectangular ? "Rectangular" : "Free-form")
+                                 + "): drag round points to select them, then drag the box to move them or a "
+                                   "handle to scale them. Arrow keys nudge, Delete removes. Click again or "
+                                   "right-click to choose Free-form or Rectangular.");
 }
 
 void WaveToolRow::updateWaveShapeButton()
@@ -210,28 +267,30 @@ void WaveToolRow::updateWaveShapeButton()
     if (const int id = matchingTemplateId (false); id > 0)
         tooltip << " (the drawing is " << wavePresetChoices()[(size_t) id - 1].name << ")";
 
-    card.templatesButton.setTooltip (tooltip);
+    templatesButton.setTooltip (tooltip);
 }
 
 void WaveToolRow::updateWaveMirrorButton()
 {
-    card.waveMirrorButton.setToggleState (WaveMirror::read (card.getServices().getParameterTree().state),
-                                          juce::dontSendNotification);
-    card.waveMirrorButton.repaint();
+    waveMirrorButton.setToggleState (services.getViewSettings().waveMirror(), juce::dontSendNotification);
+    waveMirrorButton.repaint();
 }
 
 void WaveToolRow::toggleWaveMirror()
 {
-    auto& tree = card.getServices().getParameterTree().state;
-    tree.setProperty (WaveMirror::propertyID(), ! WaveMirror::read (tree), nullptr);
-    card.updateWaveMirrorButton();
-    card.resized();
-    card.waveEditor.repaint();
+    auto& view = services.getViewSettings();
+    view.setWaveMirror (! view.waveMirror());
+    updateWaveMirrorButton();
+
+    if (onLayoutChanged)
+        onLayoutChanged();
+
+    waveEditor.repaint();
 }
 
 void WaveToolRow::lightStep()
 {
-    lightOnly (card.stepButton, { &card.pointsButton, &card.pencilButton, &card.stepButton, &card.waveSelectButton });
+    lightOnly (stepButton, { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
     updateStepToolButton();
 }
 
@@ -241,7 +300,7 @@ void WaveToolRow::lightStep()
 juce::PopupMenu WaveToolRow::templatesMenu() const
 {
     juce::PopupMenu menu;
-    const auto& wave = card.getServices().getController().getState().drawing.wave;
+    const auto& wave = services.getController().getState().drawing.wave;
     const auto& choices = wavePresetChoices();
 
     for (size_t i = 0; i < choices.size(); ++i)
@@ -261,7 +320,7 @@ juce::PopupMenu WaveToolRow::templatesMenu() const
 
 juce::PopupMenu WaveToolRow::waveEditMenu()
 {
-    const bool selection = ! card.waveEditor.selectTool.selected.empty();
+    const bool selection = ! waveEditor.selectTool.selected.empty();
     juce::PopupMenu menu;
     menu.addSectionHeader (selection ? "Selection" : "Whole waveform");
     menu.addItem (1, "Flip Horizontal (H)");
@@ -272,13 +331,18 @@ juce::PopupMenu WaveToolRow::waveEditMenu()
     menu.addItem (4, "Delete Points (Delete)", selection);
     menu.addItem (selectAllId, "Select All (Cmd+A)");
     menu.addSeparator();
-    CardMenus::addShowAllItem (card, menu);
+    CardMenus::addShowAllItem (services, *this, menu,
+                               [this]
+                               {
+                                   if (onShowAllChanged)
+                                       onShowAllChanged();
+                               });
     return menu;
 }
 
 juce::PopupMenu WaveToolRow::selectModeMenu() const
 {
-    const auto mode = card.waveEditor.selectTool.selectMode;
+    const auto mode = waveEditor.selectTool.selectMode;
     juce::PopupMenu menu;
     menu.addItem (1, "Free-form select", true, mode == SelectMode::freeForm);
     menu.addItem (2, "Rectangular select", true, mode == SelectMode::rectangular);
@@ -287,24 +351,24 @@ juce::PopupMenu WaveToolRow::selectModeMenu() const
 
 juce::PopupMenu WaveToolRow::stepShapeMenu()
 {
-    auto& editor = card.waveEditor;
+    auto& editor = waveEditor;
     juce::PopupMenu menu;
 
     for (const auto shape : WaveSteps::shapes)
     {
-        juce::PopupMenu::Item item (TovrelCard::stampShapeName ((int) shape));
+        juce::PopupMenu::Item item (stampShapeName ((int) shape));
         item.itemID = (int) shape + 1;
         item.isTicked = editor.stepShape == shape;
         item.image = std::make_unique<MenuGlyph> ([shape] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
                                                   { ToolGlyphs::drawStepShape (g, area, colour, shape); });
-        item.setAction ([safe = SafeCard (&card), shape]
+        item.setAction ([safe = SafeRow (this), shape]
                         {
                             if (safe == nullptr)
                                 return;
 
                             safe->waveEditor.stepShape = shape;
                             safe->waveEditor.setTool (Tool::step);
-                            safe->waveTools.lightStep();
+                            safe->lightStep();
                         });
         menu.addItem (std::move (item));
 
@@ -314,7 +378,7 @@ juce::PopupMenu WaveToolRow::stepShapeMenu()
 
     menu.addSeparator();
     menu.addSectionHeader ("Steps");
-    const int gridX = card.getServices().getController().getState().drawing.gridX;
+    const int gridX = services.getController().getState().drawing.gridX;
 
     for (const int count : { 0, 4, 8, 16, 32 })
     {
@@ -322,7 +386,7 @@ juce::PopupMenu WaveToolRow::stepShapeMenu()
                                                : juce::String (count));
         item.itemID = stepCountBase + count;
         item.isTicked = editor.stepColumnCount == count;
-        item.setAction ([safe = SafeCard (&card), count]
+        item.setAction ([safe = SafeRow (this), count]
                         {
                             if (safe == nullptr)
                                 return;
@@ -330,7 +394,7 @@ juce::PopupMenu WaveToolRow::stepShapeMenu()
                             // Choosing the tool again drops the column highlighted under the pointer.
                             safe->waveEditor.stepColumnCount = count;
                             safe->waveEditor.setTool (Tool::step);
-                            safe->waveTools.lightStep();
+                            safe->lightStep();
                         });
         menu.addItem (std::move (item));
     }
@@ -340,26 +404,26 @@ juce::PopupMenu WaveToolRow::stepShapeMenu()
 
 void WaveToolRow::showShapeMenu()
 {
-    CardMenus::showForCard (templatesMenu(), CardMenus::shapeMenuOptions (card.templatesButton, matchingTemplateId (true)), card,
-                           [] (TovrelCard& shown, int result) { shown.waveTools.templateChosen (result); });
+    CardMenus::showForOwner (templatesMenu(), CardMenus::shapeMenuOptions (templatesButton, matchingTemplateId (true)), *this,
+                             [this] (int result) { templateChosen (result); });
 }
 
 void WaveToolRow::showWaveEditMenu()
 {
-    CardMenus::showForCard (waveEditMenu(), juce::PopupMenu::Options().withTargetComponent (&card.waveEditButton), card,
-                           [] (TovrelCard& shown, int result) { shown.waveTools.waveEditChosen (result); });
+    CardMenus::showForOwner (waveEditMenu(), juce::PopupMenu::Options().withTargetComponent (&waveEditButton), *this,
+                             [this] (int result) { waveEditChosen (result); });
 }
 
 void WaveToolRow::showWaveSelectModeMenu()
 {
-    CardMenus::showForCard (selectModeMenu(), juce::PopupMenu::Options().withTargetComponent (&card.waveSelectButton), card,
-                           [] (TovrelCard& shown, int result) { shown.waveTools.selectModeChosen (result); });
+    CardMenus::showForOwner (selectModeMenu(), juce::PopupMenu::Options().withTargetComponent (&waveSelectButton), *this,
+                             [this] (int result) { selectModeChosen (result); });
 }
 
 void WaveToolRow::showStepShapeMenu()
 {
     PopupMenus::showAsync (stepShapeMenu(),
-                           CardMenus::shapeMenuOptions (card.stepButton, (int) card.waveEditor.stepShape + 1), {});
+                           CardMenus::shapeMenuOptions (stepButton, (int) waveEditor.stepShape + 1), {});
 }
 
 //==============================================================================
@@ -372,11 +436,10 @@ void WaveToolRow::templateChosen (int result)
         return;
 
     const auto preset = choices[(size_t) result - 1].preset;
-    const auto seed = isRandomTemplate (preset) ? SeededRandom::drawSeed (card.waveEditor.getRandom()) : std::int64_t { 1 };
-    auto& services = card.getServices();
+    const auto seed = isRandomTemplate (preset) ? SeededRandom::drawSeed (waveEditor.getRandom()) : std::int64_t { 1 };
 
-    services.getController().loadShapePreset (preset, seed, WaveSnap::read (services.getParameterTree().state));
-    card.waveEditor.syncFromController();
+    services.getController().loadShapePreset (preset, seed, services.getViewSettings().waveSnap());
+    waveEditor.syncFromController();
     updateWaveShapeButton();
 }
 
@@ -384,15 +447,15 @@ void WaveToolRow::waveEditChosen (int result)
 {
     if (result == selectAllId)
     {
-        card.waveEditor.selectAll();
-        lightOnly (card.waveSelectButton,
-                   { &card.pointsButton, &card.pencilButton, &card.stepButton, &card.waveSelectButton });
+        waveEditor.selectAll();
+        lightOnly (waveSelectButton,
+                   { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
         return;
     }
 
     // Only the five edits exist; other ids (Show all's among them) are not edits.
     if (result >= 1 && result <= 5)
-        card.waveEditor.applyEdit ((WaveformEditor::Edit) (result - 1));
+        waveEditor.applyEdit ((WaveformEditor::Edit) (result - 1));
 }
 
 void WaveToolRow::selectModeChosen (int result)
@@ -400,8 +463,8 @@ void WaveToolRow::selectModeChosen (int result)
     if (result == 0)
         return;
 
-    card.waveEditor.selectTool.selectMode = result == 1 ? SelectMode::freeForm : SelectMode::rectangular;
-    card.waveEditor.setTool (Tool::select);
-    lightOnly (card.waveSelectButton, { &card.pointsButton, &card.pencilButton, &card.stepButton, &card.waveSelectButton });
+    waveEditor.selectTool.selectMode = result == 1 ? SelectMode::freeForm : SelectMode::rectangular;
+    waveEditor.setTool (Tool::select);
+    lightOnly (waveSelectButton, { &pointsButton, &pencilButton, &stepButton, &waveSelectButton });
     updateWaveSelectToolButton();
 }

@@ -217,10 +217,11 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
 
     // All three are read before any is applied: applying one stores all three folds as the cards
     // show them, which would overwrite the saved folds of the cards not yet applied.
-    const auto tree = stateTree();
-    const bool engineFolded = tree.getProperty (tovrelFoldedProperty, false);
-    const bool playFolded = tree.getProperty (playFoldedProperty, false);
-    const bool lanesFolded = tree.getProperty (lanesFoldedProperty, false);
+    using Fold = ViewSettings::Fold;
+    const auto& view = services.getViewSettings();
+    const bool engineFolded = view.isFolded (Fold::engineCard);
+    const bool playFolded = view.isFolded (Fold::playCard);
+    const bool lanesFolded = view.isFolded (Fold::lanesCard);
     applySavedFold (engineCard.fold.disclosure, engineFolded);
     applySavedFold (playCard.fold.disclosure, playFolded);
     applySavedFold (lanesCard.fold.disclosure, lanesFolded);
@@ -369,10 +370,11 @@ void PluginEditor::layOutCards()
 
 void PluginEditor::foldChanged()
 {
-    auto tree = stateTree();
-    tree.setProperty (tovrelFoldedProperty, ! isOpen (engineCard.fold), nullptr);
-    tree.setProperty (playFoldedProperty, ! isOpen (playCard.fold), nullptr);
-    tree.setProperty (lanesFoldedProperty, ! isOpen (lanesCard.fold), nullptr);
+    using Fold = ViewSettings::Fold;
+    auto& view = services.getViewSettings();
+    view.setFolded (Fold::engineCard, ! isOpen (engineCard.fold));
+    view.setFolded (Fold::playCard, ! isOpen (playCard.fold));
+    view.setFolded (Fold::lanesCard, ! isOpen (lanesCard.fold));
 
     if (! constructed)
         return;

@@ -5,6 +5,7 @@
 #include "HostViewFit.h"
 #include "ShortcutsPanel.h"
 #include "model/TovrelMode.h"
+#include "ui/canvas/ViewSettings.h"
 #include "ui/card/TovrelCard.h"
 #include "ui/header/HeaderBar.h"
 #include "ui/laf/PellixLookAndFeel.h"
@@ -38,9 +39,9 @@ class PluginEditor final : public juce::AudioProcessorEditor
 public:
     // Saved with the plug-in's state: the window width (int, default 900) and the folds.
     static inline const juce::Identifier editorWidthProperty { "editorWidth" };
-    static inline const juce::Identifier tovrelFoldedProperty { "tovrelCardFolded" };
-    static inline const juce::Identifier playFoldedProperty { "playCardFolded" };
-    static inline const juce::Identifier lanesFoldedProperty { "lanesCardFolded" };
+    static inline const juce::Identifier tovrelFoldedProperty { ViewSettings::foldedID (ViewSettings::Fold::engineCard) };
+    static inline const juce::Identifier playFoldedProperty { ViewSettings::foldedID (ViewSettings::Fold::playCard) };
+    static inline const juce::Identifier lanesFoldedProperty { ViewSettings::foldedID (ViewSettings::Fold::lanesCard) };
 
     static constexpr int canvasWidth = 900;
     static constexpr int minWidth = 630;

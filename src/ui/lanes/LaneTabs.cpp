@@ -97,7 +97,7 @@ LaneTabs::Key LaneTabs::readKey() const
     Key k;
     k.active = controller.getActiveIndex();
     k.hiddenMask = controller.getHiddenMask();
-    k.showAll = ShowAllEngines::read (services.getParameterTree().state);
+    k.showAll = services.getViewSettings().showAllEngines();
 
     const auto loopMs = loopPeriodMs (settings, live.tempoBpm, live.beatsPerBar);
     const auto off = controller.getOffMask();

@@ -90,7 +90,7 @@ juce::Point<float> GesturePad::valueToScreen (juce::Point<float> unit) const
 
 juce::Point<float> GesturePad::snappedOnPad (juce::Point<float> p, bool noGrid) const
 {
-    const auto grid = noGrid ? GestureGridSetting {} : GestureGrid::read (processor.getParameterTree().state);
+    const auto grid = noGrid ? GestureGridSetting {} : processor.getViewSettings().gestureGrid();
     const auto area = padArea();
     const juce::Point<float> clamped { std::clamp (p.x, area.getX(), area.getRight()),
                                        std::clamp (p.y, area.getY(), area.getBottom()) };
@@ -114,7 +114,7 @@ bool GesturePad::contains (juce::Point<float> p) const
 
 GestureGridSetting GesturePad::selectGrid (const juce::ModifierKeys& mods) const
 {
-    return mods.isShiftDown() ? GestureGridSetting {} : GestureGrid::read (processor.getParameterTree().state);
+    return mods.isShiftDown() ? GestureGridSetting {} : processor.getViewSettings().gestureGrid();
 }
 
 //==============================================================================
@@ -311,7 +311,7 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
     if (effectiveTool == Tool::shape)
     {
         shapeDragging = true;
-        mirrorAxis = GestureMirror::read (processor.getParameterTree().state);
+        mirrorAxis = processor.getViewSettings().gestureMirror();
         shapeStart = shapeEnd = e.position;
         shiftHeld = e.mods.isShiftDown();
         repaint();
@@ -597,7 +597,7 @@ void GesturePad::beginPenDrag (juce::Point<float> p)
 
     if (effectiveTool == Tool::draw)
     {
-        mirrorAxis = GestureMirror::read (processor.getParameterTree().state);
+        mirrorAxis = processor.getViewSettings().gestureMirror();
 
         // Refused for an LFO engine, a stroke still held or a full gesture: the pen then only
         // moves the cursor, which the lanes still follow.
@@ -639,7 +639,7 @@ void GesturePad::finishPenDrag()
 void GesturePad::beginStraightLine (juce::Point<float> p, bool noGrid)
 {
     lineDragging = true;
-    mirrorAxis = GestureMirror::read (processor.getParameterTree().state);
+    mirrorAxis = processor.getViewSettings().gestureMirror();
     lineStart = lineEnd = snappedOnPad (p, noGrid);
     repaint();
 }
@@ -671,7 +671,7 @@ int GesturePad::loopSampleCount() const
 juce::Rectangle<float> GesturePad::shapeBox01 (juce::Point<float> a, juce::Point<float> b, bool square) const
 {
     // Shift squares the box and frees it from the grid in one.
-    const auto grid = square ? GestureGridSetting {} : GestureGrid::read (processor.getParameterTree().state);
+    const auto grid = square ? GestureGridSetting {} : processor.getViewSettings().gestureGrid();
     const auto area = padArea();
     const auto pw = std::max (area.getWidth(), 1.0f), ph = std::max (area.getHeight(), 1.0f);
 
@@ -947,7 +947,7 @@ bool GesturePad::keyPressed (const juce::KeyPress& key)
             const auto edit = letter == 'h'   ? GestureEdits::Edit::FlipHorizontal
                               : letter == 'f' ? GestureEdits::Edit::FlipVertical
                                               : GestureEdits::Edit::Reverse;
-            if (controller.editGesture (edit, select.selected, ShowAllEngines::read (processor.getParameterTree().state)))
+            if (controller.editGesture (edit, select.selected, processor.getViewSettings().showAllEngines()))
             {
                 timingBeads = false;
                 strokeLayerDirty = true;
@@ -1077,7 +1077,7 @@ bool GesturePad::pasteSelection()
     std::vector<int> all (static_cast<size_t> (m));
     std::iota (all.begin(), all.end(), 0);
     const auto bounds = GestureSelection::bounds (*fragment, all);
-    const auto grid = GestureGrid::read (processor.getParameterTree().state);
+    const auto grid = processor.getViewSettings().gestureGrid();
 
     // One grid step (or 0.05) up and to the right, or back where the edge is too near.
     const auto offsetOf = [] (float low, float size, int divisions)
@@ -1732,7 +1732,7 @@ void GesturePad::paint (juce::Graphics& g)
         shownGuide = guide;
         groundLayer.valid = false;
     }
-    if (const auto grid = GestureGrid::read (processor.getParameterTree().state); grid != shownGrid)
+    if (const auto grid = processor.getViewSettings().gestureGrid(); grid != shownGrid)
     {
         shownGrid = grid;
         groundLayer.valid = false;
@@ -1827,7 +1827,7 @@ void GesturePad::noteUnderlay()
     const auto revision = processor.getController().getRevision();
     const auto engine = activeEngine();
     const auto ink = Theme::skinPalette.accent;
-    const auto mirror = GestureMirror::read (processor.getParameterTree().state);
+    const auto mirror = processor.getViewSettings().gestureMirror();
     const auto current = selectionIsCurrent();
     const auto& selected = selectTool.selected;
 
@@ -2019,7 +2019,7 @@ void GesturePad::paintToolPreviews (juce::Graphics& g) const
         && hoverPoint.x < area.getRight() && hoverPoint.y >= area.getY() && hoverPoint.y < area.getBottom())
     {
         const auto box = shapeBox01 (hoverPoint, hoverPoint, shiftHeld);
-        for (const auto& path : shapePaths (box, GestureMirror::read (processor.getParameterTree().state)))
+        for (const auto& path : shapePaths (box, processor.getViewSettings().gestureMirror()))
             ScopeSurface::strokeDashed (g, path, byteAlpha (colour, 178));
     }
 

@@ -167,10 +167,10 @@ int WaveformEditor::indexNearest (float t) const
 
 bool WaveformEditor::snapping (const juce::ModifierKeys& mods) const
 {
-    return WaveSnap::read (processor.getParameterTree().state) && ! mods.isShiftDown();
+    return processor.getViewSettings().waveSnap() && ! mods.isShiftDown();
 }
 
-bool WaveformEditor::mirrorOn() const { return WaveMirror::read (processor.getParameterTree().state); }
+bool WaveformEditor::mirrorOn() const { return processor.getViewSettings().waveMirror(); }
 
 int WaveformEditor::gridX() const { return processor.getController().getState().drawing.gridX; }
 
@@ -788,7 +788,7 @@ void WaveformEditor::continuePencil (const juce::MouseEvent& e)
 
 std::vector<juce::Point<float>> WaveformEditor::strokeToCommit() const
 {
-    if (pencilShift || pencilLine || ! WaveSnap::read (processor.getParameterTree().state))
+    if (pencilShift || pencilLine || ! processor.getViewSettings().waveSnap())
         return pencilStroke;
 
     const auto gx = gridX(), gy = gridY();

@@ -113,4 +113,46 @@ TEST_F (CardViewSettings, ComeBackWithTheHostStateAndDefaultWhenTheStateLacksThe
     EXPECT_FALSE (ShowAllEngines::read (restored.getParameterTree().state));
     EXPECT_TRUE (WaveSnap::read (restored.getParameterTree().state));
 }
+TEST_F (CardViewSettings, TypedSettingsStoreWhatTheReadersReadAndFollowARestoredTree)
+{
+    auto& view = proc().getViewSettings();
+    view.setShowAllEngines (true);
+    view.setWaveSnap (false);
+    view.setWaveMirror (true);
+    view.setGestureGrid ({ true, 4, 8 });
+    view.setGestureMirror (MirrorAxis::topBottom);
+    view.setDiceStyle (DiceStyle::curves);
+    view.setFolded (ViewSettings::Fold::playCard, true);
+
+    // The stored names and types are the saved state's, so a setting written here reads back
+    // everywhere the tree is read, in this version and the ones before it.
+    const auto& tree = stateTree();
+    EXPECT_TRUE (tree["showAllEngines"].isBool());
+    EXPECT_TRUE (static_cast<bool> (tree["showAllEngines"]));
+    EXPECT_FALSE (static_cast<bool> (tree["waveSnap"]));
+    EXPECT_TRUE (static_cast<bool> (tree["waveMirror"]));
+    EXPECT_TRUE (tree["gestureGridX"].isInt());
+    EXPECT_EQ (static_cast<int> (tree["gestureGridY"]), 8);
+    EXPECT_EQ (tree["gestureMirror"].toString(), "Top/Bottom");
+    EXPECT_EQ (tree["diceStyle"].toString(), "Curves");
+    EXPECT_TRUE (static_cast<bool> (tree["playCardFolded"]));
+    EXPECT_FALSE (tree.hasProperty ("tovrelCardFolded")) << "only what was written is stored";
+
+    juce::MemoryBlock saved;
+    proc().getStateInformation (saved);
+    TovrelLfoProcessor restored;
+    const auto& restoredView = restored.getViewSettings();
+    EXPECT_FALSE (restoredView.showAllEngines());
+
+    // A state load replaces the tree; the settings read the new one.
+    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_TRUE (restoredView.showAllEngines());
+    EXPECT_FALSE (restoredView.waveSnap());
+    EXPECT_TRUE (restoredView.waveMirror());
+    EXPECT_EQ (restoredView.gestureGrid(), (GestureGridSetting { true, 4, 8 }));
+    EXPECT_EQ (restoredView.gestureMirror(), MirrorAxis::topBottom);
+    EXPECT_EQ (restoredView.diceStyle(), DiceStyle::curves);
+    EXPECT_TRUE (restoredView.isFolded (ViewSettings::Fold::playCard));
+    EXPECT_FALSE (restoredView.isFolded (ViewSettings::Fold::engineCard));
+}
 } // namespace

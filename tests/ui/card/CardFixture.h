@@ -2,7 +2,7 @@
 
 #include "model/TovrelController.h"
 #include "ui/card/TovrelCard.h"
-#include "ui/support/ProcessorFixture.h"
+#include "ui/support/FakeServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 namespace UiTest
 {
-// An engine card at its default size on a fresh processor, put into a mode the way the editor
+// An engine card at its default size on fresh services, put into a mode the way the editor
 // does after a type switch, with the menus it shows caught. Message thread.
-class CardFixture : public ProcessorFixture
+class CardFixture : public FakeServicesFixture
 {
 protected:
     CardFixture()

@@ -18,12 +18,12 @@ class DiceControlsTest : public CardFixture
 protected:
     DiceControlsTest()
     {
-        card->dice.setRandomSeedForTests (77);
+        card->getDice().setRandomSeedForTests (77);
         setPlain (ParamIDs::timing, 0.0f); // free
         setPlain (ParamIDs::rate, 1.0f);   // one second: 1000 samples
     }
 
-    DiceControls& dice() { return card->dice; }
+    DiceControls& dice() { return card->getDice(); }
     const TovrelDrawing& drawingOf (int e) { return controller().getDrawingState().drawings[(size_t) e]; }
 
     void roll (float amount)
@@ -65,13 +65,13 @@ protected:
 TEST_F (DiceControlsTest, AClickRollsAtFullStrengthAndMorphsAtPointFourAsDoTheKeys)
 {
     drawOnEmptyTovrel();
-    Mouse (card->diceButton).click ({ 10.0f, 10.0f });
+    Mouse (card->getDice().diceButton).click ({ 10.0f, 10.0f });
     const auto seed = dice().getDiceSeed();
     EXPECT_EQ (activeGesture(), rolledGesture (seed, DiceStyle::mix, 1.0f, 1000));
     EXPECT_EQ (newestUndoLabel(), "Roll Dice");
 
     const auto before = activeGesture();
-    Mouse (card->morphButton).click ({ 10.0f, 10.0f });
+    Mouse (card->getDice().morphButton).click ({ 10.0f, 10.0f });
     EXPECT_EQ (activeGesture(), Morpher::morphGesture (before, 0.4f, dice().getMorphSeed()));
     EXPECT_EQ (newestUndoLabel(), "Morph");
 
@@ -157,18 +157,18 @@ TEST_F (DiceControlsTest, EachTypeRollsTheOtherTypesOnlyStyleAsItsNeighbour)
 {
     setStyle ("Curves");
     card->updateDiceStyleButtonText();
-    EXPECT_EQ (card->diceStyleButton.getButtonText(), "Tovrel");
-    EXPECT_TRUE (card->diceButton.getTooltip().contains ("in the Tovrel style"));
+    EXPECT_EQ (card->getDice().diceStyleButton.getButtonText(), "Tovrel");
+    EXPECT_TRUE (card->getDice().diceButton.getTooltip().contains ("in the Tovrel style"));
     drawOnEmptyTovrel();
     roll (1.0f);
     EXPECT_EQ (activeGesture(), rolledGesture (dice().getDiceSeed(), DiceStyle::mix, 1.0f, 1000));
 
     setMode (TovrelMode::lfo);
-    EXPECT_EQ (card->diceStyleButton.getButtonText(), "Curves");
+    EXPECT_EQ (card->getDice().diceStyleButton.getButtonText(), "Curves");
     setStyle ("Polygon");
     card->updateDiceStyleButtonText();
-    EXPECT_EQ (card->diceStyleButton.getButtonText(), "Line");
-    EXPECT_TRUE (card->diceStyleButton.getTooltip().startsWith ("Dice style (Line): Line (straight segments)"));
+    EXPECT_EQ (card->getDice().diceStyleButton.getButtonText(), "Line");
+    EXPECT_TRUE (card->getDice().diceStyleButton.getTooltip().startsWith ("Dice style (Line): Line (straight segments)"));
 
     stateTree().setProperty (WaveSnap::propertyID(), false, nullptr);
     controller().setWaveGridX (0);
@@ -269,7 +269,7 @@ TEST_F (DiceControlsTest, ADragThatChangesNothingRecordsNoStepAndUndoLastRollSte
     roll (1.0f);
     ASSERT_NE (activeGesture(), before);
 
-    Mouse (card->diceButton).down ({ 10.0f, 10.0f }, right);
+    Mouse (card->getDice().diceButton).down ({ 10.0f, 10.0f }, right);
     auto menu = takeMenu();
     const auto* undoItem = findItem (menu.menu, "Undo last roll");
     ASSERT_NE (undoItem, nullptr);
@@ -296,12 +296,12 @@ TEST_F (DiceControlsTest, TheStyleMenusListTheModesStylesAndAPickChangesOnlyTheS
         return t.joinIntoString (",");
     };
 
-    clickAsUser (card->diceStyleButton);
+    clickAsUser (card->getDice().diceStyleButton);
     auto menu = takeMenu();
-    EXPECT_EQ (menu.target, &card->diceStyleButton);
+    EXPECT_EQ (menu.target, &card->getDice().diceStyleButton);
     EXPECT_EQ (texts (menu.menu), "Tovrel*,Polygon,Line,Stepped");
 
-    Mouse (card->diceButton).down ({ 10.0f, 10.0f }, right);
+    Mouse (card->getDice().diceButton).down ({ 10.0f, 10.0f }, right);
     auto diceMenu = takeMenu();
     EXPECT_EQ (texts (diceMenu.menu), "Undo last roll,Tovrel*,Polygon,Line,Stepped");
     EXPECT_NE (findItem (diceMenu.menu, "Style"), nullptr);
@@ -310,20 +310,20 @@ TEST_F (DiceControlsTest, TheStyleMenusListTheModesStylesAndAPickChangesOnlyTheS
     const int undo = controller().undoCount();
     diceMenu.choose (findItem (diceMenu.menu, "Polygon")->itemID);
     EXPECT_EQ (stateTree().getProperty (DiceStyles::propertyID()).toString(), "Polygon");
-    EXPECT_EQ (card->diceStyleButton.getButtonText(), "Polygon");
+    EXPECT_EQ (card->getDice().diceStyleButton.getButtonText(), "Polygon");
     EXPECT_EQ (controller().getDrawingState(), drawings);
     EXPECT_EQ (controller().undoCount(), undo);
 
     setMode (TovrelMode::lfo);
-    Mouse (card->diceStyleButton).down ({ 5.0f, 5.0f }, right);
+    Mouse (card->getDice().diceStyleButton).down ({ 5.0f, 5.0f }, right);
     EXPECT_EQ (texts (takeMenu().menu), "Line*,Curves,Stepped,Hybrid");
 
     // The Morph menu holds only its undo item.
-    Mouse (card->morphButton).down ({ 10.0f, 10.0f }, right);
+    Mouse (card->getDice().morphButton).down ({ 10.0f, 10.0f }, right);
     EXPECT_EQ (texts (takeMenu().menu), "Undo last morph");
 
     // A pick arriving after the card is gone changes nothing.
-    clickAsUser (card->diceStyleButton);
+    clickAsUser (card->getDice().diceStyleButton);
     menu = takeMenu();
     card.reset();
     menu.choose (findItem (menu.menu, "Curves")->itemID);

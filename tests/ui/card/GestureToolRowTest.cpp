@@ -52,70 +52,70 @@ protected:
 
 TEST_F (GestureToolRowTest, EraseSwitchesFirstThenOpensItsSizesAndARightClickOpensThemWithoutSwitching)
 {
-    clickAsUser (card->eraseButton);
+    clickAsUser (card->getGestureTools().eraseButton);
     EXPECT_EQ (pad().getChosenTool(), Tool::erase);
     EXPECT_TRUE (menus.empty());
 
-    clickAsUser (card->eraseButton);
+    clickAsUser (card->getGestureTools().eraseButton);
     auto sizes = takeMenu();
-    EXPECT_EQ (sizes.target, &card->eraseButton);
+    EXPECT_EQ (sizes.target, &card->getGestureTools().eraseButton);
     EXPECT_TRUE (ticked (sizes.menu, 2)); // Medium, the pad's default
     EXPECT_FALSE (ticked (sizes.menu, 1));
 
-    clickAsUser (card->drawButton);
+    clickAsUser (card->getGestureTools().drawButton);
     EXPECT_EQ (pad().getChosenTool(), Tool::draw);
-    Mouse (card->eraseButton).down ({ 5.0f, 5.0f }, right);
+    Mouse (card->getGestureTools().eraseButton).down ({ 5.0f, 5.0f }, right);
     sizes = takeMenu();
     EXPECT_EQ (pad().getChosenTool(), Tool::draw);
 
     sizes.choose (3);
     EXPECT_EQ (pad().eraseTool.brushSize, GestureEraseTool::large);
     EXPECT_EQ (pad().getChosenTool(), Tool::erase);
-    EXPECT_TRUE (card->eraseButton.getToggleState());
-    EXPECT_TRUE (card->eraseButton.getTooltip().startsWith ("Erase (E; Large): drag over the drawing"));
+    EXPECT_TRUE (card->getGestureTools().eraseButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().eraseButton.getTooltip().startsWith ("Erase (E; Large): drag over the drawing"));
 
     // A dismissed menu changes nothing; an unknown size reads as Medium.
-    Mouse (card->eraseButton).down ({ 5.0f, 5.0f }, right);
+    Mouse (card->getGestureTools().eraseButton).down ({ 5.0f, 5.0f }, right);
     takeMenu().choose (0);
     EXPECT_EQ (pad().eraseTool.brushSize, GestureEraseTool::large);
     pad().eraseTool.brushSize = 7;
     card->updateToolRowVisibility();
-    EXPECT_TRUE (card->eraseButton.getTooltip().startsWith ("Erase (E; Medium)"));
+    EXPECT_TRUE (card->getGestureTools().eraseButton.getTooltip().startsWith ("Erase (E; Medium)"));
 }
 
 TEST_F (GestureToolRowTest, ShiftOverThePadLightsSelectAndItsClickSwitchesBeforeTheModeMenuOpens)
 {
     Mouse (pad()).move (pad().getLocalBounds().getCentre().toFloat(), shift);
     EXPECT_EQ (pad().getEffectiveTool(), Tool::select);
-    EXPECT_TRUE (card->gestureSelectButton.getToggleState());
-    EXPECT_FALSE (card->drawButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().gestureSelectButton.getToggleState());
+    EXPECT_FALSE (card->getGestureTools().drawButton.getToggleState());
 
-    clickAsUser (card->gestureSelectButton);
+    clickAsUser (card->getGestureTools().gestureSelectButton);
     EXPECT_EQ (pad().getChosenTool(), Tool::select);
     EXPECT_TRUE (menus.empty());
 
-    clickAsUser (card->gestureSelectButton);
+    clickAsUser (card->getGestureTools().gestureSelectButton);
     auto modes = takeMenu();
     EXPECT_TRUE (ticked (modes.menu, 2)); // Rectangular, the default
     modes.choose (1);
     EXPECT_EQ (pad().selectTool.mode, SelectMode::freeForm);
-    EXPECT_TRUE (card->gestureSelectButton.getTooltip().startsWith ("Select (M; Free-form). Arrow keys nudge"));
+    EXPECT_TRUE (card->getGestureTools().gestureSelectButton.getTooltip().startsWith ("Select (M; Free-form). Arrow keys nudge"));
 
     // From another tool the mode menu's pick also switches to Select.
-    clickAsUser (card->cursorButton);
-    Mouse (card->gestureSelectButton).down ({ 5.0f, 5.0f }, right);
+    clickAsUser (card->getGestureTools().cursorButton);
+    Mouse (card->getGestureTools().gestureSelectButton).down ({ 5.0f, 5.0f }, right);
     takeMenu().choose (2);
     EXPECT_EQ (pad().selectTool.mode, SelectMode::rectangular);
     EXPECT_EQ (pad().getChosenTool(), Tool::select);
-    EXPECT_TRUE (card->gestureSelectButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().gestureSelectButton.getToggleState());
 }
 
 TEST_F (GestureToolRowTest, TheOutlineLibraryIsNumberedByListPlaceAndEveryPickDrawsANewSeed)
 {
-    clickAsUser (card->shapeButton);
+    clickAsUser (card->getGestureTools().shapeButton);
     EXPECT_EQ (pad().getChosenTool(), Tool::shape);
     auto library = takeMenu();
-    EXPECT_EQ (library.target, &card->shapeButton);
+    EXPECT_EQ (library.target, &card->getGestureTools().shapeButton);
 
     const auto* symbols = findItem (library.menu, "Symbols");
     ASSERT_NE (symbols, nullptr);
@@ -132,18 +132,18 @@ TEST_F (GestureToolRowTest, TheOutlineLibraryIsNumberedByListPlaceAndEveryPickDr
 
     library.choose (26);
     EXPECT_EQ (pad().shapePreset, GestureShapePreset::flyingSaucer);
-    EXPECT_TRUE (card->shapeButton.getTooltip().startsWith ("Shape (S; Flying Saucer): click to pick"));
+    EXPECT_TRUE (card->getGestureTools().shapeButton.getTooltip().startsWith ("Shape (S; Flying Saucer): click to pick"));
     const auto firstSeed = pad().shapeSeed;
 
     // A second click on the lit Shape button opens the library again.
-    clickAsUser (card->shapeButton);
+    clickAsUser (card->getGestureTools().shapeButton);
     library = takeMenu();
     EXPECT_TRUE (findItem (library.menu, "Symbols")->isTicked);
     library.choose (26);
     EXPECT_NE (pad().shapeSeed, firstSeed);
 
     const auto seed = pad().shapeSeed;
-    Mouse (card->shapeButton).down ({ 5.0f, 5.0f }, right);
+    Mouse (card->getGestureTools().shapeButton).down ({ 5.0f, 5.0f }, right);
     takeMenu().choose (47);
     EXPECT_EQ (pad().shapePreset, GestureShapePreset::flyingSaucer);
     EXPECT_EQ (pad().shapeSeed, seed);
@@ -152,9 +152,9 @@ TEST_F (GestureToolRowTest, TheOutlineLibraryIsNumberedByListPlaceAndEveryPickDr
 TEST_F (GestureToolRowTest, TheEditMenuEnablesByContentSelectionAndPasteboard)
 {
     drawOnEmptyTovrel();
-    clickAsUser (card->gestureEditButton);
+    clickAsUser (card->getGestureTools().gestureEditButton);
     auto edit = takeMenu();
-    EXPECT_EQ (edit.target, &card->gestureEditButton);
+    EXPECT_EQ (edit.target, &card->getGestureTools().gestureEditButton);
     EXPECT_EQ (headerOf (edit.menu), "Whole gesture");
     for (int id = 1; id <= 5; ++id)
         EXPECT_FALSE (enabled (edit.menu, id)) << id;
@@ -164,22 +164,22 @@ TEST_F (GestureToolRowTest, TheEditMenuEnablesByContentSelectionAndPasteboard)
 
     // Text from another program is no gesture selection; the pad's own marker is.
     Pasteboard::writeForeignTextForTests ("{\"tovrelLFO\":1}");
-    EXPECT_FALSE (enabled (card->gestureTools.editMenu(), 101));
+    EXPECT_FALSE (enabled (card->getGestureTools().editMenu(), 101));
     Pasteboard::writeText ("{}", Pasteboard::selectionMarker);
-    EXPECT_TRUE (enabled (card->gestureTools.editMenu(), 101));
+    EXPECT_TRUE (enabled (card->getGestureTools().editMenu(), 101));
     Pasteboard::writeText ("{}", Pasteboard::drawingMarker);
-    EXPECT_FALSE (enabled (card->gestureTools.editMenu(), 101));
+    EXPECT_FALSE (enabled (card->getGestureTools().editMenu(), 101));
 
     setGesture (line (10));
     stateTree().setProperty (ShowAllEngines::propertyID(), true, nullptr);
-    edit.menu = card->gestureTools.editMenu();
+    edit.menu = card->getGestureTools().editMenu();
     EXPECT_EQ (headerOf (edit.menu), "Every engine's gesture");
     for (int id = 1; id <= 5; ++id)
         EXPECT_TRUE (enabled (edit.menu, id)) << id;
     EXPECT_FALSE (enabled (edit.menu, 100));
 
     pad().selectTool.selected = { 2, 3, 4 };
-    edit.menu = card->gestureTools.editMenu();
+    edit.menu = card->getGestureTools().editMenu();
     EXPECT_EQ (headerOf (edit.menu), "Selection");
     EXPECT_TRUE (enabled (edit.menu, 100));
 }
@@ -236,19 +236,19 @@ TEST_F (GestureToolRowTest, EvenSpeedEditsOneStepTicksItselfAndStartsTheBeadsAft
     for (int i = 0; i < 200; ++i)
         points.push_back ({ 0.05f + 0.9f * std::pow ((float) i / 199.0f, 2.0f), 0.3f + 0.001f * (float) i });
     setGesture (points);
-    EXPECT_FALSE (ticked (card->gestureTools.editMenu(), 4));
+    EXPECT_FALSE (ticked (card->getGestureTools().editMenu(), 4));
     EXPECT_FALSE (pad().showsTimingBeads());
 
     const int before = controller().undoCount();
-    clickAsUser (card->gestureEditButton);
+    clickAsUser (card->getGestureTools().gestureEditButton);
     takeMenu().choose (4);
     EXPECT_EQ (controller().undoCount(), before + 1);
     EXPECT_EQ (newestUndoLabel(), "Even Speed");
     EXPECT_TRUE (pad().showsTimingBeads());
-    EXPECT_TRUE (ticked (card->gestureTools.editMenu(), 4));
+    EXPECT_TRUE (ticked (card->getGestureTools().editMenu(), 4));
 
     // Another edit ends the beads.
-    card->gestureTools.editChosen (1);
+    card->getGestureTools().editChosen (1);
     EXPECT_EQ (newestUndoLabel(), "Flip Horizontal");
     EXPECT_FALSE (pad().showsTimingBeads());
 }
@@ -268,18 +268,21 @@ TEST_F (GestureToolRowTest, EachEditIdReachesItsEditAndTheClipboardIdsEditNothin
         SCOPED_TRACE (label);
         setGesture (points);
         const auto before = activeGesture();
-        clickAsUser (card->gestureEditButton);
+        clickAsUser (card->getGestureTools().gestureEditButton);
         takeMenu().choose (id);
         EXPECT_EQ (newestUndoLabel(), label);
         EXPECT_NE (activeGesture(), before);
     }
 
     // With Show all and no selection the edit reaches every Tovrel engine.
+    controller().setActiveTovrel (1);
     controller().setTovrelMode (1, TovrelMode::tovrel);
+    setGesture (points);
+    controller().setActiveTovrel (0);
     const auto other = controller().getDrawingState().drawings[1].gesture;
     ASSERT_GT (other.size(), 0);
     stateTree().setProperty (ShowAllEngines::propertyID(), true, nullptr);
-    card->gestureTools.editChosen (2);
+    card->getGestureTools().editChosen (2);
     EXPECT_NE (controller().getDrawingState().drawings[1].gesture, other);
 
     // Copy puts the selection on the pasteboard and edits nothing; Paste adds it as one step.
@@ -287,12 +290,12 @@ TEST_F (GestureToolRowTest, EachEditIdReachesItsEditAndTheClipboardIdsEditNothin
     const int undo = controller().undoCount();
     const auto gesture = activeGesture();
     for (int id : { 100, CardMenus::showAllItemId, 0 })
-        card->gestureTools.editChosen (id);
+        card->getGestureTools().editChosen (id);
     EXPECT_EQ (controller().undoCount(), undo);
     EXPECT_EQ (activeGesture(), gesture);
     EXPECT_TRUE (Pasteboard::hasMarker (Pasteboard::selectionMarker));
 
-    card->gestureTools.editChosen (101);
+    card->getGestureTools().editChosen (101);
     EXPECT_EQ (controller().undoCount(), undo + 1);
     EXPECT_EQ (activeGesture().size(), gesture.size() + 3);
     EXPECT_EQ (pad().selectTool.selected, std::vector<int> ({ 60, 61, 62 }));
@@ -301,38 +304,38 @@ TEST_F (GestureToolRowTest, EachEditIdReachesItsEditAndTheClipboardIdsEditNothin
 TEST_F (GestureToolRowTest, EditsWaitForThePointerToLeaveThePadAndEmptyEditsRecordNothing)
 {
     setGesture (line (50));
-    clickAsUser (card->cursorButton);
+    clickAsUser (card->getGestureTools().cursorButton);
     const int before = controller().undoCount();
 
     Mouse mouse (pad());
     const auto centre = pad().getLocalBounds().getCentre().toFloat();
     mouse.down (centre);
     ASSERT_TRUE (pad().isPressed());
-    card->gestureTools.editChosen (3);
+    card->getGestureTools().editChosen (3);
     EXPECT_EQ (controller().undoCount(), before);
     mouse.up (centre);
 
-    card->gestureTools.editChosen (3);
+    card->getGestureTools().editChosen (3);
     EXPECT_EQ (newestUndoLabel(), "Reverse");
 
     drawOnEmptyTovrel();
     const int empty = controller().undoCount();
-    card->gestureTools.editChosen (5);
+    card->getGestureTools().editChosen (5);
     EXPECT_EQ (controller().undoCount(), empty);
     EXPECT_FALSE (pad().showsTimingBeads());
 }
 
 TEST_F (GestureToolRowTest, MirrorPicksAnAxisIntoTheSettingsWithoutAStep)
 {
-    EXPECT_FALSE (card->gestureMirrorButton.getToggleState());
-    EXPECT_TRUE (card->gestureMirrorButton.getTooltip().startsWith ("Mirror (Off): each Draw stroke"));
-    EXPECT_EQ (card->gestureMirrorButton.glyphSize, 13.0f);
-    EXPECT_TRUE (card->gestureMirrorButton.leftAligned);
-    EXPECT_FALSE (card->gestureGridButton.getWantsKeyboardFocus());
-    EXPECT_TRUE (card->gestureEditButton.getWantsKeyboardFocus());
+    EXPECT_FALSE (card->getGestureTools().gestureMirrorButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().gestureMirrorButton.getTooltip().startsWith ("Mirror (Off): each Draw stroke"));
+    EXPECT_EQ (card->getGestureTools().gestureMirrorButton.glyphSize, 13.0f);
+    EXPECT_TRUE (card->getGestureTools().gestureMirrorButton.leftAligned);
+    EXPECT_FALSE (card->getGestureTools().gestureGridButton.getWantsKeyboardFocus());
+    EXPECT_TRUE (card->getGestureTools().gestureEditButton.getWantsKeyboardFocus());
 
     const int before = controller().undoCount();
-    clickAsUser (card->gestureMirrorButton);
+    clickAsUser (card->getGestureTools().gestureMirrorButton);
     auto mirror = takeMenu();
     EXPECT_EQ (mirror.options.getInitiallySelectedItemId(), 1);
     EXPECT_TRUE (ticked (mirror.menu, 1));
@@ -342,24 +345,24 @@ TEST_F (GestureToolRowTest, MirrorPicksAnAxisIntoTheSettingsWithoutAStep)
     EXPECT_EQ (stateTree().getProperty (GestureMirror::propertyID()).toString(), "Top/Bottom");
     EXPECT_EQ (GestureMirror::read (stateTree()), MirrorAxis::topBottom);
     EXPECT_EQ (controller().undoCount(), before);
-    EXPECT_TRUE (card->gestureMirrorButton.getToggleState());
-    EXPECT_TRUE (card->gestureMirrorButton.getTooltip().startsWith ("Mirror (Top/Bottom)"));
+    EXPECT_TRUE (card->getGestureTools().gestureMirrorButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().gestureMirrorButton.getTooltip().startsWith ("Mirror (Top/Bottom)"));
 
-    Mouse (card->gestureMirrorButton).down ({ 5.0f, 5.0f }, right);
+    Mouse (card->getGestureTools().gestureMirrorButton).down ({ 5.0f, 5.0f }, right);
     mirror = takeMenu();
     EXPECT_EQ (mirror.options.getInitiallySelectedItemId(), 3);
     EXPECT_TRUE (ticked (mirror.menu, 3));
     mirror.choose (1);
     EXPECT_EQ (stateTree().getProperty (GestureMirror::propertyID()).toString(), "Off");
-    EXPECT_FALSE (card->gestureMirrorButton.getToggleState());
+    EXPECT_FALSE (card->getGestureTools().gestureMirrorButton.getToggleState());
 }
 
 TEST_F (GestureToolRowTest, ShowAllFromTheGestureEditMenuLightsBothEditButtons)
 {
-    EXPECT_FALSE (card->gestureEditButton.getToggleState());
-    EXPECT_TRUE (card->gestureEditButton.getTooltip().endsWith (CardMenus::showAllNote (false)));
+    EXPECT_FALSE (card->getGestureTools().gestureEditButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().gestureEditButton.getTooltip().endsWith (CardMenus::showAllNote (false)));
 
-    clickAsUser (card->gestureEditButton);
+    clickAsUser (card->getGestureTools().gestureEditButton);
     auto edit = takeMenu();
     const auto* showAll = findItem (edit.menu, "Show all");
     ASSERT_NE (showAll, nullptr);
@@ -367,21 +370,21 @@ TEST_F (GestureToolRowTest, ShowAllFromTheGestureEditMenuLightsBothEditButtons)
     showAll->action();
 
     EXPECT_TRUE (ShowAllEngines::read (stateTree()));
-    EXPECT_TRUE (card->gestureEditButton.getToggleState());
-    EXPECT_TRUE (card->waveEditButton.getToggleState());
-    EXPECT_TRUE (card->gestureEditButton.getTooltip().endsWith (CardMenus::showAllNote (true)));
-    EXPECT_TRUE (card->waveEditButton.getTooltip().endsWith (CardMenus::showAllNote (true)));
-    EXPECT_TRUE (findItem (card->gestureTools.editMenu(), "Show all")->isTicked);
+    EXPECT_TRUE (card->getGestureTools().gestureEditButton.getToggleState());
+    EXPECT_TRUE (card->getWaveTools().waveEditButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().gestureEditButton.getTooltip().endsWith (CardMenus::showAllNote (true)));
+    EXPECT_TRUE (card->getWaveTools().waveEditButton.getTooltip().endsWith (CardMenus::showAllNote (true)));
+    EXPECT_TRUE (findItem (card->getGestureTools().editMenu(), "Show all")->isTicked);
 }
 
 TEST_F (GestureToolRowTest, AnswersArrivingAfterTheCardIsGoneDoNothing)
 {
     setGesture (line (30));
-    clickAsUser (card->gestureEditButton);
+    clickAsUser (card->getGestureTools().gestureEditButton);
     auto edit = takeMenu();
-    clickAsUser (card->gestureMirrorButton);
+    clickAsUser (card->getGestureTools().gestureMirrorButton);
     auto mirror = takeMenu();
-    Mouse (card->eraseButton).down ({ 5.0f, 5.0f }, right);
+    Mouse (card->getGestureTools().eraseButton).down ({ 5.0f, 5.0f }, right);
     auto sizes = takeMenu();
     const int before = controller().undoCount();
 

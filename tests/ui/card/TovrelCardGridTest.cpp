@@ -12,7 +12,7 @@ using namespace UiTest;
 class TovrelCardGridTest : public CardFixture
 {
 protected:
-    juce::ValueTree tree() { return proc().getParameterTree().state; }
+    juce::ValueTree tree() { return stateTree(); }
 
     // The menu the Grid button opened, as the user would see it.
     const juce::PopupMenu& clickGrid (MenuToolButton& button)
@@ -64,14 +64,14 @@ TEST (TovrelCardGrid, TooltipNamesSnapLinesAndBehaviour)
 
 TEST_F (TovrelCardGridTest, BothButtonsExplainTheirGridInTheTooltip)
 {
-    EXPECT_EQ (card->gestureGridButton.getTooltip(),
+    EXPECT_EQ (card->getGestureTools().gestureGridButton.getTooltip(),
                "Grid: Snap off, no grid lines. While Snap is on, Draw, lines, shapes and Select moves land on the "
                "grid; Shift frees lines, shapes and moves. Click to set Snap and the X / Y lines.");
 
     setMode (TovrelMode::lfo);
     tree().setProperty (WaveSnap::propertyID(), true, nullptr);
     card->syncFromController();
-    EXPECT_EQ (card->waveGridButton.getTooltip(),
+    EXPECT_EQ (card->getWaveTools().waveGridButton.getTooltip(),
                "Grid: Snap on (X 16, Y Off). While Snap is on, dragged points, added points, the Pencil and Step "
                "levels land on the grid; Shift places freely. Off keeps the grid for show and for the S&H shape's "
                "steps. Click to set Snap and the X / Y lines.");
@@ -81,10 +81,10 @@ TEST_F (TovrelCardGridTest, ASnappingGridButtonShowsItsOwnPill)
 {
     // The sliding pill belongs to the tools: a lit Grid draws its own, with its text on it.
     setMode (TovrelMode::lfo);
-    ASSERT_TRUE (card->waveGridButton.getToggleState());
+    ASSERT_TRUE (card->getWaveTools().waveGridButton.getToggleState());
     const auto& palette = Theme::skinPalette;
-    const auto shot = paintOf (card->waveGridButton, palette.panel);
-    const auto bounds = card->waveGridButton.getLocalBounds();
+    const auto shot = paintOf (card->getWaveTools().waveGridButton, palette.panel);
+    const auto bounds = card->getWaveTools().waveGridButton.getLocalBounds();
     EXPECT_GT (countNear (shot, bounds, palette.accent, 3), bounds.getWidth() * bounds.getHeight() / 3);
     EXPECT_GT (countNear (shot, bounds, palette.onAccent, 40), 0);
 }
@@ -94,21 +94,21 @@ TEST_F (TovrelCardGridTest, GestureGridMenuWritesTheTreeWithoutUndoAndShowsItOnT
     setMode (TovrelMode::tovrel);
     const int steps = controller().undoCount();
 
-    const auto& menu = clickGrid (card->gestureGridButton);
+    const auto& menu = clickGrid (card->getGestureTools().gestureGridButton);
     EXPECT_FALSE (findItemAt (menu, { "Snap to grid" })->isTicked);
     EXPECT_FALSE (findItemAt (menu, { "Grid X" })->isTicked);
     ASSERT_NE (findItemAt (menu, { "Grid X", "32" }), nullptr);
     EXPECT_EQ (findItemAt (menu, { "Grid X", "64" }), nullptr); // the gesture list stops at 32
 
     pick (menu, { "Grid X", "4" });
-    pick (clickGrid (card->gestureGridButton), { "Snap to grid" });
+    pick (clickGrid (card->getGestureTools().gestureGridButton), { "Snap to grid" });
     EXPECT_EQ (GestureGrid::read (tree()), (GestureGridSetting { true, 4, 0 }));
     EXPECT_EQ (controller().undoCount(), steps);
-    EXPECT_TRUE (card->gestureGridButton.getToggleState());
-    EXPECT_EQ (card->gestureGridButton.getButtonText(), juce::String::fromUTF8 ("4×–"));
-    EXPECT_TRUE (card->gestureGridButton.getTooltip().startsWith ("Grid: Snap on (X 4, Y Off). While Snap is on, Draw"));
+    EXPECT_TRUE (card->getGestureTools().gestureGridButton.getToggleState());
+    EXPECT_EQ (card->getGestureTools().gestureGridButton.getButtonText(), juce::String::fromUTF8 ("4×–"));
+    EXPECT_TRUE (card->getGestureTools().gestureGridButton.getTooltip().startsWith ("Grid: Snap on (X 4, Y Off). While Snap is on, Draw"));
 
-    const auto& again = clickGrid (card->gestureGridButton);
+    const auto& again = clickGrid (card->getGestureTools().gestureGridButton);
     EXPECT_TRUE (findItemAt (again, { "Snap to grid" })->isTicked);
     EXPECT_TRUE (findItemAt (again, { "Grid X" })->isTicked);
     EXPECT_FALSE (findItemAt (again, { "Grid Y" })->isTicked);
@@ -122,7 +122,7 @@ TEST_F (TovrelCardGridTest, AStoredDivisionOutsideTheListShowsOffAndSnapWritesWh
     tree().setProperty (GestureGrid::gridXID(), 5, nullptr);
     tree().setProperty (GestureGrid::gridYID(), 8, nullptr);
 
-    const auto& menu = clickGrid (card->gestureGridButton);
+    const auto& menu = clickGrid (card->getGestureTools().gestureGridButton);
     EXPECT_TRUE (findItemAt (menu, { "Grid X", "Off" })->isTicked);
     EXPECT_TRUE (findItemAt (menu, { "Grid Y", "8" })->isTicked);
 
@@ -138,10 +138,10 @@ TEST_F (TovrelCardGridTest, WaveGridRecordsOneStepPerChangedAxisAndSnapAlone)
 {
     setMode (TovrelMode::lfo);
     ASSERT_EQ (drawing().gridX, TovrelDrawing::defaultGridX);
-    EXPECT_EQ (card->waveGridButton.getButtonText(), juce::String::fromUTF8 ("16×–"));
+    EXPECT_EQ (card->getWaveTools().waveGridButton.getButtonText(), juce::String::fromUTF8 ("16×–"));
     const int steps = controller().undoCount();
 
-    const auto& menu = clickGrid (card->waveGridButton);
+    const auto& menu = clickGrid (card->getWaveTools().waveGridButton);
     ASSERT_NE (findItemAt (menu, { "Grid X", "64" }), nullptr);
     EXPECT_EQ (findItemAt (menu, { "Grid X", "3" }), nullptr); // the wave list doubles
 
@@ -153,10 +153,10 @@ TEST_F (TovrelCardGridTest, WaveGridRecordsOneStepPerChangedAxisAndSnapAlone)
     EXPECT_EQ (drawing().gridX, 0);
     EXPECT_EQ (controller().undoCount(), steps + 1);
     EXPECT_EQ (undoLabels()[steps], "Grid X");
-    EXPECT_EQ (card->waveGridButton.getButtonText(), "Off");
+    EXPECT_EQ (card->getWaveTools().waveGridButton.getButtonText(), "Off");
 
     const bool snap = WaveSnap::read (tree());
-    pick (clickGrid (card->waveGridButton), { "Snap to grid" });
+    pick (clickGrid (card->getWaveTools().waveGridButton), { "Snap to grid" });
     EXPECT_NE (WaveSnap::read (tree()), snap);
     EXPECT_EQ (controller().undoCount(), steps + 1);
 
@@ -164,7 +164,7 @@ TEST_F (TovrelCardGridTest, WaveGridRecordsOneStepPerChangedAxisAndSnapAlone)
     controller().swapWithHistory (true);
     card->syncFromController();
     EXPECT_EQ (drawing().gridX, 16);
-    EXPECT_EQ (card->waveGridButton.getButtonText(), juce::String::fromUTF8 ("16×–"));
+    EXPECT_EQ (card->getWaveTools().waveGridButton.getButtonText(), juce::String::fromUTF8 ("16×–"));
 }
 
 TEST_F (TovrelCardGridTest, WaveSetterClampsAndRecordsBothAxesApart)
@@ -177,14 +177,14 @@ TEST_F (TovrelCardGridTest, WaveSetterClampsAndRecordsBothAxesApart)
     ASSERT_EQ (controller().undoCount(), steps + 2);
     EXPECT_EQ (undoLabels()[steps], "Grid X");
     EXPECT_EQ (undoLabels()[steps + 1], "Grid Y");
-    EXPECT_TRUE (card->waveGridButton.getToggleState());
-    EXPECT_TRUE (card->waveGridButton.getTooltip().contains ("(X Off, Y 64). While Snap is on, dragged points"));
+    EXPECT_TRUE (card->getWaveTools().waveGridButton.getToggleState());
+    EXPECT_TRUE (card->getWaveTools().waveGridButton.getTooltip().contains ("(X Off, Y 64). While Snap is on, dragged points"));
 }
 
 TEST_F (TovrelCardGridTest, AccessOutlivingTheCardDoesNothing)
 {
     setMode (TovrelMode::lfo);
-    const auto& menu = clickGrid (card->waveGridButton);
+    const auto& menu = clickGrid (card->getWaveTools().waveGridButton);
     auto gestureAccess = card->gestureGridAccess();
     const int steps = controller().undoCount();
     card.reset();

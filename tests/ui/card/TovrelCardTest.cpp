@@ -27,21 +27,21 @@ protected:
 TEST_F (TovrelCardTest, EachModeShowsItsOwnRowAndCanvasAndTheSharedControlsStayPut)
 {
     const auto tabs = card->engineTabs.getBounds();
-    const auto dice = card->diceButton.getBounds();
-    const auto morph = card->morphButton.getBounds();
+    const auto dice = card->getDice().diceButton.getBounds();
+    const auto morph = card->getDice().morphButton.getBounds();
 
     EXPECT_TRUE (card->gesturePad.isVisible());
-    EXPECT_TRUE (card->drawButton.isVisible());
-    EXPECT_FALSE (card->pencilButton.isVisible());
-    EXPECT_FALSE (card->waveClearButton.isVisible());
+    EXPECT_TRUE (card->getGestureTools().drawButton.isVisible());
+    EXPECT_FALSE (card->getWaveTools().pencilButton.isVisible());
+    EXPECT_FALSE (card->getWaveTools().waveClearButton.isVisible());
 
     // The row reads left to right: tabs, Dice group, grid and mirror, tray, Edit and Clear.
     EXPECT_LT (tabs.getRight(), dice.getX());
-    EXPECT_LT (morph.getRight(), card->gestureGridButton.getX());
-    EXPECT_LT (card->gestureMirrorButton.getRight(), card->drawButton.getX());
-    EXPECT_LT (card->gestureSelectButton.getRight(), card->gestureEditButton.getX());
-    EXPECT_LT (card->gestureEditButton.getRight(), card->gestureClearButton.getX());
-    EXPECT_EQ (card->gestureClearButton.getRight(), card->getWidth() - 8); // pushed to the right end
+    EXPECT_LT (morph.getRight(), card->getGestureTools().gestureGridButton.getX());
+    EXPECT_LT (card->getGestureTools().gestureMirrorButton.getRight(), card->getGestureTools().drawButton.getX());
+    EXPECT_LT (card->getGestureTools().gestureSelectButton.getRight(), card->getGestureTools().gestureEditButton.getX());
+    EXPECT_LT (card->getGestureTools().gestureEditButton.getRight(), card->getGestureTools().gestureClearButton.getX());
+    EXPECT_EQ (card->getGestureTools().gestureClearButton.getRight(), card->getWidth() - 8); // pushed to the right end
 
     // Canvas under the row, the hint and the readout under the canvas, side by side.
     EXPECT_GT (card->gesturePad.getY(), tabs.getBottom());
@@ -56,17 +56,17 @@ TEST_F (TovrelCardTest, EachModeShowsItsOwnRowAndCanvasAndTheSharedControlsStayP
     EXPECT_TRUE (card->waveEditor.isVisible());
     EXPECT_EQ (card->waveEditor.getBounds(), card->gesturePad.getBounds());
     EXPECT_EQ (card->waveEditor.getComponentID(), "tour.surface");
-    EXPECT_FALSE (card->drawButton.isVisible());
-    EXPECT_TRUE (card->pencilButton.isVisible());
-    EXPECT_TRUE (card->waveClearButton.isVisible());
+    EXPECT_FALSE (card->getGestureTools().drawButton.isVisible());
+    EXPECT_TRUE (card->getWaveTools().pencilButton.isVisible());
+    EXPECT_TRUE (card->getWaveTools().waveClearButton.isVisible());
     EXPECT_EQ (card->engineTabs.getBounds(), tabs);
-    EXPECT_EQ (card->diceButton.getBounds(), dice);
-    EXPECT_EQ (card->morphButton.getBounds(), morph);
+    EXPECT_EQ (card->getDice().diceButton.getBounds(), dice);
+    EXPECT_EQ (card->getDice().morphButton.getBounds(), morph);
 
     fold();
-    for (auto* c : std::initializer_list<juce::Component*> { &card->engineTabs, &card->diceButton, &card->pencilButton,
-                                                            &card->hintLine, &card->readout, &card->gesturePad,
-                                                            &card->waveEditor })
+    for (auto* c : std::initializer_list<juce::Component*> { &card->engineTabs, &card->getDice().diceButton,
+                                                            &card->getWaveTools().pencilButton, &card->hintLine,
+                                                            &card->readout, &card->gesturePad, &card->waveEditor })
         EXPECT_FALSE (c->isVisible());
 }
 
@@ -74,13 +74,13 @@ TEST_F (TovrelCardTest, LayoutTableShowsEachStateItsControls)
 {
     using Parts = std::vector<juce::Component*>;
     auto& c = *card;
-    const Parts shared { &c.engineTabs, &c.diceButton, &c.diceStyleButton, &c.morphButton, &c.hintLine, &c.readout };
-    const Parts gestureRow { &c.gesturePad, &c.drawButton, &c.cursorButton, &c.eraseButton, &c.shapeButton,
-                             &c.gestureSelectButton, &c.gestureEditButton, &c.gestureMirrorButton,
-                             &c.gestureGridButton, &c.gestureClearButton };
-    const Parts waveRow { &c.waveEditor, &c.pointsButton, &c.pencilButton, &c.stepButton, &c.waveSelectButton,
-                          &c.waveGridButton, &c.templatesButton, &c.waveMirrorButton, &c.waveEditButton,
-                          &c.waveClearButton };
+    const Parts shared { &c.engineTabs, &c.getDice().diceButton, &c.getDice().diceStyleButton, &c.getDice().morphButton, &c.hintLine, &c.readout };
+    const Parts gestureRow { &c.gesturePad, &c.getGestureTools().drawButton, &c.getGestureTools().cursorButton, &c.getGestureTools().eraseButton, &c.getGestureTools().shapeButton,
+                             &c.getGestureTools().gestureSelectButton, &c.getGestureTools().gestureEditButton, &c.getGestureTools().gestureMirrorButton,
+                             &c.getGestureTools().gestureGridButton, &c.getGestureTools().gestureClearButton };
+    const Parts waveRow { &c.waveEditor, &c.getWaveTools().pointsButton, &c.getWaveTools().pencilButton, &c.getWaveTools().stepButton, &c.getWaveTools().waveSelectButton,
+                          &c.getWaveTools().waveGridButton, &c.getWaveTools().templatesButton, &c.getWaveTools().waveMirrorButton, &c.getWaveTools().waveEditButton,
+                          &c.getWaveTools().waveClearButton };
     struct Row
     {
         const char* name;
@@ -117,8 +117,8 @@ TEST_F (TovrelCardTest, LayoutTableShowsEachStateItsControls)
         for (auto* part : shown)
             EXPECT_TRUE (c.getLocalBounds().contains (part->getBounds())) << part->getComponentID();
 
-        auto& clear = gesture ? c.gestureClearButton : c.waveClearButton;
-        auto& edit = gesture ? c.gestureEditButton : c.waveEditButton;
+        auto& clear = gesture ? c.getGestureTools().gestureClearButton : c.getWaveTools().waveClearButton;
+        auto& edit = gesture ? c.getGestureTools().gestureEditButton : c.getWaveTools().waveEditButton;
         auto* canvas = shown.front();
 
         if (row.height <= 16)
@@ -131,14 +131,14 @@ TEST_F (TovrelCardTest, LayoutTableShowsEachStateItsControls)
         else if (row.width < 400)
         {
             // Every gap is the 4 px floor and the last slots have no width left.
-            EXPECT_EQ (c.diceButton.getX() - c.engineTabs.getRight(), 4);
+            EXPECT_EQ (c.getDice().diceButton.getX() - c.engineTabs.getRight(), 4);
             EXPECT_EQ (clear.getWidth(), 0);
         }
         else
         {
             // Separators stand in the gaps before the Dice group, the grid and the tray, not before Edit.
-            ASSERT_EQ (c.separators.size(), 3u);
-            EXPECT_LT (c.separators[2].getX(), c.drawButton.isVisible() ? c.drawButton.getX() : c.pencilButton.getX());
+            ASSERT_EQ (c.getSeparators().size(), 3u);
+            EXPECT_LT (c.getSeparators()[2].getX(), c.getGestureTools().drawButton.isVisible() ? c.getGestureTools().drawButton.getX() : c.getWaveTools().pencilButton.getX());
             EXPECT_EQ (clear.getRight(), c.getWidth() - 8);
             EXPECT_LT (edit.getRight(), clear.getX());
             EXPECT_EQ (canvas->getY(), c.engineTabs.getBottom() + 4);
@@ -152,10 +152,10 @@ TEST_F (TovrelCardTest, ANarrowCardShrinksItsGapsAndItsLastSlots)
 {
     card->setBounds (0, 0, 300, 467);
     // The separators stand in gaps of the smallest width.
-    ASSERT_FALSE (card->separators.empty());
-    EXPECT_EQ (card->diceButton.getX() - card->engineTabs.getRight(), 4);
-    EXPECT_EQ (card->gestureClearButton.getWidth(), 0);
-    EXPECT_LE (card->gestureClearButton.getRight(), card->getWidth() - 8);
+    ASSERT_FALSE (card->getSeparators().empty());
+    EXPECT_EQ (card->getDice().diceButton.getX() - card->engineTabs.getRight(), 4);
+    EXPECT_EQ (card->getGestureTools().gestureClearButton.getWidth(), 0);
+    EXPECT_LE (card->getGestureTools().gestureClearButton.getRight(), card->getWidth() - 8);
 
     card->setBounds (0, 0, 870, 16);
     EXPECT_EQ (card->gesturePad.getHeight(), 0);
@@ -169,12 +169,12 @@ TEST_F (TovrelCardTest, AFoldedCardShowsOnlyItsFoldControlAndCaption)
     for (auto* c : card->getChildren())
         if (c->isVisible())
             EXPECT_EQ (c, &card->fold.disclosure) << c->getComponentID();
-    EXPECT_TRUE (card->litSegment.isEmpty());
+    EXPECT_TRUE (card->getLitSegment().isEmpty());
 
     card->fold.disclosure.setToggleState (true, juce::dontSendNotification);
     card->fold.onToggle();
     EXPECT_TRUE (card->gesturePad.isVisible());
-    EXPECT_TRUE (card->drawButton.isVisible());
+    EXPECT_TRUE (card->getGestureTools().drawButton.isVisible());
     EXPECT_FALSE (card->waveEditor.isVisible());
 }
 
@@ -191,37 +191,37 @@ TEST_F (TovrelCardTest, CaptionIsLetterSpacedWithTheEngineAndItsType)
 TEST_F (TovrelCardTest, LitPillSlidesBetweenToolsOfOneRowAndJumpsOtherwise)
 {
     paintCard();
-    const auto drawPill = card->litSegment;
-    EXPECT_TRUE (drawPill.toNearestInt().intersects (card->drawButton.getBounds()));
+    const auto drawPill = card->getLitSegment();
+    EXPECT_TRUE (drawPill.toNearestInt().intersects (card->getGestureTools().drawButton.getBounds()));
 
     ASSERT_TRUE (card->keyPressedForTools (key ('c')));
     EXPECT_EQ (card->gesturePad.getChosenTool(), Tool::cursor);
     paintCard();
-    EXPECT_NEAR (card->litSegment.getX(), drawPill.getX(), 0.5f); // starts where Draw's pill was
-    EXPECT_TRUE (card->litTween.isRunning());
+    EXPECT_NEAR (card->getLitSegment().getX(), drawPill.getX(), 0.5f); // starts where Draw's pill was
+    EXPECT_TRUE (card->getLitTween().isRunning());
 
     now += 70.0;
     paintCard();
-    EXPECT_GT (card->litSegment.getX(), drawPill.getX() + 1.0f);
-    EXPECT_LT (card->litSegment.getX(), (float) card->cursorButton.getX());
+    EXPECT_GT (card->getLitSegment().getX(), drawPill.getX() + 1.0f);
+    EXPECT_LT (card->getLitSegment().getX(), (float) card->getGestureTools().cursorButton.getX());
 
     now += 80.0;
     paintCard();
-    EXPECT_NEAR (card->litSegment.getX(), (float) card->cursorButton.getX() + 0.5f, 0.01f);
+    EXPECT_NEAR (card->getLitSegment().getX(), (float) card->getGestureTools().cursorButton.getX() + 0.5f, 0.01f);
 
     // A relayout moving the lit tool places the pill at once.
-    const int cursorX = card->cursorButton.getX();
+    const int cursorX = card->getGestureTools().cursorButton.getX();
     card->setBounds (0, 0, 700, 467);
-    ASSERT_NE (card->cursorButton.getX(), cursorX);
+    ASSERT_NE (card->getGestureTools().cursorButton.getX(), cursorX);
     paintCard();
-    EXPECT_FALSE (card->litTween.isRunning());
-    EXPECT_NEAR (card->litSegment.getX(), (float) card->cursorButton.getX() + 0.5f, 0.01f);
+    EXPECT_FALSE (card->getLitTween().isRunning());
+    EXPECT_NEAR (card->getLitSegment().getX(), (float) card->getGestureTools().cursorButton.getX() + 0.5f, 0.01f);
 
     // A type switch places the pill at once.
     setMode (TovrelMode::lfo);
     paintCard();
-    EXPECT_FALSE (card->litTween.isRunning());
-    EXPECT_NEAR (card->litSegment.getX(), (float) card->pencilButton.getX() + 0.5f, 0.01f);
+    EXPECT_FALSE (card->getLitTween().isRunning());
+    EXPECT_NEAR (card->getLitSegment().getX(), (float) card->getWaveTools().pencilButton.getX() + 0.5f, 0.01f);
 
     // With reduced motion a tool change jumps.
     setMode (TovrelMode::tovrel);
@@ -229,14 +229,14 @@ TEST_F (TovrelCardTest, LitPillSlidesBetweenToolsOfOneRowAndJumpsOtherwise)
     SystemMotion::forceForTests (true);
     card->keyPressedForTools (key ('e'));
     paintCard();
-    EXPECT_NEAR (card->litSegment.getX(), (float) card->eraseButton.getX() + 0.5f, 0.01f);
+    EXPECT_NEAR (card->getLitSegment().getX(), (float) card->getGestureTools().eraseButton.getX() + 0.5f, 0.01f);
 }
 
 TEST_F (TovrelCardTest, ToolKeysFollowTheModeAndLeaveModifiedKeysToOthers)
 {
     EXPECT_TRUE (card->keyPressedForTools (key ('m')));
     EXPECT_EQ (card->gesturePad.getChosenTool(), Tool::select);
-    EXPECT_TRUE (card->gestureSelectButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().gestureSelectButton.getToggleState());
     EXPECT_TRUE (card->keyPressedForTools (key ('D')));
     EXPECT_EQ (card->gesturePad.getChosenTool(), Tool::draw);
     EXPECT_FALSE (card->keyPressedForTools (key ('t')));
@@ -246,15 +246,15 @@ TEST_F (TovrelCardTest, ToolKeysFollowTheModeAndLeaveModifiedKeysToOthers)
 
     setMode (TovrelMode::lfo);
     using WaveTool = WaveformEditor::Tool;
-    for (auto [k, tool, button] : { std::tuple { 't', WaveTool::step, &card->stepButton },
-                                    std::tuple { 'p', WaveTool::points, &card->pointsButton },
-                                    std::tuple { 'm', WaveTool::select, &card->waveSelectButton },
-                                    std::tuple { 'd', WaveTool::pencil, &card->pencilButton } })
+    for (auto [k, tool, button] : { std::tuple { 't', WaveTool::step, &card->getWaveTools().stepButton },
+                                    std::tuple { 'p', WaveTool::points, &card->getWaveTools().pointsButton },
+                                    std::tuple { 'm', WaveTool::select, &card->getWaveTools().waveSelectButton },
+                                    std::tuple { 'd', WaveTool::pencil, &card->getWaveTools().pencilButton } })
     {
         SCOPED_TRACE (juce::String::charToString ((juce::juce_wchar) k));
         EXPECT_TRUE (card->keyPressedForTools (key (k)));
         EXPECT_EQ (card->waveEditor.getChosenTool(), tool);
-        for (auto* b : card->waveTray())
+        for (auto* b : card->getWaveTools().tray())
             EXPECT_EQ (b->getToggleState(), b == button);
     }
     EXPECT_EQ (card->hintLine.getLine()[0].text, "Drag to draw freehand over the curve");
@@ -266,7 +266,7 @@ TEST_F (TovrelCardTest, ToolKeysFollowTheModeAndLeaveModifiedKeysToOthers)
     EXPECT_EQ (reported, 1);
 
     int rolls = 0;
-    card->diceButton.onPress = [&] { ++rolls; };
+    card->getDice().diceButton.onPress = [&] { ++rolls; };
     EXPECT_TRUE (card->keyPressedForTools (key ('n')));
     EXPECT_EQ (rolls, 1);
     {
@@ -283,7 +283,7 @@ TEST_F (TovrelCardTest, ToolKeysFollowTheModeAndLeaveModifiedKeysToOthers)
         EXPECT_EQ (rolls, 1);
         pen.up (card->waveEditor.getLocalBounds().getCentre().toFloat());
     }
-    card->diceButton.setEnabled (false);
+    card->getDice().diceButton.setEnabled (false);
     EXPECT_TRUE (card->keyPressedForTools (key ('n'))); // used, without a roll
     EXPECT_EQ (rolls, 1);
 
@@ -322,12 +322,12 @@ TEST_F (TovrelCardTest, ShiftOverTheWaveEditorLightsSelectAndShowsTheHeldHint)
     pointer.move (card->waveEditor.getLocalBounds().getCentre().toFloat());
     card->waveEditor.modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
     ASSERT_EQ (card->waveEditor.getEffectiveTool(), WaveformEditor::Tool::select);
-    EXPECT_TRUE (card->waveSelectButton.getToggleState());
-    EXPECT_FALSE (card->pencilButton.getToggleState());
+    EXPECT_TRUE (card->getWaveTools().waveSelectButton.getToggleState());
+    EXPECT_FALSE (card->getWaveTools().pencilButton.getToggleState());
     EXPECT_EQ (card->hintLine.getLine().back().text, "Let go to edit again; the selection stays");
 
     card->waveEditor.modifierKeysChanged ({});
-    EXPECT_TRUE (card->pencilButton.getToggleState());
+    EXPECT_TRUE (card->getWaveTools().pencilButton.getToggleState());
     EXPECT_EQ (card->hintLine.getLine()[0].text, "Drag to draw freehand over the curve");
 }
 
@@ -337,12 +337,12 @@ TEST_F (TovrelCardTest, ShiftOverThePadShowsTheHeldSelectHintUntilReleased)
     pointer.move (card->gesturePad.getLocalBounds().getCentre().toFloat());
     changeModifiers (card->gesturePad, shift);
     ASSERT_EQ (card->gesturePad.getEffectiveTool(), Tool::select);
-    EXPECT_TRUE (card->gestureSelectButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().gestureSelectButton.getToggleState());
     EXPECT_EQ (card->hintLine.getLine().back().text, "Let go to carry on; the selection stays");
     EXPECT_EQ (card->hintLine.getLine()[0].keys, juce::StringArray (KeycapHint::shift()));
 
     changeModifiers (card->gesturePad, 0);
-    EXPECT_TRUE (card->drawButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().drawButton.getToggleState());
     EXPECT_EQ (card->hintLine.getLine()[0].text, "Drag to draw, a loose end to move it");
 }
 
@@ -372,7 +372,7 @@ TEST_F (TovrelCardTest, WaveClearEmptiesTheWaveTheEditorShowsInOneStep)
     setMode (TovrelMode::lfo);
     const auto before = card->waveEditor.getPoints();
     const int steps = controller().undoCount();
-    card->waveClearButton.onClick();
+    card->getWaveTools().waveClearButton.onClick();
     EXPECT_EQ (controller().undoCount(), steps + 1);
     EXPECT_EQ (controller().getHistory().undoEntries().back().label, "Clear");
     EXPECT_EQ (card->waveEditor.getPoints(), controller().getState().wave.points());
@@ -429,10 +429,10 @@ TEST_F (TovrelCardTest, ComponentIdsLeadTheTourToTheCardsControls)
 {
     EXPECT_EQ (card->engineTabs.getComponentID(), "tour.engines");
     EXPECT_EQ (card->gesturePad.getComponentID(), "tour.surface");
-    EXPECT_EQ (card->drawButton.getComponentID(), "tour.tools.draw");
-    EXPECT_EQ (card->pencilButton.getComponentID(), "tour.tools.draw");
-    EXPECT_EQ (card->diceButton.getComponentID(), "tour.dice.roll");
-    EXPECT_EQ (card->morphButton.getComponentID(), "tour.dice");
+    EXPECT_EQ (card->getGestureTools().drawButton.getComponentID(), "tour.tools.draw");
+    EXPECT_EQ (card->getWaveTools().pencilButton.getComponentID(), "tour.tools.draw");
+    EXPECT_EQ (card->getDice().diceButton.getComponentID(), "tour.dice.roll");
+    EXPECT_EQ (card->getDice().morphButton.getComponentID(), "tour.dice");
 }
 } // namespace
 

@@ -24,7 +24,7 @@ protected:
     // The Templates menu's pick of the row named `name`.
     void loadTemplate (const juce::String& name)
     {
-        clickAsUser (card->templatesButton);
+        clickAsUser (card->getWaveTools().templatesButton);
         auto menu = takeMenu();
         const auto* item = findItem (menu.menu, name);
         ASSERT_NE (item, nullptr) << name;
@@ -36,12 +36,15 @@ protected:
 
 TEST_F (WaveToolRowTest, TheTemplatesTooltipNamesTheLoadedTemplateUntilAPointMoves)
 {
-    EXPECT_FALSE (card->templatesButton.getTooltip().contains ("(the drawing is"));
+    // A wave of the user's own, which no template makes.
+    controller().setWavePoints ({ { 0.0f, 0.2f, 0.0f }, { 0.3f, 0.9f, 0.0f }, { 1.0f, 0.2f, 0.0f } }, "Draw");
+    card->syncFromController();
+    EXPECT_FALSE (card->getWaveTools().templatesButton.getTooltip().contains ("(the drawing is"));
     loadTemplate ("Sine");
     EXPECT_EQ (newestUndoLabel(), "Load Template");
-    EXPECT_EQ (card->templatesButton.getTooltip(), "Templates: load a template waveform (the drawing is Sine)");
+    EXPECT_EQ (card->getWaveTools().templatesButton.getTooltip(), "Templates: load a template waveform (the drawing is Sine)");
 
-    clickAsUser (card->templatesButton);
+    clickAsUser (card->getWaveTools().templatesButton);
     auto menu = takeMenu();
     EXPECT_TRUE (findItem (menu.menu, "Sine")->isTicked);
     EXPECT_EQ (menu.options.getInitiallySelectedItemId(), 1);
@@ -51,8 +54,8 @@ TEST_F (WaveToolRowTest, TheTemplatesTooltipNamesTheLoadedTemplateUntilAPointMov
     points[1].v += 0.01f;
     controller().setWavePoints (points, "Move Point");
     card->syncFromController();
-    EXPECT_EQ (card->templatesButton.getTooltip(), "Templates: load a template waveform");
-    clickAsUser (card->templatesButton);
+    EXPECT_EQ (card->getWaveTools().templatesButton.getTooltip(), "Templates: load a template waveform");
+    clickAsUser (card->getWaveTools().templatesButton);
     menu = takeMenu();
     EXPECT_FALSE (findItem (menu.menu, "Sine")->isTicked);
     EXPECT_EQ (menu.options.getInitiallySelectedItemId(), 0);
@@ -69,8 +72,8 @@ TEST_F (WaveToolRowTest, RandomTemplatesDifferAtEveryLoadAndNeverMatchTheOthersR
     const auto first = wave();
     loadTemplate ("Random");
     EXPECT_NE (wave(), first);
-    EXPECT_FALSE (findItem (card->waveTools.templatesMenu(), "Random")->isTicked);
-    EXPECT_FALSE (card->templatesButton.getTooltip().contains ("(the drawing is"));
+    EXPECT_FALSE (findItem (card->getWaveTools().templatesMenu(), "Random")->isTicked);
+    EXPECT_FALSE (card->getWaveTools().templatesButton.getTooltip().contains ("(the drawing is"));
 
     const auto& choices = WaveToolRow::wavePresetChoices();
     ASSERT_EQ (choices.size(), 19u);
@@ -118,13 +121,13 @@ TEST_F (WaveToolRowTest, TheLitStepButtonOpensItsMenuWhoseGridItemFollowsTheWave
 {
     controller().setWaveGridX (8);
     card->syncFromController();
-    clickAsUser (card->stepButton);
+    clickAsUser (card->getWaveTools().stepButton);
     EXPECT_EQ (editor().getChosenTool(), Tool::step);
     EXPECT_TRUE (menus.empty());
 
-    clickAsUser (card->stepButton);
+    clickAsUser (card->getWaveTools().stepButton);
     auto menu = takeMenu();
-    EXPECT_EQ (menu.target, &card->stepButton);
+    EXPECT_EQ (menu.target, &card->getWaveTools().stepButton);
     const auto* grid = findItem (menu.menu, 100);
     ASSERT_NE (grid, nullptr);
     EXPECT_EQ (grid->text, "Grid (8)");
@@ -134,26 +137,26 @@ TEST_F (WaveToolRowTest, TheLitStepButtonOpensItsMenuWhoseGridItemFollowsTheWave
 
     menu.choose (132);
     EXPECT_EQ (editor().stepColumnCount, 32);
-    Mouse (card->stepButton).down ({ 5.0f, 5.0f }, right);
+    Mouse (card->getWaveTools().stepButton).down ({ 5.0f, 5.0f }, right);
     menu = takeMenu();
     EXPECT_TRUE (findItem (menu.menu, 132)->isTicked);
     EXPECT_FALSE (findItem (menu.menu, 100)->isTicked);
 
     // A shape pick from another tool switches to Step and names the shape.
-    clickAsUser (card->pointsButton);
+    clickAsUser (card->getWaveTools().pointsButton);
     EXPECT_EQ (editor().getChosenTool(), Tool::points);
     const int undo = controller().undoCount();
     menu.choose (3); // Triangle
     EXPECT_EQ (editor().stepShape, WaveSteps::Shape::Triangle);
     EXPECT_EQ (editor().getChosenTool(), Tool::step);
-    EXPECT_TRUE (card->stepButton.getToggleState());
-    EXPECT_FALSE (card->pointsButton.getToggleState());
-    EXPECT_TRUE (card->stepButton.getTooltip().startsWith ("Step (T; Triangle): drag across the columns to stamp it"));
+    EXPECT_TRUE (card->getWaveTools().stepButton.getToggleState());
+    EXPECT_FALSE (card->getWaveTools().pointsButton.getToggleState());
+    EXPECT_TRUE (card->getWaveTools().stepButton.getTooltip().startsWith ("Step (T; Triangle): drag across the columns to stamp it"));
     EXPECT_EQ (controller().undoCount(), undo);
 
     editor().stepShape = (WaveSteps::Shape) 9;
-    card->waveTools.updateStepToolButton();
-    EXPECT_TRUE (card->stepButton.getTooltip().startsWith ("Step (T; Paint): click or drag across the columns"));
+    card->getWaveTools().updateStepToolButton();
+    EXPECT_TRUE (card->getWaveTools().stepButton.getTooltip().startsWith ("Step (T; Paint): click or drag across the columns"));
 }
 
 TEST_F (WaveToolRowTest, TheEditMenuRunsItsEditsAndSelectAllLightsSelect)
@@ -162,7 +165,7 @@ TEST_F (WaveToolRowTest, TheEditMenuRunsItsEditsAndSelectAllLightsSelect)
                                 "Set");
     card->syncFromController();
 
-    clickAsUser (card->waveEditButton);
+    clickAsUser (card->getWaveTools().waveEditButton);
     auto menu = takeMenu();
     EXPECT_FALSE (findItem (menu.menu, 4)->isEnabled); // Delete Points without a selection
     EXPECT_TRUE (findItem (menu.menu, 1)->isEnabled);
@@ -171,50 +174,50 @@ TEST_F (WaveToolRowTest, TheEditMenuRunsItsEditsAndSelectAllLightsSelect)
     menu.choose (2);
     EXPECT_EQ (newestUndoLabel(), "Flip Vertical");
 
-    Mouse (card->waveEditButton).down ({ 5.0f, 5.0f }, right);
+    Mouse (card->getWaveTools().waveEditButton).down ({ 5.0f, 5.0f }, right);
     takeMenu().choose (100);
     EXPECT_EQ (editor().getChosenTool(), Tool::select);
     EXPECT_EQ (editor().selectTool.selected.size(), wave().points().size());
-    EXPECT_TRUE (card->waveSelectButton.getToggleState());
-    EXPECT_FALSE (card->pencilButton.getToggleState());
+    EXPECT_TRUE (card->getWaveTools().waveSelectButton.getToggleState());
+    EXPECT_FALSE (card->getWaveTools().pencilButton.getToggleState());
 
-    menu.menu = card->waveTools.waveEditMenu();
+    menu.menu = card->getWaveTools().waveEditMenu();
     EXPECT_TRUE (findItem (menu.menu, 4)->isEnabled);
     EXPECT_NE (findItem (menu.menu, "Selection"), nullptr);
 
     // Show all from the wave menu lights both Edit buttons.
     findItem (menu.menu, "Show all")->action();
     EXPECT_TRUE (ShowAllEngines::read (stateTree()));
-    EXPECT_TRUE (card->waveEditButton.getToggleState());
-    EXPECT_TRUE (card->gestureEditButton.getToggleState());
-    EXPECT_TRUE (card->waveEditButton.getTooltip().endsWith (CardMenus::showAllNote (true)));
+    EXPECT_TRUE (card->getWaveTools().waveEditButton.getToggleState());
+    EXPECT_TRUE (card->getGestureTools().gestureEditButton.getToggleState());
+    EXPECT_TRUE (card->getWaveTools().waveEditButton.getTooltip().endsWith (CardMenus::showAllNote (true)));
 
     const int undo = controller().undoCount();
-    card->waveTools.waveEditChosen (CardMenus::showAllItemId);
-    card->waveTools.waveEditChosen (0);
+    card->getWaveTools().waveEditChosen (CardMenus::showAllItemId);
+    card->getWaveTools().waveEditChosen (0);
     EXPECT_EQ (controller().undoCount(), undo);
 }
 
 TEST_F (WaveToolRowTest, SelectSwitchesFirstThenOpensItsModesAndMirrorFlipsTheSettingWithoutAStep)
 {
-    clickAsUser (card->waveSelectButton);
+    clickAsUser (card->getWaveTools().waveSelectButton);
     EXPECT_EQ (editor().getChosenTool(), Tool::select);
     EXPECT_TRUE (menus.empty());
-    clickAsUser (card->waveSelectButton);
+    clickAsUser (card->getWaveTools().waveSelectButton);
     auto menu = takeMenu();
     EXPECT_TRUE (findItem (menu.menu, 2)->isTicked);
     menu.choose (1);
     EXPECT_EQ (editor().selectTool.selectMode, SelectMode::freeForm);
-    EXPECT_TRUE (card->waveSelectButton.getTooltip().startsWith ("Select (M; Free-form): drag round points"));
+    EXPECT_TRUE (card->getWaveTools().waveSelectButton.getTooltip().startsWith ("Select (M; Free-form): drag round points"));
 
     const int undo = controller().undoCount();
-    EXPECT_FALSE (card->waveMirrorButton.getToggleState());
-    clickAsUser (card->waveMirrorButton);
+    EXPECT_FALSE (card->getWaveTools().waveMirrorButton.getToggleState());
+    clickAsUser (card->getWaveTools().waveMirrorButton);
     EXPECT_TRUE (WaveMirror::read (stateTree()));
-    EXPECT_TRUE (card->waveMirrorButton.getToggleState());
-    clickAsUser (card->waveMirrorButton);
+    EXPECT_TRUE (card->getWaveTools().waveMirrorButton.getToggleState());
+    clickAsUser (card->getWaveTools().waveMirrorButton);
     EXPECT_FALSE (WaveMirror::read (stateTree()));
-    EXPECT_FALSE (card->waveMirrorButton.getToggleState());
+    EXPECT_FALSE (card->getWaveTools().waveMirrorButton.getToggleState());
     EXPECT_EQ (controller().undoCount(), undo);
 }
 
@@ -228,21 +231,21 @@ TEST_F (WaveToolRowTest, GridAndMirrorShowTheirOwnLitStateOutsideTheToolsPill)
 
     stateTree().setProperty (WaveSnap::propertyID(), false, nullptr);
     card->syncFromController();
-    const int gridOff = accentIn (card->waveGridButton), mirrorOff = accentIn (card->waveMirrorButton);
+    const int gridOff = accentIn (card->getWaveTools().waveGridButton), mirrorOff = accentIn (card->getWaveTools().waveMirrorButton);
     stateTree().setProperty (WaveSnap::propertyID(), true, nullptr);
     card->syncFromController();
-    card->waveMirrorButton.onClick(); // no click flash: the pill in its resting colour
+    card->getWaveTools().waveMirrorButton.onClick(); // no click flash: the pill in its resting colour
 
-    EXPECT_GT (accentIn (card->waveGridButton), gridOff + 50);
-    EXPECT_GT (accentIn (card->waveMirrorButton), mirrorOff + 50);
+    EXPECT_GT (accentIn (card->getWaveTools().waveGridButton), gridOff + 50);
+    EXPECT_GT (accentIn (card->getWaveTools().waveMirrorButton), mirrorOff + 50);
 }
 
 TEST_F (WaveToolRowTest, TemplatePicksAfterTheCardIsGoneDoNothing)
 {
-    clickAsUser (card->templatesButton);
+    clickAsUser (card->getWaveTools().templatesButton);
     auto templates = takeMenu();
-    clickAsUser (card->stepButton);
-    clickAsUser (card->stepButton);
+    clickAsUser (card->getWaveTools().stepButton);
+    clickAsUser (card->getWaveTools().stepButton);
     auto steps = takeMenu();
     const auto before = wave();
 

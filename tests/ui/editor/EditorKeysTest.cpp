@@ -159,7 +159,7 @@ const KeyRow keyRows[] = {
       {
           EXPECT_EQ (e.controller().getTovrelMode (0), TovrelMode::tovrel);
           EXPECT_EQ (e.editor.engineCard.mode, TovrelMode::tovrel) << "the engine card shows the Tovrel tools";
-          EXPECT_TRUE (e.editor.engineCard.drawButton.isVisible());
+          EXPECT_TRUE (e.editor.engineCard.getGestureTools().drawButton.isVisible());
           EXPECT_TRUE (e.editor.header.undoButton.isEnabled());
           EXPECT_EQ (e.editor.header.undoButton.getTooltip(), "Undo Change Type");
           EXPECT_FALSE (e.editor.header.redoButton.isEnabled());
@@ -277,12 +277,12 @@ const KeyRow keyRows[] = {
       [] (OpenEditor& e)
       {
           ASSERT_EQ (e.editor.engineCard.mode, TovrelMode::lfo);
-          ASSERT_FALSE (e.editor.engineCard.stepButton.getToggleState());
+          ASSERT_FALSE (e.editor.engineCard.getWaveTools().stepButton.getToggleState());
       },
       [] (OpenEditor& e)
       {
-          EXPECT_TRUE (e.editor.engineCard.stepButton.getToggleState());
-          EXPECT_FALSE (e.editor.engineCard.pencilButton.getToggleState());
+          EXPECT_TRUE (e.editor.engineCard.getWaveTools().stepButton.getToggleState());
+          EXPECT_FALSE (e.editor.engineCard.getWaveTools().pencilButton.getToggleState());
       },
       true },
     { "engineDigit", key ('2'), nothing,

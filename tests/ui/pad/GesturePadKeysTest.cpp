@@ -5,7 +5,7 @@
 #include "ui/canvas/SelectCursors.h"
 #include "ui/canvas/ShowAllEngines.h"
 #include "ui/pad/GesturePad.h"
-#include "ui/support/ProcessorFixture.h"
+#include "ui/support/FakeServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using namespace UiTest;
 using Tool = GesturePad::Tool;
 
 // A shown pad wider than high (plot 392.5 x 199.5) on an in-memory pasteboard.
-class GesturePadKeys : public ProcessorFixture
+class GesturePadKeys : public FakeServicesFixture
 {
 protected:
     GesturePadKeys()

@@ -3,7 +3,7 @@
 #include "ui/canvas/LoopOverlay.h"
 #include "ui/pad/GesturePad.h"
 #include "ui/style/Theme.h"
-#include "ui/support/ProcessorFixture.h"
+#include "ui/support/FakeServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using Tool = GesturePad::Tool;
 
 // The tool overlays as pixels: a 435 x 223 pad (plot 400.5 x 200.5) with no lane playing, probed
 // against the same pad without the overlay.
-class GesturePadOverlay : public ProcessorFixture
+class GesturePadOverlay : public FakeServicesFixture
 {
 protected:
     GesturePadOverlay()

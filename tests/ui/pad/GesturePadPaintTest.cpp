@@ -4,7 +4,7 @@
 #include "ui/canvas/ScopeSurface.h"
 #include "ui/canvas/ShowAllEngines.h"
 #include "ui/pad/GesturePad.h"
-#include "ui/support/ProcessorFixture.h"
+#include "ui/support/FakeServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace
 {
 using namespace UiTest;
 
-class GesturePadPaint : public ProcessorFixture
+class GesturePadPaint : public FakeServicesFixture
 {
 protected:
     GesturePadPaint()

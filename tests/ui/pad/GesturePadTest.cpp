@@ -1,6 +1,6 @@
 #include "model/GestureMirror.h"
 #include "params/ParamIDs.h"
-#include "ui/support/ProcessorFixture.h"
+#include "ui/support/FakeServicesFixture.h"
 #include "ui/canvas/GestureGrid.h"
 #include "ui/pad/GesturePad.h"
 
@@ -14,7 +14,7 @@ namespace
 using namespace UiTest;
 using Tool = GesturePad::Tool;
 
-class GesturePadTest : public ProcessorFixture
+class GesturePadTest : public FakeServicesFixture
 {
 protected:
     GesturePadTest()

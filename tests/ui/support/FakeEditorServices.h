@@ -27,6 +27,8 @@ public:
     LiveCursor& getLiveCursor() noexcept override { return cursor; }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept override { return host.parameters; }
     const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept override { return host.parameters; }
+    ViewSettings& getViewSettings() noexcept override { return view; }
+    const ViewSettings& getViewSettings() const noexcept override { return view; }
     PresetBank& getPresetBank() noexcept override { return bank; }
     EngineSettings readSettings() const noexcept override { return reader.read(); }
     LiveValues readLiveValues() const noexcept override { return live; }
@@ -63,6 +65,7 @@ public:
     }
 
     ParamTestProcessor host;
+    ViewSettings view { host.parameters };
     LiveCursor cursor;
     TovrelController controller { cursor, [] {} };
     Params::Reader reader { host.parameters };

@@ -2,7 +2,7 @@
 
 #include "model/WaveMirror.h"
 #include "ui/canvas/WaveSnap.h"
-#include "ui/support/ProcessorFixture.h"
+#include "ui/support/FakeServicesFixture.h"
 #include "ui/wave/WaveformEditor.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 namespace UiTest
 {
 // An LFO engine 0 under an editor whose plot is 400 x 200 px, snapping and mirror off.
-class WaveEditorFixture : public ProcessorFixture
+class WaveEditorFixture : public FakeServicesFixture
 {
 protected:
     using Tool = WaveformEditor::Tool;
