@@ -78,35 +78,35 @@ TEST_F (CardMenusOnScreen, ShapeMenusOpenWithTheCurrentItemHighlighted)
               stateTree().setProperty (GestureMirror::propertyID(), "Top/Bottom", nullptr);
               card->updateMirrorButton();
           },
-          [this] { click (card->gestureMirrorButton); },
+          [this] { click (card->getGestureTools().gestureMirrorButton); },
           [this]
           {
               EXPECT_EQ (GestureMirror::read (stateTree()), MirrorAxis::topBottom);
-              EXPECT_TRUE (card->gestureMirrorButton.getToggleState());
+              EXPECT_TRUE (card->getGestureTools().gestureMirrorButton.getToggleState());
           } },
         { "Templates",
           [this, &undosBefore]
           {
               setMode (TovrelMode::lfo);
-              card->waveTools.templateChosen (templateId ("Square"));
+              card->getWaveTools().templateChosen (templateId ("Square"));
               card->syncFromController();
               undosBefore = controller().undoCount();
           },
-          [this] { click (card->templatesButton); },
+          [this] { click (card->getWaveTools().templatesButton); },
           [this, &undosBefore]
           {
               EXPECT_EQ (controller().undoCount(), undosBefore + 1) << "loaded again";
               EXPECT_EQ (newestUndoLabel(), "Load Template");
-              EXPECT_TRUE (card->templatesButton.getTooltip().contains ("(the drawing is Square)"));
+              EXPECT_TRUE (card->getWaveTools().templatesButton.getTooltip().contains ("(the drawing is Square)"));
           } },
         { "Step",
           [this]
           {
               setMode (TovrelMode::lfo);
               card->waveEditor.stepShape = WaveSteps::Shape::Sine;
-              clickAsUser (card->pointsButton);
+              clickAsUser (card->getWaveTools().pointsButton);
           },
-          [this] { Mouse (card->stepButton).down ({ 5.0f, 5.0f }, right); },
+          [this] { Mouse (card->getWaveTools().stepButton).down ({ 5.0f, 5.0f }, right); },
           [this]
           {
               EXPECT_EQ (card->waveEditor.stepShape, WaveSteps::Shape::Sine);
