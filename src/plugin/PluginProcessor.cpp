@@ -69,8 +69,14 @@ TovrelLfoProcessor::TovrelLfoProcessor()
     , parameters (*this, nullptr, "PlemetLFO", Params::createParameterLayout())
     , reader (parameters)
     , paramChanges (parameters)
-    , controller (liveCursor, [this] { publishSnapshot(); })
+    , controller (liveCursor,
+                  [this]
+                  {
+                      publishSnapshot();
+                      saveSource.publish();
+                  })
     , bank (parameters, controller)
+    , saveSource (hostSession())
 {
     for (int e = 0; e < ControlEngine::numEngines; ++e)
     {
@@ -202,6 +208,14 @@ void TovrelLfoProcessor::changeProgramName (int, const juce::String&) {}
 
 void TovrelLfoProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Hosts save on the message thread, but the framework's VST3 client on Linux runs a message
+    // thread of its own until the host's run loop attaches, so the host's thread may be another.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        saveAwayFromMessageThread (destData);
+        return;
+    }
+
     if (hostedByLiveOrMax)
     {
         HostState::saveCompact (hostSession(), compactCache, destData);
@@ -212,8 +226,29 @@ void TovrelLfoProcessor::getStateInformation (juce::MemoryBlock& destData)
         HostState::saveBinaryXml (hostSession(), destData);
 }
 
+void TovrelLfoProcessor::saveAwayFromMessageThread (juce::MemoryBlock& destData)
+{
+    const auto xml = saveSource.buildTree().createXml();
+
+    if (xml == nullptr) // only an invalid tree has no XML, and the state tree always has a root
+        return;
+
+    if (! hostedByLiveOrMax)
+    {
+        HostState::writeBinaryXml (*xml, destData);
+        return;
+    }
+
+    auto encoded = CompactState::encode (*xml);
+    destData = std::move (encoded.blob);
+    const juce::SpinLock::ScopedLockType hold (saveReportLock);
+    saveReport = encoded.report;
+}
+
 void TovrelLfoProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // One capture of the whole restored setup rather than one per part.
+    const SaveSource::Hold hold (saveSource);
     HostState::restore (hostSession(), data, sizeInBytes);
 }
 
@@ -294,6 +329,7 @@ void TovrelLfoProcessor::reportSkin()
 
 void TovrelLfoProcessor::notifyHostOfStateChange()
 {
+    saveSource.publish();
     updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
