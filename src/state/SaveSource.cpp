@@ -5,7 +5,9 @@
 #include "StateTree.h"
 
 SaveSource::SaveSource (const HostState::Session& session)
-    : parameters (session.parameters), controller (session.controller), bank (session.bank)
+    : parameters (session.parameters)
+    , controller (session.controller)
+    , bank (session.bank)
 {
     parameters.state.addListener (this);
     controller.addListener (this);
@@ -49,7 +51,8 @@ void SaveSource::publish()
     published.store (std::move (setup));
 }
 
-SaveSource::Hold::Hold (SaveSource& owner) noexcept : source (owner)
+SaveSource::Hold::Hold (SaveSource& owner) noexcept
+    : source (owner)
 {
     ++source.holds;
 }

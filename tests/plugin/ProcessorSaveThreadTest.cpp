@@ -6,6 +6,7 @@
 
 #include "params/ParamIDs.h"
 #include "platform/HostDetect.h"
+#include "plugin/GridState.h"
 #include "ui/canvas/ShowAllEngines.h"
 
 #include <gtest/gtest.h>
@@ -20,25 +21,6 @@
 
 namespace
 {
-// Small drawings, so that the many saves stay cheap to keep.
-TovrelState smallState (int seed)
-{
-    auto state = TovrelState::makeDefault();
-
-    for (int e = 0; e < 4; ++e)
-    {
-        auto& drawing = state.drawings[static_cast<size_t> (e)];
-
-        for (int i = 0; i < 40 + 10 * e; ++i)
-            drawing.gesture.append (static_cast<float> ((i * 3 + seed + e) % 65) / 64.0f,
-                                    static_cast<float> ((i * 11 + seed) % 65) / 64.0f, i % 20 == 0);
-
-        drawing.wave = WaveShape ({ { 0.0f, 0.25f, 0.5f }, { 0.5f, static_cast<float> ((seed + e) % 64) / 64.0f, 0.0f } });
-    }
-
-    return state;
-}
-
 juce::MemoryBlock save (TovrelLfoProcessor& p)
 {
     juce::MemoryBlock block;
@@ -67,7 +49,7 @@ std::optional<SavedSetup> load (const juce::MemoryBlock& bytes)
         return std::nullopt;
 
     return SavedSetup { std::move (contents->state), std::move (contents->pages), contents->activePage, contents->activeEngine,
-                   contents->offMask, contents->soloMask, contents->hiddenMask };
+                        contents->offMask, contents->soloMask, contents->hiddenMask };
 }
 
 // One thing the editor or the host does on the message thread; `round` varies what it sets.
@@ -155,7 +137,7 @@ protected:
     static std::unique_ptr<TovrelLfoProcessor> make()
     {
         auto p = makeFresh();
-        p->getController().restoreState (smallState (1));
+        p->getController().restoreState (gridState (1));
         return p;
     }
 };
@@ -186,7 +168,7 @@ TEST_P (ProcessorSaveThreadTest, EverySaveHoldsTheEditsCompletedBeforeItBegan)
     juce::MemoryBlock otherSession;
     {
         auto other = make();
-        other->getController().restoreState (smallState (7));
+        other->getController().restoreState (gridState (7));
         other->getController().setActiveTovrel (3);
         other->getBank().storeSlot (6);
         otherSession = save (*other);
@@ -198,8 +180,7 @@ TEST_P (ProcessorSaveThreadTest, EverySaveHoldsTheEditsCompletedBeforeItBegan)
     constexpr int rounds = 3;
     const auto total = static_cast<int> (steps.size()) * rounds;
 
-    // expected[j]: the message thread's own save once j steps are done. Written before `done`
-    // says j, read by the save thread only after that.
+    // expected[j]: the message thread's own save once j steps are done.
     std::vector<juce::MemoryBlock> expected (static_cast<size_t> (total + 1));
     expected[0] = save (p);
 
