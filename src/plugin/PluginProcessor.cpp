@@ -119,6 +119,7 @@ TovrelLfoProcessor::~TovrelLfoProcessor()
 {
     // No timer callback may run while the members go.
     stopTimer();
+    takeReportFromAnotherThread (false);
 }
 
 const juce::String TovrelLfoProcessor::getName() const { return "tovreLFO"; }
@@ -219,7 +220,7 @@ void TovrelLfoProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (hostedByLiveOrMax)
     {
         HostState::saveCompact (hostSession(), compactCache, destData);
-        const juce::SpinLock::ScopedLockType hold (saveReportLock);
+        takeReportFromAnotherThread (false);
         saveReport = compactCache.getReport();
     }
     else
@@ -241,8 +242,16 @@ void TovrelLfoProcessor::saveAwayFromMessageThread (juce::MemoryBlock& destData)
 
     auto encoded = CompactState::encode (*xml);
     destData = std::move (encoded.blob);
-    const juce::SpinLock::ScopedLockType hold (saveReportLock);
-    saveReport = encoded.report;
+    delete reportFromAnotherThread.exchange (new CompactState::Report (encoded.report));
+}
+
+void TovrelLfoProcessor::takeReportFromAnotherThread (bool keep) const
+{
+    // Whoever exchanges a report out owns it; the message thread never reads one in place.
+    const std::unique_ptr<CompactState::Report> report { reportFromAnotherThread.exchange (nullptr) };
+
+    if (keep && report != nullptr)
+        saveReport = *report;
 }
 
 void TovrelLfoProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -260,6 +269,7 @@ bool TovrelLfoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 void TovrelLfoProcessor::timerCallback()
 {
     snapshots.collectGarbage();
+    saveSource.collectGarbage();
 
     if (slotEditParam != nullptr)
         slotEdits.pump (*slotEditParam);
@@ -294,7 +304,7 @@ MapSlot TovrelLfoProcessor::getMapSlot (int lane, int slot) const
 
 CompactState::Report TovrelLfoProcessor::readSaveReport() const
 {
-    const juce::SpinLock::ScopedLockType hold (saveReportLock);
+    takeReportFromAnotherThread (true);
     return saveReport;
 }
 

@@ -106,7 +106,8 @@ public:
     // restores the random start. Message thread, before the instances are made.
     static void setStartingSeedForTests (std::optional<std::int64_t> seed);
 
-    // Every 100 ms: frees retired snapshots, sends the next queued slot edit and reports the skin.
+    // Every 100 ms: frees retired snapshots and save setups, sends the next queued slot edit and
+    // reports the skin.
     void timerCallback() override;
 
 private:
@@ -115,6 +116,10 @@ private:
     // A save on any other thread encodes what saveSource last published and touches no member
     // that the message thread changes, the compact cache included.
     void saveAwayFromMessageThread (juce::MemoryBlock& destData);
+
+    // Message thread: makes a report left by a save on another thread the current one, or
+    // drops it when the message thread saved since.
+    void takeReportFromAnotherThread (bool keep) const;
 
     //==============================================================================
     // In construction order; each outlives the members after it, which may refer to it.
@@ -139,10 +144,10 @@ private:
     TovrelController controller;
     PresetBank bank;
     CompactSessionCache compactCache;
-    // The last save's report for the editor. A save away from the message thread writes it too;
-    // either side holds the lock only to copy the report.
-    mutable juce::SpinLock saveReportLock;
-    CompactState::Report saveReport;
+    // The last save's report for the editor, message thread only. A save on another thread
+    // leaves its report here instead, for the message thread to take without either waiting.
+    mutable CompactState::Report saveReport;
+    mutable std::atomic<CompactState::Report*> reportFromAnotherThread { nullptr };
     SaveSource saveSource; // what a save away from the message thread encodes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovrelLfoProcessor)

@@ -25,8 +25,8 @@ void SaveSource::publish()
     if (holds > 0)
         return;
 
-    const auto previous = published.load();
-    auto setup = std::make_shared<Setup>();
+    const auto* previous = current.get();
+    auto setup = std::make_unique<Setup>();
 
     // A drag publishes at every move; only the drawings change that often.
     if (previous != nullptr && ! parametersChanged)
@@ -48,7 +48,20 @@ void SaveSource::publish()
     setup->soloMask = controller.getSoloMask();
     setup->hiddenMask = controller.getHiddenMask();
 
-    published.store (std::move (setup));
+    latest.store (setup.get());
+
+    if (current != nullptr)
+        retired.push_back (std::move (current));
+
+    current = std::move (setup);
+    collectGarbage();
+}
+
+void SaveSource::collectGarbage()
+{
+    // A save that counts itself in after this reads the setup stored above, never a retired one.
+    if (! retired.empty() && savesUnderWay.load() == 0)
+        retired.clear();
 }
 
 SaveSource::Hold::Hold (SaveSource& owner) noexcept
@@ -65,7 +78,9 @@ SaveSource::Hold::~Hold()
 
 juce::ValueTree SaveSource::buildTree() const
 {
-    const auto setup = published.load(); // the constructor published the first
+    savesUnderWay.fetch_add (1);
+    const juce::ScopeGuard countOut { [this] { savesUnderWay.fetch_sub (1); } };
+    const auto* setup = latest.load(); // the constructor published the first
     auto tree = setup->parameters.createCopy();
 
     for (auto child : tree)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // What a host saving on a thread other than the message thread gets: the setup as the message
 // thread last published it. The editor changes, and frees, the controller's drawings and the
@@ -19,8 +20,9 @@
 // publish after drawing, page and host-dirty changes; the masks, the active engine and the
 // parameter tree's own settings are watched here). The parameter values are read afresh at each
 // save from their atomic values, as the host and the audio thread may set them at any time.
-// Owned by the processor, after the controller and the bank it reads. publish and Hold: message
-// thread; buildTree: any thread, without waiting on anything the message thread holds.
+// Owned by the processor, after the controller and the bank it reads. publish, Hold and
+// collectGarbage: message thread; buildTree: any thread, and it never waits for the message
+// thread.
 class SaveSource final : private juce::ValueTree::Listener, private TovrelController::Listener
 {
 public:
@@ -49,6 +51,10 @@ public:
     // The state tree of the last published setup, with the parameter values as they are now.
     juce::ValueTree buildTree() const;
 
+    // Frees the setups that newer ones replaced, once no save is reading any. publish tries too;
+    // the processor's timer catches those that a running save kept.
+    void collectGarbage();
+
 private:
     struct Setup
     {
@@ -74,9 +80,15 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     TovrelController& controller;
     PresetBank& bank;
-    std::atomic<std::shared_ptr<const Setup>> published;
     bool parametersChanged = true;
     int holds = 0;
+
+    // A save counts itself in before it reads `latest` and out when it is done; a replaced setup
+    // is freed only while the count is zero, so no save waits and none reads a freed setup.
+    std::unique_ptr<const Setup> current;
+    std::vector<std::unique_ptr<const Setup>> retired;
+    std::atomic<const Setup*> latest { nullptr };
+    mutable std::atomic<int> savesUnderWay { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SaveSource)
 };

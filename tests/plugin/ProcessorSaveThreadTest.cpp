@@ -149,8 +149,15 @@ TEST_P (ProcessorSaveThreadTest, AFreshOrRestoredInstanceSavesWholeFromAnyThread
 {
     auto fresh = makeFresh();
     const auto first = saveOnAnotherThread (*fresh);
+    const auto reportOfFirst = fresh->readSaveReport();
     EXPECT_GT (first.getSize(), 0u);
     EXPECT_TRUE (first == save (*fresh));
+
+    // The header's save-size warning hears of a compact save on another thread as of its own.
+    if (GetParam().liveOrMax)
+    {
+        EXPECT_EQ (reportOfFirst, fresh->getCompactCache().getReport());
+    }
 
     auto other = make();
     other->getController().setAudibility ({ 0x02, 0x00 });
