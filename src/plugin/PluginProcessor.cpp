@@ -69,8 +69,14 @@ TovrelLfoProcessor::TovrelLfoProcessor()
     , parameters (*this, nullptr, "PlemetLFO", Params::createParameterLayout())
     , reader (parameters)
     , paramChanges (parameters)
-    , controller (liveCursor, [this] { publishSnapshot(); })
+    , controller (liveCursor,
+                  [this]
+                  {
+                      publishSnapshot();
+                      saveSource.publish();
+                  })
     , bank (parameters, controller)
+    , saveSource (hostSession())
 {
     for (int e = 0; e < ControlEngine::numEngines; ++e)
     {
@@ -113,6 +119,7 @@ TovrelLfoProcessor::~TovrelLfoProcessor()
 {
     // No timer callback may run while the members go.
     stopTimer();
+    takeReportFromAnotherThread (false);
 }
 
 const juce::String TovrelLfoProcessor::getName() const { return "tovreLFO"; }
@@ -202,18 +209,55 @@ void TovrelLfoProcessor::changeProgramName (int, const juce::String&) {}
 
 void TovrelLfoProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Hosts save on the message thread, but the framework's VST3 client on Linux runs a message
+    // thread of its own until the host's run loop attaches, so the host's thread may be another.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        saveAwayFromMessageThread (destData);
+        return;
+    }
+
     if (hostedByLiveOrMax)
     {
         HostState::saveCompact (hostSession(), compactCache, destData);
-        const juce::SpinLock::ScopedLockType hold (saveReportLock);
+        takeReportFromAnotherThread (false);
         saveReport = compactCache.getReport();
     }
     else
         HostState::saveBinaryXml (hostSession(), destData);
 }
 
+void TovrelLfoProcessor::saveAwayFromMessageThread (juce::MemoryBlock& destData)
+{
+    const auto xml = saveSource.buildTree().createXml();
+
+    if (xml == nullptr) // only an invalid tree has no XML, and the state tree always has a root
+        return;
+
+    if (! hostedByLiveOrMax)
+    {
+        HostState::writeBinaryXml (*xml, destData);
+        return;
+    }
+
+    auto encoded = CompactState::encode (*xml);
+    destData = std::move (encoded.blob);
+    delete reportFromAnotherThread.exchange (new CompactState::Report (encoded.report));
+}
+
+void TovrelLfoProcessor::takeReportFromAnotherThread (bool keep) const
+{
+    // Whoever exchanges a report out owns it; the message thread never reads one in place.
+    const std::unique_ptr<CompactState::Report> report { reportFromAnotherThread.exchange (nullptr) };
+
+    if (keep && report != nullptr)
+        saveReport = *report;
+}
+
 void TovrelLfoProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // One capture of the whole restored setup rather than one per part.
+    const SaveSource::Hold hold (saveSource);
     HostState::restore (hostSession(), data, sizeInBytes);
 }
 
@@ -225,6 +269,7 @@ bool TovrelLfoProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 void TovrelLfoProcessor::timerCallback()
 {
     snapshots.collectGarbage();
+    saveSource.collectGarbage();
 
     if (slotEditParam != nullptr)
         slotEdits.pump (*slotEditParam);
@@ -259,7 +304,7 @@ MapSlot TovrelLfoProcessor::getMapSlot (int lane, int slot) const
 
 CompactState::Report TovrelLfoProcessor::readSaveReport() const
 {
-    const juce::SpinLock::ScopedLockType hold (saveReportLock);
+    takeReportFromAnotherThread (true);
     return saveReport;
 }
 
@@ -294,6 +339,7 @@ void TovrelLfoProcessor::reportSkin()
 
 void TovrelLfoProcessor::notifyHostOfStateChange()
 {
+    saveSource.publish();
     updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 

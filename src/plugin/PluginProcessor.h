@@ -11,6 +11,7 @@
 #include "state/CompactSessionCache.h"
 #include "state/HostState.h"
 #include "state/PresetBank.h"
+#include "state/SaveSource.h"
 #include "ui/canvas/EditorServices.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,7 +24,7 @@
 // audio buses that keeps the host's MIDI and adds the lanes' CC. It owns everything that lives as
 // long as the instance; the editor's views reach it only as EditorServices. Constructed,
 // destroyed and driven by its timer on the message thread; the block calls run on the audio
-// thread.
+// thread. A save may come from another thread too (getStateInformation says when).
 class TovrelLfoProcessor final : public juce::AudioProcessor, public EditorServices, private juce::Timer
 {
 public:
@@ -71,7 +72,7 @@ public:
     void reportSkin();
 
     // Marks the host's project modified after a change that no parameter carries (drawings,
-    // sequences, audibility, pages).
+    // sequences, audibility, pages), and publishes the setup for a save on another thread.
     void notifyHostOfStateChange();
 
     // The controller's change callback: builds a snapshot of the drawings and hands it to the
@@ -107,11 +108,20 @@ public:
     // restores the random start. Message thread, before the instances are made.
     static void setStartingSeedForTests (std::optional<std::int64_t> seed);
 
-    // Every 100 ms: frees retired snapshots, sends the next queued slot edit and reports the skin.
+    // Every 100 ms: frees retired snapshots and save setups, sends the next queued slot edit and
+    // reports the skin.
     void timerCallback() override;
 
 private:
     HostState::Session hostSession() noexcept { return { parameters, controller, bank, slotEdits }; }
+
+    // A save on any other thread encodes what saveSource last published and touches no member
+    // that the message thread changes, the compact cache included.
+    void saveAwayFromMessageThread (juce::MemoryBlock& destData);
+
+    // Message thread: makes a report left by a save on another thread the current one, or
+    // drops it when the message thread saved since.
+    void takeReportFromAnotherThread (bool keep) const;
 
     //==============================================================================
     // In construction order; each outlives the members after it, which may refer to it.
@@ -137,9 +147,11 @@ private:
     TovrelController controller;
     PresetBank bank;
     CompactSessionCache compactCache;
-    // A copy of compactCache's report for the editor: the host saves on a thread of its choosing.
-    mutable juce::SpinLock saveReportLock;
-    CompactState::Report saveReport;
+    // The last save's report for the editor, message thread only. A save on another thread
+    // leaves its report here instead, for the message thread to take without either waiting.
+    mutable CompactState::Report saveReport;
+    mutable std::atomic<CompactState::Report*> reportFromAnotherThread { nullptr };
+    SaveSource saveSource; // what a save away from the message thread encodes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovrelLfoProcessor)
 };
