@@ -1,5 +1,6 @@
 #include "PellixLookAndFeel.h"
 
+#include "platform/SeeThroughWindows.h"
 #include "ui/glyphs/MenuGlyph.h"
 #include "ui/style/Theme.h"
 
@@ -414,12 +415,32 @@ juce::CaretComponent* PellixLookAndFeel::createCaretComponent (juce::Component* 
 //==============================================================================
 void PellixLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
+    drawMenuPanel (g, width, height, 8.0f);
+}
+
+void PellixLookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height,
+                                                            const juce::PopupMenu::Options& options)
+{
+    // A menu in a window of its own that cannot be see-through is filled white by the framework
+    // first: rounded, its corners would show that white.
+    if (options.getParentComponent() == nullptr && ! SeeThroughWindows::available())
+        drawMenuPanel (g, width, height, 0.0f);
+    else
+        drawPopupMenuBackground (g, width, height);
+}
+
+void PellixLookAndFeel::drawMenuPanel (juce::Graphics& g, int width, int height, float cornerSize)
+{
     const auto& p = Theme::skinPalette;
     const float w1 = juce::jmax (0.0f, static_cast<float> (width) - 1.0f);
     const float h1 = juce::jmax (0.0f, static_cast<float> (height) - 1.0f);
 
     juce::Path outline;
-    outline.addRoundedRectangle (0.5f, 0.5f, w1, h1, 8.0f);
+
+    if (cornerSize > 0.0f)
+        outline.addRoundedRectangle (0.5f, 0.5f, w1, h1, cornerSize);
+    else
+        outline.addRectangle (0.5f, 0.5f, w1, h1);
 
     // Opaque here: the window already draws at the colour id's alpha.
     g.setColour (p.popup);

@@ -51,6 +51,8 @@ public:
     juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
 
     void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override;
+    void drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height,
+                                             const juce::PopupMenu::Options& options) override;
     void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
@@ -93,6 +95,8 @@ protected:
     virtual bool hasFocusWithin (const juce::Component& c) const;
 
 private:
+    void drawMenuPanel (juce::Graphics& g, int width, int height, float cornerSize);
+
     StateFadeRegistry stateFades;
     SliderPosFollowRegistry sliderFollows;
 
