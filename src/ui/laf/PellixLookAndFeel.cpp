@@ -132,7 +132,11 @@ private:
 };
 
 //==============================================================================
-// Alert boxes, in pixels.
+// Alert boxes.
+juce::Font alertMessageFont() { return Theme::sansAtPoint (12.0f, false); }
+
+#if JUCE_LINUX
+// In pixels.
 constexpr int alertWidth = 420;
 constexpr int alertPad = 18;
 constexpr int alertIconSize = 18;
@@ -141,12 +145,11 @@ constexpr int alertButtonGap = 8;
 constexpr int alertTextButtonGap = 18;
 const juce::Identifier alertMessageProperty { "tovrelAlertMessage" };
 
-juce::Font alertMessageFont() { return Theme::sansAtPoint (12.0f, false); }
-
 float alertTextWidth (bool withIcon)
 {
     return static_cast<float> (alertWidth - 2 * alertPad - (withIcon ? alertIconSize + alertIconGap : 0));
 }
+#endif
 
 bool isPathSeparator (juce::juce_wchar c) noexcept { return c == '/' || c == '\\'; }
 
@@ -172,6 +175,7 @@ juce::StringArray breakablePieces (const juce::String& paragraph)
     return pieces;
 }
 
+#if JUCE_LINUX
 void drawAlertIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area)
 {
     const auto& p = Theme::skinPalette;
@@ -193,6 +197,7 @@ void drawAlertIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rect
     g.setFont (Theme::sansAtPoint (10.0f, true));
     g.drawText (mark, area.withTrimmedTop (warning ? 4.0f : 0.0f), juce::Justification::centred, false);
 }
+#endif
 } // namespace
 
 //==============================================================================
@@ -950,6 +955,7 @@ juce::TextLayout PellixLookAndFeel::alertTextLayout (const juce::String& title, 
     return layout;
 }
 
+#if JUCE_LINUX
 juce::AlertWindow* PellixLookAndFeel::createAlertWindow (const juce::String& title, const juce::String& message,
                                                          const juce::String& button1, const juce::String& button2,
                                                          const juce::String& button3, juce::MessageBoxIconType iconType,
@@ -1039,3 +1045,4 @@ int PellixLookAndFeel::getAlertWindowButtonHeight() { return 26; }
 juce::Font PellixLookAndFeel::getAlertWindowTitleFont() { return Theme::sansAtPoint (13.0f, true); }
 juce::Font PellixLookAndFeel::getAlertWindowMessageFont() { return alertMessageFont(); }
 juce::Font PellixLookAndFeel::getAlertWindowFont() { return alertMessageFont(); }
+#endif

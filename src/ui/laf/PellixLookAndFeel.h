@@ -86,10 +86,12 @@ public:
 
     void drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging) override;
 
+#if JUCE_LINUX
     // The framework's own alert window, which shows the message boxes where the system has none
     // (Linux): the buttons, their order, shortcuts and results as the framework makes them, a small
     // icon inside the box, the text wrapped to the box (a long path at its separators), the box
-    // centred on the window it belongs to. macOS shows its native alert and never comes here.
+    // centred on the window it belongs to. Linux only: macOS shows its native alert, and the
+    // framework's own box keeps its stock look there wherever else it shows.
     juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
                                           const juce::String& button1, const juce::String& button2,
                                           const juce::String& button3, juce::MessageBoxIconType iconType,
@@ -100,6 +102,7 @@ public:
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;
+#endif
 
     // An alert's message in lines that fit `width`, broken at a space, else after a path
     // separator; put end to end they give the message back, its own line ends aside (a break's
