@@ -15,22 +15,10 @@ using namespace UiTest;
 
 namespace
 {
-// The open menu window, or null.
-juce::Component* menuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
-            return c;
-
-    return nullptr;
-}
-
 // A row of the open menu by its accessible title, the item's text.
 juce::Component* menuRow (const juce::String& title)
 {
-    if (auto* window = menuWindow())
+    if (auto* window = shownMenuWindow())
         for (auto* row : window->getChildren())
             if (auto* handler = row->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == title)
                 return row;
@@ -40,7 +28,7 @@ juce::Component* menuRow (const juce::String& title)
 
 juce::Component* firstMenuRow()
 {
-    auto* window = menuWindow();
+    auto* window = shownMenuWindow();
     return window != nullptr && window->getNumChildComponents() > 0 ? window->getChildComponent (0) : nullptr;
 }
 
@@ -104,7 +92,7 @@ TEST_F (WindowManagerEditor, EscapeClosesTheSequencerAfterAPresetPickedWithTheMo
     ASSERT_TRUE (RealDisplay::pumpUntil ([] { return firstMenuRow() != nullptr; })) << "no presets menu";
     RealDisplay::pump (300);
     display.clickOn (*firstMenuRow());
-    ASSERT_TRUE (RealDisplay::pumpUntil ([] { return menuWindow() == nullptr; }));
+    ASSERT_TRUE (RealDisplay::pumpUntil ([] { return shownMenuWindow() == nullptr; }));
     RealDisplay::pump (400);
     EXPECT_FALSE (window->laneSequence() == before) << "the preset was not applied";
 

@@ -98,21 +98,6 @@ TEST_F (MenusTest, MenuBackgroundPanel)
     }
 }
 
-namespace
-{
-// The open menu window, or null.
-juce::Component* shownMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
-            return c;
-
-    return nullptr;
-}
-} // namespace
-
 // A real menu on the test display, which has no compositor: the framework fills the window white
 // before the look-and-feel paints, so a rounded panel would leave white corners.
 TEST_F (MenusTest, AMenuWindowWithoutSeeThroughWindowsHasNoWhiteCorners)
