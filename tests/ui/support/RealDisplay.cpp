@@ -106,9 +106,8 @@ void RealDisplay::press (Key key)
     const KeySym symbols[] = { XK_Escape, XK_Right, XK_Down, XK_Return };
     auto* d = connection->handle;
     const auto code = XKeysymToKeycode (d, symbols[static_cast<int> (key)]);
+    // Let go at once: in a slow build a held key would repeat.
     XTestFakeKeyEvent (d, code, True, CurrentTime);
-    XSync (d, False);
-    pump (30);
     XTestFakeKeyEvent (d, code, False, CurrentTime);
     XSync (d, False);
     pump (80);
