@@ -5,10 +5,13 @@ namespace FloatingWindows
 namespace
 {
 Backend* testBackend = nullptr;
+const juce::Identifier floatingProperty { "tovrelFloatingWindow" };
 } // namespace
 
 void add (juce::Component& window, int styleFlags)
 {
+    window.getProperties().set (floatingProperty, true);
+
     if (testBackend != nullptr)
         return testBackend->add (window, styleFlags);
 
@@ -18,11 +21,15 @@ void add (juce::Component& window, int styleFlags)
 
 void remove (juce::Component& window)
 {
+    window.getProperties().remove (floatingProperty);
+
     if (testBackend != nullptr)
         return testBackend->remove (window);
 
     window.removeFromDesktop();
 }
+
+bool isFloating (const juce::Component& window) { return window.getProperties().contains (floatingProperty); }
 
 std::vector<Display> displays()
 {

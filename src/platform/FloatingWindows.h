@@ -28,6 +28,8 @@ public:
 // Adds `window` to the desktop as a window of its own, always on top, with `styleFlags`.
 void add (juce::Component& window, int styleFlags);
 void remove (juce::Component& window);
+// Whether `window` is on the desktop through add().
+bool isFloating (const juce::Component& window);
 // The connected displays in the system's order.
 std::vector<Display> displays();
 

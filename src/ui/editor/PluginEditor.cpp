@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "CanvasFit.h"
 #include "model/TovrelController.h"
 #include "params/EngineSettings.h"
 #include "params/ParamIDs.h"
@@ -319,8 +320,16 @@ void PluginEditor::resized()
     // has a width again.
     if (getWidth() > 0)
     {
+#if JUCE_LINUX
+        // A window manager or a host may give the window a shape its resize limits never allow:
+        // the whole canvas then fits inside it, centred.
+        const auto fit = CanvasFit::place ({ getWidth(), getHeight() }, { canvas.getWidth(), canvas.getHeight() });
+        canvasScale = fit.scale;
+        canvas.setTransform (CanvasFit::transformFor (fit));
+#else
         canvasScale = static_cast<float> (getWidth()) / static_cast<float> (canvasWidth);
         canvas.setTransform (juce::AffineTransform::scale (canvasScale));
+#endif
     }
 
     layOutCards();

@@ -1,9 +1,11 @@
 #include "PellixLookAndFeel.h"
 
+#include "platform/SeeThroughWindows.h"
 #include "ui/glyphs/MenuGlyph.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -128,6 +130,74 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColouredMenuHeader)
 };
+
+//==============================================================================
+// Alert boxes.
+juce::Font alertMessageFont() { return Theme::sansAtPoint (12.0f, false); }
+
+#if JUCE_LINUX
+// In pixels.
+constexpr int alertWidth = 420;
+constexpr int alertPad = 18;
+constexpr int alertIconSize = 18;
+constexpr int alertIconGap = 10;
+constexpr int alertButtonGap = 8;
+constexpr int alertTextButtonGap = 18;
+const juce::Identifier alertMessageProperty { "tovrelAlertMessage" };
+
+float alertTextWidth (bool withIcon)
+{
+    return static_cast<float> (alertWidth - 2 * alertPad - (withIcon ? alertIconSize + alertIconGap : 0));
+}
+#endif
+
+bool isPathSeparator (juce::juce_wchar c) noexcept { return c == '/' || c == '\\'; }
+
+// A paragraph in pieces that each end where a line may break: after a space, or after a path
+// separator that is not the first character of its piece (a path's leading "/" stays with it).
+juce::StringArray breakablePieces (const juce::String& paragraph)
+{
+    juce::StringArray pieces;
+    juce::String piece;
+
+    for (auto p = paragraph.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        piece += juce::String::charToString (c);
+
+        if (c == ' ' || (isPathSeparator (c) && piece.length() > 1))
+            pieces.add (std::exchange (piece, {}));
+    }
+
+    if (piece.isNotEmpty())
+        pieces.add (piece);
+
+    return pieces;
+}
+
+#if JUCE_LINUX
+void drawAlertIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area)
+{
+    const auto& p = Theme::skinPalette;
+    const bool warning = type == juce::MessageBoxIconType::WarningIcon;
+    const auto colour = warning ? p.warning : p.icon;
+
+    juce::Path shape;
+
+    if (warning)
+        shape.addTriangle (area.getCentreX(), area.getY() + 1.0f, area.getRight() - 0.5f, area.getBottom() - 1.0f,
+                           area.getX() + 0.5f, area.getBottom() - 1.0f);
+    else
+        shape.addEllipse (area.reduced (1.0f));
+
+    g.setColour (colour);
+    g.strokePath (shape, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    const juce::String mark = warning ? "!" : (type == juce::MessageBoxIconType::QuestionIcon ? "?" : "i");
+    g.setFont (Theme::sansAtPoint (10.0f, true));
+    g.drawText (mark, area.withTrimmedTop (warning ? 4.0f : 0.0f), juce::Justification::centred, false);
+}
+#endif
 } // namespace
 
 //==============================================================================
@@ -414,12 +484,32 @@ juce::CaretComponent* PellixLookAndFeel::createCaretComponent (juce::Component* 
 //==============================================================================
 void PellixLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
+    drawMenuPanel (g, width, height, 8.0f);
+}
+
+void PellixLookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height,
+                                                            const juce::PopupMenu::Options& options)
+{
+    // A menu in a window of its own that cannot be see-through is filled white by the framework
+    // first: rounded, its corners would show that white.
+    if (options.getParentComponent() == nullptr && ! SeeThroughWindows::available())
+        drawMenuPanel (g, width, height, 0.0f);
+    else
+        drawPopupMenuBackground (g, width, height);
+}
+
+void PellixLookAndFeel::drawMenuPanel (juce::Graphics& g, int width, int height, float cornerSize)
+{
     const auto& p = Theme::skinPalette;
     const float w1 = juce::jmax (0.0f, static_cast<float> (width) - 1.0f);
     const float h1 = juce::jmax (0.0f, static_cast<float> (height) - 1.0f);
 
     juce::Path outline;
-    outline.addRoundedRectangle (0.5f, 0.5f, w1, h1, 8.0f);
+
+    if (cornerSize > 0.0f)
+        outline.addRoundedRectangle (0.5f, 0.5f, w1, h1, cornerSize);
+    else
+        outline.addRectangle (0.5f, 0.5f, w1, h1);
 
     // Opaque here: the window already draws at the colour id's alpha.
     g.setColour (p.popup);
@@ -818,3 +908,141 @@ void PellixLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool
     g.setColour (isMouseDragging ? p.accent : (isMouseOver ? p.icon : p.neutral));
     g.strokePath (mark, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
+
+//==============================================================================
+juce::StringArray PellixLookAndFeel::alertMessageLines (const juce::String& message, float width)
+{
+    const auto font = alertMessageFont();
+    juce::StringArray lines;
+
+    for (const auto& paragraph : juce::StringArray::fromLines (message))
+    {
+        juce::String line;
+
+        for (const auto& piece : breakablePieces (paragraph))
+        {
+            const auto longer = line + piece;
+
+            // A piece wider than the width on its own is left to the layout to break.
+            if (line.isNotEmpty() && juce::GlyphArrangement::getStringWidth (font, longer.trimEnd()) > width)
+                lines.add (std::exchange (line, piece));
+            else
+                line = longer;
+        }
+
+        lines.add (line);
+    }
+
+    return lines;
+}
+
+juce::TextLayout PellixLookAndFeel::alertTextLayout (const juce::String& title, const juce::String& message, float width)
+{
+    const auto& p = Theme::skinPalette;
+    const auto messageFont = alertMessageFont();
+
+    juce::AttributedString text;
+    text.setJustification (juce::Justification::topLeft);
+    text.setWordWrap (juce::AttributedString::byWord);
+    text.append (title, Theme::sansAtPoint (13.0f, true), p.text);
+
+    if (message.isNotEmpty())
+        // Measured a little narrower than laid out, so that the layout never breaks a line again.
+        text.append ("\n\n" + alertMessageLines (message, width - 4.0f).joinIntoString ("\n"), messageFont, p.text);
+
+    juce::TextLayout layout;
+    layout.createLayout (text, width);
+    return layout;
+}
+
+#if JUCE_LINUX
+juce::AlertWindow* PellixLookAndFeel::createAlertWindow (const juce::String& title, const juce::String& message,
+                                                         const juce::String& button1, const juce::String& button2,
+                                                         const juce::String& button3, juce::MessageBoxIconType iconType,
+                                                         int numButtons, juce::Component* associatedComponent)
+{
+    // The plain framework box makes the buttons with their results and shortcuts; only their
+    // sizes and places, and the box's, are set here.
+    auto* alert = juce::LookAndFeel_V2::createAlertWindow (title, message, button1, button2, button3, iconType, numButtons,
+                                                           associatedComponent);
+    alert->getProperties().set (alertMessageProperty, message);
+
+    const bool withIcon = iconType != juce::MessageBoxIconType::NoIcon;
+    const auto layout = alertTextLayout (title, message, alertTextWidth (withIcon));
+    const int buttonHeight = getAlertWindowButtonHeight();
+    const int textBottom = alertPad + static_cast<int> (std::ceil (layout.getHeight()));
+    const int height = textBottom + alertTextButtonGap + buttonHeight + alertPad;
+
+    alert->setSize (alertWidth, height);
+
+    // In the order given, left to right, ending at the right edge.
+    int right = alertWidth - alertPad;
+
+    for (int i = alert->getNumButtons(); --i >= 0;)
+    {
+        if (auto* button = dynamic_cast<juce::TextButton*> (alert->getButton (i)))
+        {
+            const auto font = getTextButtonFont (*button, buttonHeight);
+            const int width = juce::jmax (76, juce::roundToInt (juce::GlyphArrangement::getStringWidth (font, button->getButtonText())) + 28);
+            button->setBounds (right - width, height - alertPad - buttonHeight, width, buttonHeight);
+            right -= width + alertButtonGap;
+        }
+    }
+
+    // Centred on the window the box belongs to, not on the part that asked.
+    if (associatedComponent != nullptr && associatedComponent->isShowing())
+    {
+        const auto window = associatedComponent->getTopLevelComponent()->getScreenBounds();
+        auto box = alert->getBounds().withCentre (window.getCentre());
+
+        if (const auto* shown = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window))
+            box = box.constrainedWithin (shown->userArea);
+
+        alert->setBounds (box);
+    }
+
+    return alert;
+}
+
+void PellixLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,
+                                      juce::TextLayout&)
+{
+    const auto& p = Theme::skinPalette;
+    const auto bounds = alert.getLocalBounds().toFloat();
+    const bool rounded = SeeThroughWindows::available();
+
+    g.setColour (p.popup);
+
+    if (rounded)
+        g.fillRoundedRectangle (bounds, 8.0f);
+    else
+        g.fillAll();
+
+    g.setColour (p.border);
+
+    if (rounded)
+        g.drawRoundedRectangle (bounds.reduced (0.5f), 8.0f, 1.0f);
+    else
+        g.drawRect (alert.getLocalBounds(), 1);
+
+    const bool withIcon = alert.getAlertType() != juce::MessageBoxIconType::NoIcon;
+    float textX = static_cast<float> (alertPad);
+
+    if (withIcon)
+    {
+        drawAlertIcon (g, alert.getAlertType(),
+                       juce::Rectangle<float> (textX, static_cast<float> (alertPad) - 1.0f, (float) alertIconSize, (float) alertIconSize));
+        textX += static_cast<float> (alertIconSize + alertIconGap);
+    }
+
+    // Laid out again at the box's width: the framework's own layout breaks a path at its first "/".
+    const float width = juce::jmax (0.0f, static_cast<float> (alert.getWidth() - alertPad) - textX);
+    const auto layout = alertTextLayout (alert.getName(), alert.getProperties()[alertMessageProperty].toString(), width);
+    layout.draw (g, { textX, static_cast<float> (alertPad), width, layout.getHeight() });
+}
+
+int PellixLookAndFeel::getAlertWindowButtonHeight() { return 26; }
+juce::Font PellixLookAndFeel::getAlertWindowTitleFont() { return Theme::sansAtPoint (13.0f, true); }
+juce::Font PellixLookAndFeel::getAlertWindowMessageFont() { return alertMessageFont(); }
+juce::Font PellixLookAndFeel::getAlertWindowFont() { return alertMessageFont(); }
+#endif

@@ -51,6 +51,8 @@ public:
     juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
 
     void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override;
+    void drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int width, int height,
+                                             const juce::PopupMenu::Options& options) override;
     void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
@@ -84,6 +86,31 @@ public:
 
     void drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging) override;
 
+#if JUCE_LINUX
+    // The framework's own alert window, which shows the message boxes where the system has none
+    // (Linux): the buttons, their order, shortcuts and results as the framework makes them, a small
+    // icon inside the box, the text wrapped to the box (a long path at its separators), the box
+    // centred on the window it belongs to. Linux only: macOS shows its native alert, and the
+    // framework's own box keeps its stock look there wherever else it shows.
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType iconType,
+                                          int numButtons, juce::Component* associatedComponent) override;
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& textLayout) override;
+    int getAlertWindowButtonHeight() override;
+    juce::Font getAlertWindowTitleFont() override;
+    juce::Font getAlertWindowMessageFont() override;
+    juce::Font getAlertWindowFont() override;
+#endif
+
+    // An alert's message in lines that fit `width`, broken at a space, else after a path
+    // separator; put end to end they give the message back, its own line ends aside (a break's
+    // space stays at the end of its line).
+    static juce::StringArray alertMessageLines (const juce::String& message, float width);
+    // The title and message as an alert box shows them, laid out `width` wide.
+    static juce::TextLayout alertTextLayout (const juce::String& title, const juce::String& message, float width);
+
 protected:
     // Where the pointer and the keyboard focus are, asked of the framework. Only tests replace
     // them: a machine without a display has no mouse to hover or press with, nor a window to focus.
@@ -93,6 +120,8 @@ protected:
     virtual bool hasFocusWithin (const juce::Component& c) const;
 
 private:
+    void drawMenuPanel (juce::Graphics& g, int width, int height, float cornerSize);
+
     StateFadeRegistry stateFades;
     SliderPosFollowRegistry sliderFollows;
 

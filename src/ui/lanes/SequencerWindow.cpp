@@ -5,6 +5,7 @@
 #include "params/ParamChoices.h"
 #include "platform/FloatingWindows.h"
 #include "platform/PopupMenus.h"
+#include "platform/SeeThroughWindows.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/glyphs/DirectionGlyph.h"
 #include "ui/glyphs/MenuGlyph.h"
@@ -558,10 +559,24 @@ void SequencerWindow::paint (juce::Graphics& g)
     const auto& palette = Theme::skinPalette;
     const int w = getWidth(), h = getHeight();
 
+    // On the desktop without see-through windows the corners outside a rounded panel would show
+    // the window's unpainted pixels: the panel fills the whole window there.
+    const bool square = isOnDesktop() && ! SeeThroughWindows::available();
+    const auto edge = laneColour().withAlpha ((juce::uint8) 0xCC);
     g.setColour (palette.panel);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
-    g.setColour (laneColour().withAlpha ((juce::uint8) 0xCC));
-    g.drawRoundedRectangle (0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f, 4.0f, 1.0f);
+
+    if (square)
+    {
+        g.fillAll();
+        g.setColour (edge);
+        g.drawRect (getLocalBounds(), 1);
+    }
+    else
+    {
+        g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
+        g.setColour (edge);
+        g.drawRoundedRectangle (0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f, 4.0f, 1.0f);
+    }
 
     const int ih = juce::jmax (h - 16, 0), hh = juce::jmin (ih, 14);
     g.setFont (Theme::sansAtPoint (10.0f, false));

@@ -2,6 +2,8 @@
 // into images: showing a menu or a tooltip window would need a display.
 #include "ui/laf/PellixLookAndFeel.h"
 
+#include "platform/PopupMenus.h"
+#include "platform/SeeThroughWindows.h"
 #include "ui/glyphs/MenuGlyph.h"
 #include "ui/support/UiTestSupport.h"
 
@@ -94,6 +96,92 @@ TEST_F (MenusTest, MenuBackgroundPanel)
         EXPECT_TRUE (near (image.getPixelAt (50, 1), over (p.popup, halfSheen), 3));
         EXPECT_TRUE (near (image.getPixelAt (50, 4), p.popup));
     }
+}
+
+// A real menu on the test display, which has no compositor: the framework fills the window white
+// before the look-and-feel paints, so a rounded panel would leave white corners.
+TEST_F (MenusTest, AMenuWindowWithoutSeeThroughWindowsHasNoWhiteCorners)
+{
+    if (juce::Desktop::canUseSemiTransparentWindows())
+        GTEST_SKIP() << "this display has a compositor";
+
+    for (const auto skin : bothSkins)
+    {
+        SCOPED_TRACE (skinName (skin));
+        ScopedPalette palette (Theme::paletteFor (skin));
+        const auto& p = Theme::skinPalette;
+        PellixLookAndFeel laf;
+        laf.applyThemeColours();
+
+        juce::Component target;
+        target.setBounds (200, 200, 80, 24);
+        target.addToDesktop (0);
+        target.setVisible (true);
+
+        juce::PopupMenu menu;
+        menu.setLookAndFeel (&laf);
+        menu.addItem (1, "Sine");
+        menu.addItem (2, "Ramp Down");
+        PopupMenus::showAsync (menu, juce::PopupMenu::Options().withTargetComponent (&target), {});
+
+        auto* window = shownMenuWindow();
+        ASSERT_NE (window, nullptr);
+        const auto image = window->createComponentSnapshot (window->getLocalBounds());
+        const int r = image.getWidth() - 1, b = image.getHeight() - 1;
+
+        for (const auto corner : { juce::Point<int> (0, 0), { r, 0 }, { 0, b }, { r, b } })
+        {
+            SCOPED_TRACE (corner.toString());
+            EXPECT_TRUE (near (image.getPixelAt (corner.x, corner.y), p.border, 3)) << "the outline runs through the corner";
+        }
+
+        EXPECT_TRUE (near (image.getPixelAt (2, 2), p.popup, 3)) << "the panel's own fill inside the corner";
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        runPostedCalls();
+    }
+}
+
+// Where windows can be see-through the corners stay rounded and show what lies behind; a menu
+// inside a component is never a window of its own.
+TEST_F (MenusTest, MenuCornersFollowSeeThroughWindows)
+{
+    const auto magenta = juce::Colour (0xFFFF00FF);
+    const auto& p = Theme::skinPalette;
+    PellixLookAndFeel laf;
+    juce::Component parent;
+
+    const struct
+    {
+        const char* name;
+        bool seeThrough, inParent, rounded;
+    } rows[] = {
+        { "own window, see-through", true, false, true },
+        { "own window, opaque", false, false, false },
+        { "inside a component", false, true, true },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        SeeThroughWindows::forceForTests (row.seeThrough);
+        auto options = juce::PopupMenu::Options();
+
+        if (row.inParent)
+            options = options.withParentComponent (&parent);
+
+        const auto image = paintInto (100, 60, magenta, [&] (juce::Graphics& g) { laf.drawPopupMenuBackgroundWithOptions (g, 100, 60, options); });
+
+        if (row.rounded)
+            EXPECT_EQ (image.getPixelAt (0, 0), magenta);
+        else
+            EXPECT_TRUE (near (image.getPixelAt (0, 0), p.border));
+
+        EXPECT_TRUE (near (image.getPixelAt (50, 0), p.border));
+        EXPECT_TRUE (near (image.getPixelAt (50, 30), p.popup));
+    }
+
+    SeeThroughWindows::forceForTests (std::nullopt);
 }
 
 TEST_F (MenusTest, RowHighlightTickWashAndDot)

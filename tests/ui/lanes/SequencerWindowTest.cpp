@@ -2,6 +2,7 @@
 
 #include "model/SequenceShapes.h"
 #include "platform/FloatingWindows.h"
+#include "platform/SeeThroughWindows.h"
 #include "ui/lanes/LanesCard.h"
 #include "ui/lanes/SequencerPlacement.h"
 #include "ui/support/FakeEditorServices.h"
@@ -62,6 +63,55 @@ protected:
     FakeEditorServices services;
     SequencerWindow window { services, 1 };
 };
+
+// A window of its own that cannot be see-through shows its unpainted corners: there the panel
+// fills it square and the lane's outline runs through the corners. Off the desktop, or with
+// see-through windows, the corners stay rounded and clear.
+TEST_F (SequencerWindowTest, SquareCornersOnTheDesktopOnlyWithoutSeeThroughWindows)
+{
+    const auto& p = Theme::skinPalette;
+    const auto outline = over (p.panel, Theme::engineColour (1).withAlpha ((juce::uint8) 0xCC));
+
+    const struct
+    {
+        const char* name;
+        bool onDesktop, seeThrough, square;
+    } rows[] = {
+        { "on the desktop, opaque", true, false, true },
+        { "on the desktop, see-through", true, true, false },
+        { "off the desktop", false, false, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        SeeThroughWindows::forceForTests (row.seeThrough);
+
+        if (row.onDesktop)
+            window.addToDesktop (SequencerWindow::desktopStyle);
+
+        const auto image = window.createComponentSnapshot (window.getLocalBounds());
+        const int r = image.getWidth() - 1, b = image.getHeight() - 1;
+
+        for (const auto corner : { juce::Point<int> (0, 0), { r, 0 }, { 0, b }, { r, b } })
+        {
+            SCOPED_TRACE (corner.toString());
+            const auto pixel = image.getPixelAt (corner.x, corner.y);
+
+            if (row.square)
+                EXPECT_TRUE (near (pixel, outline, 3));
+            else
+                EXPECT_LT (pixel.getAlpha(), 0x40);
+        }
+
+        EXPECT_TRUE (near (image.getPixelAt (3, 3), p.panel, 3));
+
+        if (window.isOnDesktop())
+            window.removeFromDesktop();
+    }
+
+    SeeThroughWindows::forceForTests (std::nullopt);
+}
 
 TEST_F (SequencerWindowTest, LaysOutTheRowAndTheGrid)
 {

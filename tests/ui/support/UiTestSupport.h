@@ -656,6 +656,18 @@ inline juce::KeyPress escapeWith (juce::ModifierKeys mods)
 //==============================================================================
 // Message boxes and the screen
 
+// The menu window open on the display, or null: the framework names its menu windows "menu".
+inline juce::Component* shownMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
+            return c;
+
+    return nullptr;
+}
+
 // Catches the message boxes shown while it lives; the test reads them and presses their buttons.
 class MessageBoxSink final
 {
