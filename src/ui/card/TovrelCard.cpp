@@ -616,7 +616,7 @@ void TovrelCard::paintLitSegment (juce::Graphics& g)
     }
 
     litSegment = drawnAt (litTween.valueShown());
-    Theme::drawRailPill (g, litSegment, Theme::skinPalette.controlHover, Theme::skinPalette.neutral, 0.0f);
+    Theme::drawRailPill (g, litSegment, Theme::skinPalette.accent, Theme::skinPalette.neutral, 0.0f);
 }
 
 int TovrelCard::idealWidthOf (const MenuToolButton& button, const juce::String& label, int height)

@@ -329,7 +329,7 @@ void LaneTabs::paintTab (juce::Graphics& g, int i) const
             g.fillEllipse (gxl + 8.0f - 1.2f, gyt + 5.5f - 1.2f, 2.4f, 2.4f);
 
             const juce::Line<float> slash (gxl + 1.0f, gyt + 12.5f, gxl + 16.5f, gyt - 1.5f);
-            g.setColour (Theme::skinPalette.fieldWell);
+            g.setColour (Theme::skinPalette.control);
             g.drawLine (slash, 3.2f);
             g.setColour (glyphColour);
             g.drawLine (slash, 1.2f);
