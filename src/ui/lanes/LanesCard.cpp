@@ -897,7 +897,8 @@ juce::Rectangle<int> LanesCard::hoverBand (const LaneRow& row) const
 
 juce::Rectangle<int> LanesCard::meterStrip (const LaneRow& row) const
 {
-    return { getWidth() - 41, row.rowBounds.getY(), 33, row.rowBounds.getHeight() };
+    // From the reading's left edge to the right edge of the bar's glow, 6.5 px in from the card's.
+    return { getWidth() - 41, row.rowBounds.getY(), 35, row.rowBounds.getHeight() };
 }
 
 void LanesCard::timerCallback()
