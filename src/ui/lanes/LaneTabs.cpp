@@ -176,13 +176,16 @@ void LaneTabs::pulseTick()
 
         if (engine.read && engine.audible && period > 0.0)
         {
+            const auto shown = pulseLook (e);
             auto& phase = phases[(size_t) e];
             const auto next = phase + dt / period;
             phase = next - std::floor (next);
+
+            // Only a tab whose glyph or glow paints differently now asks for a frame.
+            if (! (pulseLook (e) == shown))
+                repaint (glowArea (e).getUnion (tabArea (e)).getSmallestIntegerContainer().getIntersection (getLocalBounds()));
         }
     }
-
-    repaint();
 }
 
 void LaneTabs::activeTovrelChanged (int) { triggerAsyncUpdate(); }
@@ -246,18 +249,12 @@ void LaneTabs::paint (juce::Graphics& g)
         paintTab (g, i);
 }
 
-void LaneTabs::paintTab (juce::Graphics& g, int i) const
+juce::uint8 LaneTabs::baseAlpha (int i) const
 {
     const auto& engine = key.engines[(size_t) i];
-    const auto area = tabArea (i);
-    const auto x = area.getX();
-    const auto dw = area.getWidth();
-    const auto dh = area.getHeight();
     const bool active = i == key.active;
     const bool hovered = i == hover;
     const bool hidden = ((key.hiddenMask >> i) & 1) != 0;
-    const auto engineColour = Theme::engineColour (i);
-
     double a = 1.0;
 
     if (! active)
@@ -269,7 +266,54 @@ void LaneTabs::paintTab (juce::Graphics& g, int i) const
     if (hidden)
         a *= 0.5;
 
-    const auto alpha = alphaByte (a);
+    return alphaByte (a);
+}
+
+juce::Rectangle<float> LaneTabs::glyphBox (int i) const
+{
+    const auto area = tabArea (i);
+    const auto dw = area.getWidth();
+    const auto dh = area.getHeight();
+
+    if (dw < (float) glyphMinWidth)
+        return {};
+
+    const auto labelWidth = juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (11.5f, true), juce::String (i + 1));
+    const auto gx = area.getX() + (dw - (labelWidth + 21.0f)) / 2.0f;
+    return { gx + labelWidth + 5.0f, 0.5f + (dh - 11.0f) / 2.0f, 16.0f, 11.0f };
+}
+
+juce::Rectangle<float> LaneTabs::glowArea (int i) const
+{
+    const auto glyph = glyphBox (i);
+    return glyph.isEmpty() ? juce::Rectangle<float>() : juce::Rectangle<float> (24.0f, 24.0f).withCentre ({ glyph.getX() + 8.0f, glyph.getY() + 5.5f });
+}
+
+LaneTabs::PulseLook LaneTabs::pulseLook (int i) const
+{
+    const auto& engine = key.engines[(size_t) i];
+    const auto alpha = baseAlpha (i);
+    const bool heard = engine.read && engine.audible && pulseFrames.isRunning();
+    const double k = heard && engine.pulseMs > 0.0 ? 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * phases[(size_t) i]) : 0.0;
+
+    PulseLook look;
+    look.glyphAlpha = heard ? (juce::uint8) std::min (juce::roundToInt ((double) alpha * (0.75 + 0.25 * k)), 255) : alpha;
+    look.glowAlpha = k > 0.0 ? Theme::engineColour (i).withAlpha ((float) (0.3 * k)).getAlpha() : 0;
+    return look;
+}
+
+void LaneTabs::paintTab (juce::Graphics& g, int i) const
+{
+    const auto& engine = key.engines[(size_t) i];
+    const auto area = tabArea (i);
+    const auto x = area.getX();
+    const auto dw = area.getWidth();
+    const auto dh = area.getHeight();
+    const bool active = i == key.active;
+    const bool hovered = i == hover;
+    const bool hidden = ((key.hiddenMask >> i) & 1) != 0;
+    const auto engineColour = Theme::engineColour (i);
+    const auto alpha = baseAlpha (i);
 
     if (hovered && ! active)
     {
@@ -293,26 +337,18 @@ void LaneTabs::paintTab (juce::Graphics& g, int i) const
 
     if (withGlyph)
     {
-        const juce::Rectangle<float> glyph (gx + labelWidth + 5.0f, 0.5f + (dh - 11.0f) / 2.0f, 16.0f, 11.0f);
+        const auto glyph = glyphBox (i);
         const auto gxl = glyph.getX();
         const auto gyt = glyph.getY();
-        const bool running = pulseFrames.isRunning();
-        double k = 0.0;
+        const auto look = pulseLook (i);
+        const auto glyphAlpha = look.glyphAlpha;
 
-        if (engine.read && engine.audible && running && engine.pulseMs > 0.0)
-            k = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * phases[(size_t) i]);
-
-        auto glyphAlpha = alpha;
-
-        if (engine.read && engine.audible && running)
-            glyphAlpha = (juce::uint8) std::min (juce::roundToInt ((double) alpha * (0.75 + 0.25 * k)), 255);
-
-        if (k > 0.0)
+        if (look.glowAlpha > 0)
         {
             const juce::Point<float> centre (gxl + 8.0f, gyt + 5.5f);
-            g.setGradientFill (juce::ColourGradient (engineColour.withAlpha ((float) (0.3 * k)), centre,
+            g.setGradientFill (juce::ColourGradient (engineColour.withAlpha (look.glowAlpha), centre,
                                                      engineColour.withAlpha (0.0f), centre.translated (12.0f, 0.0f), true));
-            g.fillEllipse (juce::Rectangle<float> (24.0f, 24.0f).withCentre (centre));
+            g.fillEllipse (glowArea (i));
         }
 
         const auto glyphColour = engineColour.withAlpha (glyphAlpha);

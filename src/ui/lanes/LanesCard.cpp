@@ -931,8 +931,18 @@ void LanesCard::poll()
     {
         updateMapButtons (*row);
 
-        if (fold.isOpen())
+        if (! fold.isOpen())
+            continue;
+
+        const auto level = levelOf (row->laneIndex);
+        const MeterShown meter { std::isfinite (level) ? juce::jlimit (0.0f, 1.0f, level) : 0.0f, row->power.getToggleState(),
+                                 isBipolarMeter (*row) };
+
+        if (auto& shown = shownMeters[(size_t) row->laneIndex]; ! (shown == meter))
+        {
+            shown = meter;
             repaint (meterStrip (*row).getIntersection (getLocalBounds()));
+        }
     }
 
     placeMultimapPanel();

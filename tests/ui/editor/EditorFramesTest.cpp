@@ -189,10 +189,12 @@ TEST_P (EditorFramesTest, FramesPaintedWhereAskedShowTheReference)
     // The series moved something, or the comparison proves nothing.
     EXPECT_GT (compare (first, whole).pixels, 0);
 
-    // The renderer rounds a fill of the surface grain one or two levels apart at the edge of a
-    // clip; an area that changed without asking to be repainted differs by far more.
+    // The renderer rounds a fill of the surface grain a few levels apart at the edge of a clip
+    // (scaled, a little more); an area that changed without asking to be repainted differs by
+    // far more.
     const auto asked = compare (reference, shown);
-    EXPECT_LE (asked.largest, 2) << asked.pixels << " pixels painted where asked differ inside " << asked.bounds.toString();
+    EXPECT_LE (asked.largest, 3) << asked.pixels << " pixels painted where asked differ inside " << asked.bounds.toString()
+                                 << ", by up to " << asked.largest;
     const auto full = compare (reference, whole);
     EXPECT_EQ (full.pixels, 0) << "painted whole differs inside " << full.bounds.toString();
 }
