@@ -196,7 +196,8 @@ TEST_P (EditorFramesTest, FramesPaintedWhereAskedShowTheReference)
     EXPECT_LE (asked.largest, 3) << asked.pixels << " pixels painted where asked differ inside " << asked.bounds.toString()
                                  << ", by up to " << asked.largest;
     const auto full = compare (reference, whole);
-    EXPECT_EQ (full.pixels, 0) << "painted whole differs inside " << full.bounds.toString();
+    EXPECT_EQ (full.pixels, 0) << full.pixels << " pixels painted whole differ inside " << full.bounds.toString() << ", by up to "
+                               << full.largest;
 }
 
 std::string framesCaseName (const ::testing::TestParamInfo<FramesCase>& c) { return c.param.name; }
