@@ -3,7 +3,8 @@
 // reports the process's CPU time per second of wall time (100 is one core), over a few seconds
 // after it settles: while the engines play, with each engine type on show, in both skins; and at
 // rest (the host's play head stopped, Sync timing, every lane off), where nothing moves and
-// nothing should be painted. Goals: at most 5 % of a core playing, about 0 % at rest. Needs a
+// nothing should be painted. The CanvasesStill rows stop the two canvases' own ticks, to show
+// what the rest of the editor costs. Goals: at most 5 % of a core playing, about 0 % at rest. Needs a
 // display (run under xvfb-run -a); skipped without one.
 #include "params/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
@@ -154,7 +155,7 @@ void setParameter (TovrelLfoProcessor& p, const juce::String& id, float plain)
         param->setValueNotifyingHost (param->convertTo0to1 (plain));
 }
 
-void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool playing)
+void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool playing, bool canvasesStill = false)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
@@ -183,6 +184,13 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
 
     auto editor = std::make_unique<PluginEditor> (p, p);
     Window window (*editor);
+
+    // The rest of the editor alone: the canvases' own 33 ms ticks stopped.
+    if (canvasesStill)
+    {
+        editor->engineCard.gesturePad.stopTimer();
+        editor->engineCard.waveEditor.stopTimer();
+    }
     AudioThread audio (p);
     audio.startThread (juce::Thread::Priority::highest);
 
@@ -217,6 +225,9 @@ BENCHMARK_CAPTURE (editorCpu, playingPadGraphite, Theme::Skin::Graphite, TovrelM
 BENCHMARK_CAPTURE (editorCpu, playingWaveGraphite, Theme::Skin::Graphite, TovrelMode::lfo, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingPadStudio, Theme::Skin::Studio, TovrelMode::tovrel, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingWaveStudio, Theme::Skin::Studio, TovrelMode::lfo, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, playingPadGraphiteCanvasesStill, Theme::Skin::Graphite, TovrelMode::tovrel, true, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, playingWaveStudioCanvasesStill, Theme::Skin::Studio, TovrelMode::lfo, true, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, restingPadGraphiteCanvasesStill, Theme::Skin::Graphite, TovrelMode::tovrel, false, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, restingPadGraphite, Theme::Skin::Graphite, TovrelMode::tovrel, false)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, restingWaveGraphite, Theme::Skin::Graphite, TovrelMode::lfo, false)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, restingPadStudio, Theme::Skin::Studio, TovrelMode::tovrel, false)->Iterations (1)->Unit (benchmark::kMillisecond);
