@@ -33,7 +33,12 @@ public:
         removeAllChildren();
     }
 
-    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags, asked); }
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override
+    {
+        auto* peer = new HeadlessPeer (*this, styleFlags);
+        peer->onRepaint = [this] (juce::Rectangle<int> area) { asked.add (area); };
+        return peer;
+    }
 
     // The areas asked for since the last frame, in window pixels.
     const juce::RectangleList<int>& pendingAreas() const noexcept { return asked; }
@@ -74,7 +79,7 @@ public:
     const juce::Image& shownImage() const noexcept { return shown; }
 
     // One refresh of the display: the components' display links tick.
-    void refreshDisplay (double seconds) { static_cast<Peer*> (getPeer())->refresh (seconds); }
+    void refreshDisplay (double seconds) { static_cast<HeadlessPeer*> (getPeer())->refreshDisplay (seconds); }
 
     // Moves the timers of every component in the window on by ms and calls those that came due,
     // each at most once; timers whose callback the component keeps to itself are not reached.
@@ -112,48 +117,6 @@ private:
         for (auto* child : c.getChildren())
             collectTimers (*child, into);
     }
-
-    class Peer final : public juce::ComponentPeer
-    {
-    public:
-        Peer (juce::Component& c, int flags, juce::RectangleList<int>& areas)
-            : juce::ComponentPeer (c, flags), bounds (c.getBounds()), asked (areas)
-        {
-        }
-
-        void refresh (double seconds) { callVBlankListeners (seconds); }
-
-        void* getNativeHandle() const override { return nullptr; }
-        void setVisible (bool) override {}
-        void setTitle (const juce::String&) override {}
-        void setBounds (const juce::Rectangle<int>& r, bool) override { bounds = r; }
-        juce::Rectangle<int> getBounds() const override { return bounds; }
-        juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
-        juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
-        void setMinimised (bool) override {}
-        bool isMinimised() const override { return false; }
-        bool isShowing() const override { return true; }
-        void setFullScreen (bool) override {}
-        bool isFullScreen() const override { return false; }
-        void setIcon (const juce::Image&) override {}
-        bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
-        OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-        juce::BorderSize<int> getFrameSize() const override { return {}; }
-        bool setAlwaysOnTop (bool) override { return false; }
-        void toFront (bool) override {}
-        void toBehind (juce::ComponentPeer*) override {}
-        bool isFocused() const override { return false; }
-        void grabFocus() override {}
-        void repaint (const juce::Rectangle<int>& area) override { asked.add (area); }
-        void performAnyPendingRepaintsNow() override {}
-        void setAlpha (float) override {}
-        juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
-        void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
-
-    private:
-        juce::Rectangle<int> bounds;
-        juce::RectangleList<int>& asked;
-    };
 
     juce::RectangleList<int> asked;
     juce::Image shown;
