@@ -9,6 +9,7 @@
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -34,6 +35,21 @@ juce::uint8 alphaByte (double a)
 }
 
 juce::String engineName (int e) { return "Engine " + juce::String (e + 1); }
+
+juce::Font labelFont() { return Theme::monoAtPoint (11.5f, true); }
+
+// The widths of the four numbers, measured once: shaping text costs more than painting a tab.
+float labelWidth (int tab)
+{
+    static const auto widths = []
+    {
+        std::array<float, numEngines> w {};
+        for (int i = 0; i < numEngines; ++i)
+            w[(size_t) i] = juce::GlyphArrangement::getStringWidth (labelFont(), juce::String (i + 1));
+        return w;
+    }();
+    return widths[(size_t) juce::jlimit (0, numEngines - 1, tab)];
+}
 } // namespace
 
 LaneTabs::LaneTabs (EditorServices& servicesToUse) : services (servicesToUse)
@@ -245,8 +261,10 @@ void LaneTabs::paint (juce::Graphics& g)
     g.fillRoundedRectangle (box, corner);
     paintFootBar (g, box, colour.withAlpha (1.0f));
 
+    // A pulse repaints one tab: the others lie outside the clip.
     for (int i = 0; i < numEngines; ++i)
-        paintTab (g, i);
+        if (g.clipRegionIntersects (tabArea (i).getUnion (glowArea (i)).getSmallestIntegerContainer()))
+            paintTab (g, i);
 }
 
 juce::uint8 LaneTabs::baseAlpha (int i) const
@@ -278,9 +296,9 @@ juce::Rectangle<float> LaneTabs::glyphBox (int i) const
     if (dw < (float) glyphMinWidth)
         return {};
 
-    const auto labelWidth = juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (11.5f, true), juce::String (i + 1));
-    const auto gx = area.getX() + (dw - (labelWidth + 21.0f)) / 2.0f;
-    return { gx + labelWidth + 5.0f, 0.5f + (dh - 11.0f) / 2.0f, 16.0f, 11.0f };
+    const auto lw = labelWidth (i);
+    const auto gx = area.getX() + (dw - (lw + 21.0f)) / 2.0f;
+    return { gx + lw + 5.0f, 0.5f + (dh - 11.0f) / 2.0f, 16.0f, 11.0f };
 }
 
 juce::Rectangle<float> LaneTabs::glowArea (int i) const
@@ -324,16 +342,15 @@ void LaneTabs::paintTab (juce::Graphics& g, int i) const
     if (! active && key.showAll)
         paintFootBar (g, area, engineColour.withAlpha ((juce::uint8) 176));
 
-    const auto font = Theme::monoAtPoint (11.5f, true);
     const juce::String label (i + 1);
-    const auto labelWidth = juce::GlyphArrangement::getStringWidth (font, label);
+    const auto lw = labelWidth (i);
     const bool withGlyph = dw >= (float) glyphMinWidth;
-    const auto group = withGlyph ? labelWidth + 21.0f : labelWidth;
+    const auto group = withGlyph ? lw + 21.0f : lw;
     const auto gx = x + (dw - group) / 2.0f;
 
-    g.setFont (font);
+    g.setFont (labelFont());
     g.setColour (engineColour.withAlpha (alpha));
-    g.drawText (label, juce::Rectangle<float> (gx, 0.5f, labelWidth, dh), juce::Justification::centred, false);
+    g.drawText (label, juce::Rectangle<float> (gx, 0.5f, lw, dh), juce::Justification::centred, false);
 
     if (withGlyph)
     {
