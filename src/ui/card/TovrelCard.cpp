@@ -503,39 +503,61 @@ juce::String TovrelCard::captionText() const
 
 void TovrelCard::paint (juce::Graphics& g)
 {
-    const auto& palette = Theme::skinPalette;
-    const float w = (float) getWidth(), h = (float) getHeight();
+    const int active = juce::jlimit (0, 3, services.getController().getActiveIndex());
+    const bool isOpen = open();
+    juce::String state = captionText() + (isOpen ? "|open|" : "|folded|") + juce::String (active);
 
-    if (w >= 1.0f && h >= 1.0f)
+    if (isOpen)
     {
-        if (palette.panelShadows)
-            for (int i = 1; i <= 5; ++i)
-            {
-                g.setColour (palette.shadow.withAlpha ((juce::uint8) 0x1A));
-                g.fillRoundedRectangle (-0.4f * (float) i, 0.9f * (float) i, w + 0.8f * (float) i, h, 10.0f);
-            }
+        const auto tray = gestureTools.drawButton.isVisible() ? gestureTools.tray() : waveTools.tray();
+        juce::Rectangle<int> well;
+        for (auto* b : { tray.front(), tray.back() })
+            if (! b->getBounds().isEmpty())
+                well = well.isEmpty() ? b->getBounds() : well.getUnion (b->getBounds());
 
-        Theme::drawPanelFrame (g, { 0.0f, 0.0f, w, h }, 10.0f, false, {});
+        trayRectangle = well.expanded (2);
+
+        for (const auto& s : separators)
+            state << "|" << s.toString();
     }
 
-    const int active = juce::jlimit (0, 3, services.getController().getActiveIndex());
-    CardFold::paintCaption (g, captionText(), getLocalBounds(), ! open(), Theme::engineColour (active));
+    // The frame, caption and dividers change only with the size, the skin, the fold, the engine
+    // shown and the row's layout.
+    surface.paint (g, getLocalBounds(), SurfaceCache::roundedBody (getLocalBounds(), 10), state, [this, active, isOpen] (juce::Graphics& sg)
+    {
+        const auto& palette = Theme::skinPalette;
+        const float w = (float) getWidth(), h = (float) getHeight();
 
-    if (! open())
+        if (w >= 1.0f && h >= 1.0f)
+        {
+            if (palette.panelShadows)
+                for (int i = 1; i <= 5; ++i)
+                {
+                    sg.setColour (palette.shadow.withAlpha ((juce::uint8) 0x1A));
+                    sg.fillRoundedRectangle (-0.4f * (float) i, 0.9f * (float) i, w + 0.8f * (float) i, h, 10.0f);
+                }
+
+            Theme::drawPanelFrame (sg, { 0.0f, 0.0f, w, h }, 10.0f, false, {});
+        }
+
+        CardFold::paintCaption (sg, captionText(), getLocalBounds(), ! isOpen, Theme::engineColour (active));
+
+        if (! isOpen)
+            return;
+
+        sg.setColour (palette.border);
+        for (const auto& s : separators)
+            sg.fillRect (s);
+    });
+
+    if (! isOpen)
         return;
 
-    g.setColour (palette.border);
-    for (const auto& s : separators)
-        g.fillRect (s);
+    // The well's rounded rim comes out a level apart when painted off its place; it is small, and
+    // painted only when a repaint reaches it.
+    if (g.clipRegionIntersects (trayRectangle))
+        Theme::drawWellOf (g, trayRectangle.toFloat(), Theme::skinPalette.cardWell, false, false, 7.0f);
 
-    const auto tray = gestureTools.drawButton.isVisible() ? gestureTools.tray() : waveTools.tray();
-    juce::Rectangle<int> well;
-    for (auto* b : { tray.front(), tray.back() })
-        if (! b->getBounds().isEmpty())
-            well = well.isEmpty() ? b->getBounds() : well.getUnion (b->getBounds());
-
-    trayRectangle = well.expanded (2);
-    Theme::drawWellOf (g, trayRectangle.toFloat(), palette.cardWell, false, false, 7.0f);
     paintLitSegment (g);
 }
 
@@ -585,7 +607,7 @@ void TovrelCard::paintLitSegment (juce::Graphics& g)
     }
 
     litSegment = drawnAt (litTween.valueShown());
-    Theme::drawRailPill (g, litSegment, Theme::skinPalette.controlHover, Theme::skinPalette.neutral, 0.0f);
+    Theme::drawRailPill (g, litSegment, Theme::skinPalette.accent, Theme::skinPalette.neutral, 0.0f);
 }
 
 int TovrelCard::idealWidthOf (const MenuToolButton& button, const juce::String& label, int height)

@@ -10,6 +10,7 @@
 #include "ui/lanes/LaneTabs.h"
 #include "ui/pad/GesturePad.h"
 #include "ui/style/Motion.h"
+#include "ui/style/SurfaceCache.h"
 #include "ui/wave/WaveformEditor.h"
 #include "ui/widgets/DiceDragButton.h"
 #include "ui/widgets/FoldableCard.h"
@@ -156,6 +157,7 @@ private:
     juce::Rectangle<int> trayRectangle;
     Motion::Tween litTween { *this };
     std::vector<juce::Rectangle<int>> separators;
+    SurfaceCache surface;
 
     DiceControls dice;
     GestureToolRow gestureTools;

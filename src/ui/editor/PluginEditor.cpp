@@ -119,6 +119,9 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedLookAndFeel.get());
     ++openEditors;
 
+    // paint fills every pixel, so nothing behind the editor is painted for its frames.
+    setOpaque (true);
+
     addAndMakeVisible (canvas);
     canvas.addAndMakeVisible (header);
     canvas.addAndMakeVisible (engineCard);

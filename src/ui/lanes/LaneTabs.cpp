@@ -9,6 +9,7 @@
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -34,6 +35,21 @@ juce::uint8 alphaByte (double a)
 }
 
 juce::String engineName (int e) { return "Engine " + juce::String (e + 1); }
+
+juce::Font labelFont() { return Theme::monoAtPoint (11.5f, true); }
+
+// The widths of the four numbers, measured once: shaping text costs more than painting a tab.
+float labelWidth (int tab)
+{
+    static const auto widths = []
+    {
+        std::array<float, numEngines> w {};
+        for (int i = 0; i < numEngines; ++i)
+            w[(size_t) i] = juce::GlyphArrangement::getStringWidth (labelFont(), juce::String (i + 1));
+        return w;
+    }();
+    return widths[(size_t) juce::jlimit (0, numEngines - 1, tab)];
+}
 } // namespace
 
 LaneTabs::LaneTabs (EditorServices& servicesToUse) : services (servicesToUse)
@@ -176,13 +192,16 @@ void LaneTabs::pulseTick()
 
         if (engine.read && engine.audible && period > 0.0)
         {
+            const auto shown = pulseLook (e);
             auto& phase = phases[(size_t) e];
             const auto next = phase + dt / period;
             phase = next - std::floor (next);
+
+            // Only a tab whose glyph or glow paints differently now asks for a frame.
+            if (! (pulseLook (e) == shown))
+                repaint (glowArea (e).getUnion (tabArea (e)).getSmallestIntegerContainer().getIntersection (getLocalBounds()));
         }
     }
-
-    repaint();
 }
 
 void LaneTabs::activeTovrelChanged (int) { triggerAsyncUpdate(); }
@@ -242,8 +261,63 @@ void LaneTabs::paint (juce::Graphics& g)
     g.fillRoundedRectangle (box, corner);
     paintFootBar (g, box, colour.withAlpha (1.0f));
 
+    // A pulse repaints one tab: the others lie outside the clip.
     for (int i = 0; i < numEngines; ++i)
-        paintTab (g, i);
+        if (g.clipRegionIntersects (tabArea (i).getUnion (glowArea (i)).getSmallestIntegerContainer()))
+            paintTab (g, i);
+}
+
+juce::uint8 LaneTabs::baseAlpha (int i) const
+{
+    const auto& engine = key.engines[(size_t) i];
+    const bool active = i == key.active;
+    const bool hovered = i == hover;
+    const bool hidden = ((key.hiddenMask >> i) & 1) != 0;
+    double a = 1.0;
+
+    if (! active)
+    {
+        const double base = engine.audible ? 0.69 : 0.25;
+        a = hovered ? std::min (base + 0.31, 1.0) : base;
+    }
+
+    if (hidden)
+        a *= 0.5;
+
+    return alphaByte (a);
+}
+
+juce::Rectangle<float> LaneTabs::glyphBox (int i) const
+{
+    const auto area = tabArea (i);
+    const auto dw = area.getWidth();
+    const auto dh = area.getHeight();
+
+    if (dw < (float) glyphMinWidth)
+        return {};
+
+    const auto lw = labelWidth (i);
+    const auto gx = area.getX() + (dw - (lw + 21.0f)) / 2.0f;
+    return { gx + lw + 5.0f, 0.5f + (dh - 11.0f) / 2.0f, 16.0f, 11.0f };
+}
+
+juce::Rectangle<float> LaneTabs::glowArea (int i) const
+{
+    const auto glyph = glyphBox (i);
+    return glyph.isEmpty() ? juce::Rectangle<float>() : juce::Rectangle<float> (24.0f, 24.0f).withCentre ({ glyph.getX() + 8.0f, glyph.getY() + 5.5f });
+}
+
+LaneTabs::PulseLook LaneTabs::pulseLook (int i) const
+{
+    const auto& engine = key.engines[(size_t) i];
+    const auto alpha = baseAlpha (i);
+    const bool heard = engine.read && engine.audible && pulseFrames.isRunning();
+    const double k = heard && engine.pulseMs > 0.0 ? 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * phases[(size_t) i]) : 0.0;
+
+    PulseLook look;
+    look.glyphAlpha = heard ? (juce::uint8) std::min (juce::roundToInt ((double) alpha * (0.75 + 0.25 * k)), 255) : alpha;
+    look.glowAlpha = k > 0.0 ? Theme::engineColour (i).withAlpha ((float) (0.3 * k)).getAlpha() : 0;
+    return look;
 }
 
 void LaneTabs::paintTab (juce::Graphics& g, int i) const
@@ -257,19 +331,7 @@ void LaneTabs::paintTab (juce::Graphics& g, int i) const
     const bool hovered = i == hover;
     const bool hidden = ((key.hiddenMask >> i) & 1) != 0;
     const auto engineColour = Theme::engineColour (i);
-
-    double a = 1.0;
-
-    if (! active)
-    {
-        const double base = engine.audible ? 0.69 : 0.25;
-        a = hovered ? std::min (base + 0.31, 1.0) : base;
-    }
-
-    if (hidden)
-        a *= 0.5;
-
-    const auto alpha = alphaByte (a);
+    const auto alpha = baseAlpha (i);
 
     if (hovered && ! active)
     {
@@ -280,39 +342,30 @@ void LaneTabs::paintTab (juce::Graphics& g, int i) const
     if (! active && key.showAll)
         paintFootBar (g, area, engineColour.withAlpha ((juce::uint8) 176));
 
-    const auto font = Theme::monoAtPoint (11.5f, true);
     const juce::String label (i + 1);
-    const auto labelWidth = juce::GlyphArrangement::getStringWidth (font, label);
+    const auto lw = labelWidth (i);
     const bool withGlyph = dw >= (float) glyphMinWidth;
-    const auto group = withGlyph ? labelWidth + 21.0f : labelWidth;
+    const auto group = withGlyph ? lw + 21.0f : lw;
     const auto gx = x + (dw - group) / 2.0f;
 
-    g.setFont (font);
+    g.setFont (labelFont());
     g.setColour (engineColour.withAlpha (alpha));
-    g.drawText (label, juce::Rectangle<float> (gx, 0.5f, labelWidth, dh), juce::Justification::centred, false);
+    g.drawText (label, juce::Rectangle<float> (gx, 0.5f, lw, dh), juce::Justification::centred, false);
 
     if (withGlyph)
     {
-        const juce::Rectangle<float> glyph (gx + labelWidth + 5.0f, 0.5f + (dh - 11.0f) / 2.0f, 16.0f, 11.0f);
+        const auto glyph = glyphBox (i);
         const auto gxl = glyph.getX();
         const auto gyt = glyph.getY();
-        const bool running = pulseFrames.isRunning();
-        double k = 0.0;
+        const auto look = pulseLook (i);
+        const auto glyphAlpha = look.glyphAlpha;
 
-        if (engine.read && engine.audible && running && engine.pulseMs > 0.0)
-            k = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * phases[(size_t) i]);
-
-        auto glyphAlpha = alpha;
-
-        if (engine.read && engine.audible && running)
-            glyphAlpha = (juce::uint8) std::min (juce::roundToInt ((double) alpha * (0.75 + 0.25 * k)), 255);
-
-        if (k > 0.0)
+        if (look.glowAlpha > 0)
         {
             const juce::Point<float> centre (gxl + 8.0f, gyt + 5.5f);
-            g.setGradientFill (juce::ColourGradient (engineColour.withAlpha ((float) (0.3 * k)), centre,
+            g.setGradientFill (juce::ColourGradient (engineColour.withAlpha (look.glowAlpha), centre,
                                                      engineColour.withAlpha (0.0f), centre.translated (12.0f, 0.0f), true));
-            g.fillEllipse (juce::Rectangle<float> (24.0f, 24.0f).withCentre (centre));
+            g.fillEllipse (glowArea (i));
         }
 
         const auto glyphColour = engineColour.withAlpha (glyphAlpha);
@@ -329,7 +382,7 @@ void LaneTabs::paintTab (juce::Graphics& g, int i) const
             g.fillEllipse (gxl + 8.0f - 1.2f, gyt + 5.5f - 1.2f, 2.4f, 2.4f);
 
             const juce::Line<float> slash (gxl + 1.0f, gyt + 12.5f, gxl + 16.5f, gyt - 1.5f);
-            g.setColour (Theme::skinPalette.fieldWell);
+            g.setColour (Theme::skinPalette.control);
             g.drawLine (slash, 3.2f);
             g.setColour (glyphColour);
             g.drawLine (slash, 1.2f);

@@ -106,6 +106,19 @@ private:
 
     float tabWidth() const noexcept;
     void paintTab (juce::Graphics& g, int tab) const;
+
+    // What the pulse makes of one tab at its current phase: the glyph's alpha and the glow's.
+    struct PulseLook
+    {
+        juce::uint8 glyphAlpha = 0, glowAlpha = 0;
+        bool operator== (const PulseLook&) const = default;
+    };
+
+    PulseLook pulseLook (int tab) const;
+    // The tab's type glyph box (empty when the tab is too narrow for it) and its glow's bounds.
+    juce::Rectangle<float> glyphBox (int tab) const;
+    juce::Rectangle<float> glowArea (int tab) const;
+    juce::uint8 baseAlpha (int tab) const;
     void showAudibilityMenu (int tab);
     void setType (int engine, int mode);
     void copyEngine (int from, int to);

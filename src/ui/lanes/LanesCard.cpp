@@ -897,7 +897,8 @@ juce::Rectangle<int> LanesCard::hoverBand (const LaneRow& row) const
 
 juce::Rectangle<int> LanesCard::meterStrip (const LaneRow& row) const
 {
-    return { getWidth() - 41, row.rowBounds.getY(), 33, row.rowBounds.getHeight() };
+    // From the reading's left edge to the right edge of the bar's glow, 6.5 px in from the card's.
+    return { getWidth() - 41, row.rowBounds.getY(), 35, row.rowBounds.getHeight() };
 }
 
 void LanesCard::timerCallback()
@@ -930,8 +931,18 @@ void LanesCard::poll()
     {
         updateMapButtons (*row);
 
-        if (fold.isOpen())
+        if (! fold.isOpen())
+            continue;
+
+        const auto level = levelOf (row->laneIndex);
+        const MeterShown meter { std::isfinite (level) ? juce::jlimit (0.0f, 1.0f, level) : 0.0f, row->power.getToggleState(),
+                                 isBipolarMeter (*row) };
+
+        if (auto& shown = shownMeters[(size_t) row->laneIndex]; ! (shown == meter))
+        {
+            shown = meter;
             repaint (meterStrip (*row).getIntersection (getLocalBounds()));
+        }
     }
 
     placeMultimapPanel();

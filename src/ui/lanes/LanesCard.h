@@ -219,6 +219,19 @@ private:
     int lastActiveEngine = -1;
     std::array<int, 4> lastEngine { -1, -1, -1, -1 };
 
+    // What a meter showed when the poll last asked for it: a tick that would paint the same asks
+    // for nothing.
+    struct MeterShown
+    {
+        float level = -1.0f;
+        bool on = false;
+        bool bipolar = false;
+
+        bool operator== (const MeterShown&) const = default;
+    };
+
+    std::array<MeterShown, 4> shownMeters {};
+
 public:
     FoldableCard fold;
 

@@ -305,11 +305,26 @@ void LoopRangeSlider::poll()
         }
     }
 
-    if (shown != playheadShown || (shown && ! juce::exactlyEqual (position, playheadPos)))
+    if (shown != playheadShown)
     {
         playheadShown = shown;
         playheadPos = position;
         repaint();
+        return;
+    }
+
+    if (shown && ! juce::exactlyEqual (position, playheadPos))
+    {
+        // Only the columns of the line's old and new places change.
+        const auto column = [this] (float p)
+        {
+            return juce::Rectangle<float> (xOf (p) - 0.5f, 0.0f, 1.0f, static_cast<float> (getHeight()) - tagStrip)
+                .getSmallestIntegerContainer()
+                .expanded (1, 0);
+        };
+        repaint (column (playheadPos).getIntersection (getLocalBounds()));
+        playheadPos = position;
+        repaint (column (position).getIntersection (getLocalBounds()));
         return;
     }
     if (processor.getController().getRevision() != previewKey.revision || liveStrokeShown())

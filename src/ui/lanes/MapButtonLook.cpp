@@ -28,8 +28,8 @@ void apply (juce::TextButton& button, juce::Colour colour, bool armed, bool mapp
         button.setButtonText (text);
 
     const auto blink = armed ? blinkColour (colour, Motion::nowMs()) : colour;
-    // The palette has no well colour of its own for buttons: the field well stands in.
-    button.setColour (juce::TextButton::buttonColourId, mapped ? Theme::skinPalette.fieldWell : colour);
+    // Mapped, the button wears the plain button face; unmapped, the lane colour marks its edge.
+    button.setColour (juce::TextButton::buttonColourId, mapped ? Theme::skinPalette.control : colour);
     button.setColour (juce::TextButton::buttonOnColourId, blink);
     button.setColour (juce::TextButton::textColourOnId, blink);
     button.setColour (juce::TextButton::textColourOffId, colour);

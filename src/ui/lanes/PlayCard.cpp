@@ -527,37 +527,53 @@ void PlayCard::resized()
 
 void PlayCard::paint (juce::Graphics& g)
 {
-    const auto& palette = Theme::skinPalette;
     const bool open = fold.isOpen();
+    juce::String state (open ? "open" : "folded");
 
-    if (! getLocalBounds().isEmpty())
+    if (open)
     {
-        const auto W = static_cast<float> (getWidth());
-        const auto H = static_cast<float> (getHeight());
-        if (palette.panelShadows)
-        {
-            for (int i = 1; i <= 5; ++i)
-            {
-                const auto k = static_cast<float> (i);
-                g.setColour (palette.shadow.withAlpha (static_cast<juce::uint8> (0x1a)));
-                g.fillRoundedRectangle (-0.4f * k, 0.9f * k, W + 0.8f * k, H, 10.0f);
-            }
-        }
-        Theme::drawPanelFrame (g, { 0.0f, 0.0f, W, H }, 10.0f, false, {});
+        for (const auto x : layoutCache.dividerX)
+            state << "|" << x;
+        for (const auto& area : layoutCache.titleAreas)
+            state << "|" << area.toString();
+        state << "|" << layoutCache.dividerTop << "|" << layoutCache.dividerHeight;
     }
 
-    CardFold::paintCaption (g, "P L A Y", getLocalBounds(), ! open, std::nullopt);
+    // The card's frame, caption, dividers and titles change only with the size, the skin, the
+    // fold and the layout.
+    surface.paint (g, getLocalBounds(), SurfaceCache::roundedBody (getLocalBounds(), 10), state, [this, open] (juce::Graphics& sg)
+    {
+        const auto& palette = Theme::skinPalette;
 
-    if (! open)
-        return;
+        if (! getLocalBounds().isEmpty())
+        {
+            const auto W = static_cast<float> (getWidth());
+            const auto H = static_cast<float> (getHeight());
+            if (palette.panelShadows)
+            {
+                for (int i = 1; i <= 5; ++i)
+                {
+                    const auto k = static_cast<float> (i);
+                    sg.setColour (palette.shadow.withAlpha (static_cast<juce::uint8> (0x1a)));
+                    sg.fillRoundedRectangle (-0.4f * k, 0.9f * k, W + 0.8f * k, H, 10.0f);
+                }
+            }
+            Theme::drawPanelFrame (sg, { 0.0f, 0.0f, W, H }, 10.0f, false, {});
+        }
 
-    g.setColour (palette.textDim.withAlpha (static_cast<juce::uint8> (0x40)));
-    for (const auto x : layoutCache.dividerX)
-        g.fillRect (juce::Rectangle<float> (static_cast<float> (x), layoutCache.dividerTop, 1.0f,
-                                            std::max (layoutCache.dividerHeight, 0.0f)));
-    paintGroupTitle (g, "Timing", layoutCache.titleAreas[0]);
-    paintGroupTitle (g, "Groove", layoutCache.titleAreas[1]);
-    paintGroupTitle (g, "Retrigger", layoutCache.titleAreas[2]);
+        CardFold::paintCaption (sg, "P L A Y", getLocalBounds(), ! open, std::nullopt);
+
+        if (! open)
+            return;
+
+        sg.setColour (palette.textDim.withAlpha (static_cast<juce::uint8> (0x40)));
+        for (const auto x : layoutCache.dividerX)
+            sg.fillRect (juce::Rectangle<float> (static_cast<float> (x), layoutCache.dividerTop, 1.0f,
+                                                 std::max (layoutCache.dividerHeight, 0.0f)));
+        paintGroupTitle (sg, "Timing", layoutCache.titleAreas[0]);
+        paintGroupTitle (sg, "Groove", layoutCache.titleAreas[1]);
+        paintGroupTitle (sg, "Retrigger", layoutCache.titleAreas[2]);
+    });
 }
 
 void PlayCard::paintGroupTitle (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area) const

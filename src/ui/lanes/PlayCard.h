@@ -3,6 +3,7 @@
 #include "LoopLengthBox.h"
 #include "LoopRangeSlider.h"
 #include "model/TovrelController.h"
+#include "ui/style/SurfaceCache.h"
 #include "ui/widgets/FineDragSlider.h"
 #include "ui/widgets/FoldableCard.h"
 #include "ui/widgets/ValueDragBox.h"
@@ -119,6 +120,7 @@ private:
         int labelY = 30;
         int baseline = 58;
     } layoutCache;
+    SurfaceCache surface;
 
     EditorServices& processor;
 

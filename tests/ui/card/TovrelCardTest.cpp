@@ -1,5 +1,6 @@
 #include "model/TovrelController.h"
 #include "platform/SystemMotion.h"
+#include "ui/canvas/GestureGrid.h"
 #include "ui/card/CardFixture.h"
 #include "ui/laf/PellixLookAndFeel.h"
 
@@ -230,6 +231,39 @@ TEST_F (TovrelCardTest, LitPillSlidesBetweenToolsOfOneRowAndJumpsOtherwise)
     card->keyPressedForTools (key ('e'));
     paintCard();
     EXPECT_NEAR (card->getLitSegment().getX(), (float) card->getGestureTools().eraseButton.getX() + 0.5f, 0.01f);
+}
+
+// The lit tool wears the same pill as a lit Grid beside it, and its glyph, inked for that pill,
+// stands out from it at least as much as the Grid's text does.
+TEST_F (TovrelCardTest, TheLitToolSitsOnTheLitGridsPillAndStandsOutAsMuch)
+{
+    stateTree().setProperty (GestureGrid::snapID(), true, nullptr);
+
+    for (const auto skin : bothSkins)
+        for (const auto mode : { TovrelMode::tovrel, TovrelMode::lfo })
+        {
+            SCOPED_TRACE (juce::String (skinName (skin)) + (mode == TovrelMode::lfo ? " LFO" : " Tovrel"));
+            useSkin (skin);
+            setMode (mode);
+            const bool lfo = mode == TovrelMode::lfo;
+            auto& tool = lfo ? card->pencilButton : card->drawButton;
+            auto& grid = lfo ? card->waveGridButton : card->gestureGridButton;
+            ASSERT_TRUE (tool.getToggleState());
+            ASSERT_TRUE (grid.getToggleState());
+
+            const auto& palette = Theme::skinPalette;
+            const auto shot = paintOf (*card, palette.background);
+            const auto pill = palette.accent;
+            const auto toolArea = tool.getBounds(), gridArea = grid.getBounds();
+            EXPECT_GT (countNear (shot, gridArea, pill, 3), gridArea.getWidth() * gridArea.getHeight() / 3);
+            EXPECT_GT (countNear (shot, toolArea, pill, 3), toolArea.getWidth() * toolArea.getHeight() / 3);
+
+            // Inside the rim and the rounded corners, only the pill and what is drawn on it.
+            const auto glyphContrast = difference (strongestInk (shot, toolArea.reduced (6, 3), pill), pill);
+            const auto textContrast = difference (strongestInk (shot, gridArea.reduced (6, 3), pill), pill);
+            EXPECT_GT (textContrast, 200);
+            EXPECT_GE (glyphContrast, textContrast);
+        }
 }
 
 TEST_F (TovrelCardTest, ToolKeysFollowTheModeAndLeaveModifiedKeysToOthers)

@@ -288,3 +288,47 @@ TEST_F (LaneTabsTest, NarrowStripDrawsNumbersOnlyButKeepsSoloAndOff)
     }
 }
 } // namespace
+
+namespace
+{
+// Pixels of area whose colour is close to `colour` in hue and strength, whatever the coverage
+// of the lines painted over them.
+int countDominated (const juce::Image& image, juce::Rectangle<int> area, bool red)
+{
+    int n = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            const int main = red ? c.getRed() : c.getBlue();
+            const int other = std::max ((int) c.getGreen(), red ? (int) c.getBlue() : (int) c.getRed());
+            n += main > 200 && other < 90 ? 1 : 0;
+        }
+
+    return n;
+}
+
+TEST_F (LaneTabsTest, TheHiddenEyesSlashIsCutOutInTheButtonWell)
+{
+    controller.setHiddenMask (0b0010);
+    tabs.refresh();
+
+    for (auto skin : bothSkins)
+    {
+        SCOPED_TRACE (skinName (skin));
+        // The button well and the field well told apart by hue, in each skin's palette.
+        auto palette = Theme::paletteFor (skin);
+        palette.control = juce::Colour (0xFFFF0000);
+        palette.fieldWell = juce::Colour (0xFF0000FF);
+        ScopedPalette scoped (palette);
+
+        const auto img = paintOf (tabs, palette.panel);
+        const auto area = tabs.tabArea (1).toNearestInt();
+        const auto glyphSide = area.withTrimmedLeft (area.getWidth() / 2);
+        EXPECT_GT (countDominated (img, glyphSide, true), 6) << "the cut along the slash";
+        EXPECT_EQ (countDominated (img, glyphSide, false), 0);
+        EXPECT_EQ (countDominated (img, tabs.tabArea (0).toNearestInt(), true), 0) << "a shown engine has no cut";
+    }
+}
+} // namespace

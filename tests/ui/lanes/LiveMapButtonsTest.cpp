@@ -344,3 +344,36 @@ TEST_F (LiveMapButtonsTest, OutsideLiveThereAreNoMapButtonsAndNoDeviceLinkWrites
 
     EXPECT_TRUE (transport.values.empty());
 }
+
+TEST_F (LiveMapButtonsTest, AMappedButtonWearsThePlainButtonFaceAndAnUnmappedOneItsLaneColour)
+{
+    PellixLookAndFeel lookAndFeel;
+    canvas.setLookAndFeel (&lookAndFeel);
+    build();
+    deviceSays ({ targetReport (0, 1, "Drive") });
+
+    for (auto skin : bothSkins)
+    {
+        SCOPED_TRACE (skinName (skin));
+        useSkin (skin);
+        card->sendLookAndFeelChange();
+        tick();
+        const auto& palette = Theme::skinPalette;
+
+        // The left edge of the face, where a button shows its colour as a strip, once the
+        // buttons' colour fades have settled.
+        const auto edgeOf = [this, &palette] (juce::TextButton& button)
+        {
+            paintOf (button, palette.panel);
+            now += 100.0;
+            return paintOf (button, palette.panel).getPixelAt (1, button.getHeight() / 2);
+        };
+
+        ASSERT_EQ (row (0).mapButton.getButtonText(), "Drive");
+        EXPECT_TRUE (near (edgeOf (row (0).mapButton), palette.control, 2));
+        ASSERT_EQ (row (1).mapButton.getButtonText(), "Map");
+        EXPECT_TRUE (near (edgeOf (row (1).mapButton), row (1).laneColour(), 2));
+    }
+
+    canvas.setLookAndFeel (nullptr);
+}

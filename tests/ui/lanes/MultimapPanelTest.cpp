@@ -184,3 +184,36 @@ TEST_F (MultimapPanelTest, UnmappedSlotsXIsDimmedAndDisabled)
     EXPECT_FLOAT_EQ (panel.getRow (1).slotUnmapButton.getAlpha(), 0.4f);
 }
 } // namespace
+
+namespace
+{
+TEST_F (MultimapPanelTest, AMappedSlotWearsThePlainButtonFaceAndAFreeOneTheLaneColour)
+{
+    PellixLookAndFeel lookAndFeel;
+    services.mapSlots[2][0].mapped = true;
+    services.mapSlots[2][0].name = "Filter Cutoff";
+
+    for (auto skin : bothSkins)
+    {
+        SCOPED_TRACE (skinName (skin));
+        useSkin (skin);
+        // Opened in this skin, as the lanes card opens it.
+        MultimapPanel opened { services, 2 };
+        opened.setLookAndFeel (&lookAndFeel);
+        const auto& palette = Theme::skinPalette;
+
+        // The left edge of the face, where a button shows its colour as a strip, once the
+        // buttons' colour fades have settled.
+        const auto edgeOf = [this, &palette] (juce::TextButton& button)
+        {
+            paintOf (button, palette.panel);
+            now += 100.0;
+            return paintOf (button, palette.panel).getPixelAt (1, button.getHeight() / 2);
+        };
+
+        EXPECT_TRUE (near (edgeOf (opened.getRow (0).slotMapButton), palette.control, 2));
+        EXPECT_TRUE (near (edgeOf (opened.getRow (1).slotMapButton), Theme::engineColour (2), 2));
+        opened.setLookAndFeel (nullptr);
+    }
+}
+} // namespace

@@ -708,6 +708,57 @@ public:
     MessageBoxSink& operator= (const MessageBoxSink&) = delete;
 };
 
+// A window's peer that needs no display: it answers what the framework asks, draws nothing, hands
+// the areas asked to be repainted to onRepaint and delivers a display refresh when told.
+class HeadlessPeer final : public juce::ComponentPeer
+{
+public:
+    HeadlessPeer (juce::Component& c, int flags, bool isFocusedWindow = false)
+        : juce::ComponentPeer (c, flags), bounds (c.getBounds()), focusedWindow (isFocusedWindow)
+    {
+    }
+
+    std::function<void (juce::Rectangle<int>)> onRepaint;
+
+    // One refresh of the display: the display links of the window's components tick.
+    void refreshDisplay (double seconds) { callVBlankListeners (seconds); }
+
+    void* getNativeHandle() const override { return nullptr; }
+    void setVisible (bool) override {}
+    void setTitle (const juce::String&) override {}
+    void setBounds (const juce::Rectangle<int>& r, bool) override { bounds = r; }
+    juce::Rectangle<int> getBounds() const override { return bounds; }
+    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+    void setMinimised (bool) override {}
+    bool isMinimised() const override { return false; }
+    bool isShowing() const override { return true; }
+    void setFullScreen (bool) override {}
+    bool isFullScreen() const override { return false; }
+    void setIcon (const juce::Image&) override {}
+    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
+    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    bool setAlwaysOnTop (bool) override { return false; }
+    void toFront (bool) override {}
+    void toBehind (juce::ComponentPeer*) override {}
+    bool isFocused() const override { return focusedWindow; }
+    void grabFocus() override {}
+    void repaint (const juce::Rectangle<int>& area) override
+    {
+        if (onRepaint)
+            onRepaint (area);
+    }
+    void performAnyPendingRepaintsNow() override {}
+    void setAlpha (float) override {}
+    juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
+    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+
+private:
+    juce::Rectangle<int> bounds;
+    const bool focusedWindow;
+};
+
 // A window of the desktop that needs no display: what it holds counts as showing on screen, and
 // its top-left corner sits at `origin` on the desktop. With `focused` the window is the active one,
 // so its components can take the keyboard focus and keys() delivers keys as the system would.
@@ -729,7 +780,7 @@ public:
         removeAllChildren();
     }
 
-    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new Peer (*this, styleFlags, windowFocused); }
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new HeadlessPeer (*this, styleFlags, windowFocused); }
 
     // A key pressed on the keyboard: offered to the focused component, then to its parents, until
     // one uses it. True when one did.
@@ -737,45 +788,5 @@ public:
 
 private:
     const bool windowFocused;
-
-    // Everything a window needs to answer, and nothing drawn.
-    class Peer final : public juce::ComponentPeer
-    {
-    public:
-        Peer (juce::Component& c, int flags, bool isFocusedWindow)
-            : juce::ComponentPeer (c, flags), bounds (c.getBounds()), focusedWindow (isFocusedWindow)
-        {
-        }
-        void* getNativeHandle() const override { return nullptr; }
-        void setVisible (bool) override {}
-        void setTitle (const juce::String&) override {}
-        void setBounds (const juce::Rectangle<int>& r, bool) override { bounds = r; }
-        juce::Rectangle<int> getBounds() const override { return bounds; }
-        juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
-        juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
-        void setMinimised (bool) override {}
-        bool isMinimised() const override { return false; }
-        bool isShowing() const override { return true; }
-        void setFullScreen (bool) override {}
-        bool isFullScreen() const override { return false; }
-        void setIcon (const juce::Image&) override {}
-        bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
-        OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-        juce::BorderSize<int> getFrameSize() const override { return {}; }
-        bool setAlwaysOnTop (bool) override { return false; }
-        void toFront (bool) override {}
-        void toBehind (juce::ComponentPeer*) override {}
-        bool isFocused() const override { return focusedWindow; }
-        void grabFocus() override {}
-        void repaint (const juce::Rectangle<int>&) override {}
-        void performAnyPendingRepaintsNow() override {}
-        void setAlpha (float) override {}
-        juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
-        void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
-
-    private:
-        juce::Rectangle<int> bounds;
-        const bool focusedWindow;
-    };
 };
 } // namespace UiTest

@@ -1,0 +1,234 @@
+// The open editor's cost to the machine: the real editor in a window on the display, the message
+// loop running and an audio thread playing the processor in real time, as a host would. It
+// reports the process's CPU time per second of wall time (100 is one core), over a few seconds
+// after it settles: while the engines play, with each engine type on show, in both skins; and at
+// rest (the host's play head stopped, Sync timing, every lane off), where nothing moves and
+// nothing should be painted. The CanvasesStill rows stop the two canvases' own ticks, to show
+// what the rest of the editor costs. Goals: at most 5 % of a core playing, about 0 % at rest. Needs a
+// display (run under xvfb-run -a); skipped without one.
+#include "params/ParamIDs.h"
+#include "plugin/PluginProcessor.h"
+#include "ui/editor/PluginEditor.h"
+#include "ui/style/Theme.h"
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <ctime>
+#include <memory>
+
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
+
+namespace
+{
+// A virtual display without a window manager has none of the window manager's atoms, which the
+// framework only looks up, and sets a window property under atom 0, which the display refuses
+// fatally. Made before the framework connects, on a connection kept open so the display keeps
+// them.
+const bool windowManagerAtoms = []
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
+                              "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+        XInternAtom (display, name, False);
+
+    XSync (display, False);
+    return true;
+}();
+
+constexpr double settleSeconds = 1.0;
+constexpr double measureSeconds = 4.0;
+constexpr double sampleRate = 48000.0;
+constexpr int blockSamples = 512;
+
+double cpuSeconds (clockid_t clock)
+{
+    timespec t {};
+    clock_gettime (clock, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
+// A host whose transport stands still.
+class StoppedPlayHead final : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (false);
+        info.setBpm (120.0);
+        info.setTimeInSamples (0);
+        info.setPpqPosition (0.0);
+        return info;
+    }
+};
+
+// Plays the processor block after block at the pace of real audio.
+class AudioThread final : public juce::Thread
+{
+public:
+    explicit AudioThread (TovrelLfoProcessor& p) : juce::Thread ("bench audio"), processor (p) {}
+    ~AudioThread() override { stopThread (2000); }
+
+    void run() override
+    {
+        juce::AudioBuffer<float> audio (0, blockSamples);
+        juce::MidiBuffer midi;
+        const double blockMs = 1000.0 * blockSamples / sampleRate;
+        auto next = juce::Time::getMillisecondCounterHiRes();
+        const auto start = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
+
+        while (! threadShouldExit())
+        {
+            midi.clear();
+            processor.processBlock (audio, midi);
+            next += blockMs;
+            const auto wait = next - juce::Time::getMillisecondCounterHiRes();
+
+            if (wait > 0.0)
+                juce::Thread::sleep ((int) wait);
+
+            cpu.store (cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - start);
+        }
+    }
+
+    std::atomic<double> cpu { 0.0 };
+
+private:
+    TovrelLfoProcessor& processor;
+};
+
+// What the window holds: the editor, and a count of the frames painted.
+class Holder final : public juce::Component
+{
+public:
+    explicit Holder (juce::Component& editor)
+    {
+        addAndMakeVisible (editor);
+        setSize (editor.getWidth(), editor.getHeight());
+    }
+
+    void paintOverChildren (juce::Graphics&) override { ++frames; }
+
+    int frames = 0;
+};
+
+// A window on the display as the Standalone app opens one.
+class Window final : public juce::DocumentWindow
+{
+public:
+    explicit Window (juce::Component& editor)
+        : juce::DocumentWindow ("tovreLFO bench", juce::Colours::black, 0), holder (editor)
+    {
+        setUsingNativeTitleBar (true);
+        setContentNonOwned (&holder, true);
+        setVisible (true);
+    }
+
+    ~Window() override { clearContentComponent(); }
+
+    void closeButtonPressed() override {}
+
+    Holder holder;
+};
+
+void runLoopFor (double seconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::detail::dispatchNextMessageOnSystemQueue (false);
+}
+
+void setParameter (TovrelLfoProcessor& p, const juce::String& id, float plain)
+{
+    if (auto* param = p.getParameterTree().getParameter (id))
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+}
+
+void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool playing, bool canvasesStill = false)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        state.SkipWithError ("needs a display: run under xvfb-run -a");
+        return;
+    }
+
+    Theme::skinPalette = Theme::paletteFor (skin);
+    Theme::activeSkin = static_cast<int> (skin);
+
+    TovrelLfoProcessor p;
+    StoppedPlayHead stopped;
+    p.getController().setActiveTovrel (0);
+    p.getController().setTovrelMode (0, mode);
+
+    if (! playing)
+    {
+        p.setPlayHead (&stopped);
+        setParameter (p, ParamIDs::timing, 1.0f);
+
+        for (int lane = 0; lane < 4; ++lane)
+            setParameter (p, ParamIDs::lane (lane, "enable"), 0.0f);
+    }
+
+    p.prepareToPlay (sampleRate, blockSamples);
+
+    auto editor = std::make_unique<PluginEditor> (p, p);
+    Window window (*editor);
+
+    // The rest of the editor alone: the canvases' own 33 ms ticks stopped.
+    if (canvasesStill)
+    {
+        editor->engineCard.gesturePad.stopTimer();
+        editor->engineCard.waveEditor.stopTimer();
+    }
+    AudioThread audio (p);
+    audio.startThread (juce::Thread::Priority::highest);
+
+    for (auto _ : state)
+    {
+        runLoopFor (settleSeconds);
+        const auto cpu0 = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
+        const auto audio0 = audio.cpu.load();
+        const auto frames0 = window.holder.frames;
+        const auto wall0 = juce::Time::getMillisecondCounterHiRes();
+        runLoopFor (measureSeconds);
+        const auto wall = (juce::Time::getMillisecondCounterHiRes() - wall0) / 1000.0;
+        const auto cpu = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+        const auto audioCpu = audio.cpu.load() - audio0;
+
+        state.counters["cpu_pct"] = 100.0 * cpu / wall;
+        state.counters["audio_pct"] = 100.0 * audioCpu / wall;
+        state.counters["frames_per_s"] = (double) (window.holder.frames - frames0) / wall;
+    }
+
+    // Beside the figures: cpu_pct, the whole process, audio thread included, must stay under it.
+    state.counters["goal_pct"] = playing ? 5.0 : 0.0;
+
+    audio.stopThread (2000);
+    editor.reset();
+    Theme::skinPalette = Theme::paletteFor (Theme::Skin::Graphite);
+    Theme::activeSkin = 0;
+}
+} // namespace
+
+BENCHMARK_CAPTURE (editorCpu, playingPadGraphite, Theme::Skin::Graphite, TovrelMode::tovrel, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, playingWaveGraphite, Theme::Skin::Graphite, TovrelMode::lfo, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, playingPadStudio, Theme::Skin::Studio, TovrelMode::tovrel, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, playingWaveStudio, Theme::Skin::Studio, TovrelMode::lfo, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, playingPadGraphiteCanvasesStill, Theme::Skin::Graphite, TovrelMode::tovrel, true, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, playingWaveStudioCanvasesStill, Theme::Skin::Studio, TovrelMode::lfo, true, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, restingPadGraphiteCanvasesStill, Theme::Skin::Graphite, TovrelMode::tovrel, false, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, restingPadGraphite, Theme::Skin::Graphite, TovrelMode::tovrel, false)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, restingWaveGraphite, Theme::Skin::Graphite, TovrelMode::lfo, false)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, restingPadStudio, Theme::Skin::Studio, TovrelMode::tovrel, false)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, restingWaveStudio, Theme::Skin::Studio, TovrelMode::lfo, false)->Iterations (1)->Unit (benchmark::kMillisecond);

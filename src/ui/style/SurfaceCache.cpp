@@ -1,0 +1,100 @@
+#include "SurfaceCache.h"
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+// The software renderer keeps its transform to itself; a class derived from it may name the
+// member, and the pointer to it reads the transform of any renderer.
+struct RendererTransform final : juce::LowLevelGraphicsSoftwareRenderer
+{
+    static std::optional<juce::AffineTransform> of (juce::LowLevelGraphicsContext& context)
+    {
+        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
+
+        if (renderer == nullptr)
+            return std::nullopt;
+
+        constexpr auto stackMember = &RendererTransform::stack;
+        return ((*renderer).*stackMember)->transform.getTransform();
+    }
+};
+} // namespace
+
+juce::RectangleList<int> SurfaceCache::roundedBody (juce::Rectangle<int> bounds, int cornerRadius)
+{
+    juce::RectangleList<int> body (bounds.reduced (cornerRadius, 0));
+    body.add (bounds.reduced (0, cornerRadius));
+    return body;
+}
+
+void SurfaceCache::paint (juce::Graphics& g, juce::Rectangle<int> area, const juce::RectangleList<int>& opaque,
+                          const juce::String& state, const std::function<void (juce::Graphics&)>& painter)
+{
+    const auto t = RendererTransform::of (g.getInternalContext());
+
+    if (! t.has_value() || ! juce::exactlyEqual (t->mat01, 0.0f) || ! juce::exactlyEqual (t->mat10, 0.0f)
+        || ! (t->mat00 > 0.0f) || ! (t->mat11 > 0.0f) || area.isEmpty())
+    {
+        painter (g);
+        return;
+    }
+
+    // The area's corners on the screen. Where an edge falls inside a pixel, the component's clip
+    // covers that pixel in part, and each layer painted there is blended with that part on its
+    // own: only an area on whole pixels can be copied from an image.
+    const auto x0 = t->mat00 * (float) area.getX() + t->mat02, y0 = t->mat11 * (float) area.getY() + t->mat12;
+    const auto x1 = t->mat00 * (float) area.getRight() + t->mat02, y1 = t->mat11 * (float) area.getBottom() + t->mat12;
+    const auto left = std::round (x0), top = std::round (y0), right = std::round (x1), bottom = std::round (y1);
+    const auto onWholePixels = [] (float v, float whole) { return std::abs (v - whole) < 1.0e-3f; };
+
+    if (! (onWholePixels (x0, left) && onWholePixels (y0, top) && onWholePixels (x1, right) && onWholePixels (y1, bottom)))
+    {
+        painter (g);
+        return;
+    }
+
+    const auto width = (int) right - (int) left, height = (int) bottom - (int) top;
+
+    if (width <= 0 || height <= 0)
+        return;
+
+    // The same scale, and the offset within the first pixel, as the screen.
+    const juce::AffineTransform placement (t->mat00, 0.0f, t->mat02 - left, 0.0f, t->mat11, t->mat12 - top);
+
+    if (! image.isValid() || image.getWidth() != width || image.getHeight() != height || keptState != state
+        || ! (keptPalette == Theme::skinPalette) || keptArea != area || ! (keptPlacement == placement))
+    {
+        image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        {
+            juce::Graphics cg (image);
+            cg.addTransform (placement);
+            painter (cg);
+        }
+        keptState = state;
+        keptPalette = Theme::skinPalette;
+        keptArea = area;
+        keptPlacement = placement;
+    }
+
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+
+        if (g.reduceClipRegion (opaque))
+        {
+            // Back to screen pixels, the image's corner on a whole one.
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            g.setColour (juce::Colours::black);
+            g.drawImageTransformed (image, juce::AffineTransform::translation (left, top).followedBy (t->inverted()), false);
+        }
+    }
+
+    juce::Graphics::ScopedSaveState saved (g);
+
+    for (const auto& r : opaque)
+        g.excludeClipRegion (r);
+
+    if (! g.isClipEmpty())
+        painter (g);
+}
