@@ -3,9 +3,11 @@
 #include "model/DiceGenerator.h"
 #include "params/ParamIDs.h"
 #include "ui/pad/GesturePad.h"
+#include "TickRepaint.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <numeric>
 
@@ -103,6 +105,37 @@ void gesturePadWarmFrame (benchmark::State& state)
     state.counters["goal_ms"] = scale > 1.0f ? 16.0 : 2.0; // median per frame, beside the time
 }
 
+// One tick while the four lanes play: the timer moves the trails on and the pad repaints only
+// where the playheads were and are. The share of the pad's pixels repainted is printed.
+void gesturePadPlayingTick (benchmark::State& state)
+{
+    const auto scale = static_cast<float> (state.range (0));
+    HeavyPad heavy (GestureData::maxSamples);
+    auto& tick = TickRepaint::attachTo (*heavy.pad);
+    auto frame = frameFor (scale);
+    heavy.paint (frame, scale);
+
+    auto& engine = heavy.processor->getEngine();
+    int frames = 0;
+    for (auto _ : state)
+    {
+        ++frames;
+        for (size_t k = 0; k < 4; ++k)
+        {
+            const auto p = std::fmod (0.3f + 0.1f * static_cast<float> (k) + 0.005f * static_cast<float> (frames), 1.0f);
+            engine.lanes[k].lanePosition.store (p);
+            engine.lanes[k].displayX.store (p);
+            engine.lanes[k].displayY.store (1.0f - p);
+            engine.lanes[k].publishedOutput.store (p);
+        }
+        heavy.pad->timerCallback();
+        tick.paintAsked (frame, scale);
+        benchmark::DoNotOptimize (frame.getPixelAt (0, 0));
+    }
+    state.counters["repainted_share"] = tick.paintedPixels / (static_cast<double> (frame.getWidth()) * frame.getHeight() * std::max (frames, 1));
+    state.counters["goal_ms"] = scale > 1.0f ? 16.0 : 2.0; // within a steady frame's budget
+}
+
 // Every drag step of an edit redraws the stroke layer: four 60000-sample drawings.
 void gesturePadStrokeLayerFrame (benchmark::State& state)
 {
@@ -183,6 +216,7 @@ void gesturePadSelectedFrame (benchmark::State& state)
 } // namespace
 
 BENCHMARK (gesturePadWarmFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (gesturePadPlayingTick)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (gesturePadSelectedFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (gesturePadStrokeLayerFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (gesturePadRecordingFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);

@@ -3,6 +3,7 @@
 #include "model/DiceGenerator.h"
 #include "params/ParamIDs.h"
 #include "ui/wave/WaveformEditor.h"
+#include "TickRepaint.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +96,40 @@ void waveformEditorTimerTick (benchmark::State& state)
     state.SetLabel ("goal: well inside the 33 ms tick");
 }
 
+// One tick while the four lanes play: the timer moves the trails on and the editor repaints only
+// where the playheads were and are. The share of the editor's pixels repainted is printed.
+void waveformEditorPlayingTick (benchmark::State& state)
+{
+    const auto scale = static_cast<float> (state.range (0));
+    auto processor = heavyProcessor();
+    WaveformEditor editor (*processor);
+    editor.setBounds (0, 0, 832, 401);
+    editor.setTool (WaveformEditor::Tool::points);
+    auto& tick = TickRepaint::attachTo (editor);
+    juce::Image frame (juce::Image::ARGB, juce::roundToInt (832 * scale), juce::roundToInt (401 * scale), true,
+                       juce::SoftwareImageType());
+
+    float phase = 0.0f;
+    for (int k = 0; k < 18; ++k) // every trail full
+    {
+        advanceLanes (*processor, phase);
+        editor.timerCallback();
+    }
+    tick.paintAsked (frame, scale);
+
+    int frames = 0;
+    for (auto _ : state)
+    {
+        ++frames;
+        advanceLanes (*processor, phase);
+        editor.timerCallback();
+        tick.paintAsked (frame, scale);
+        benchmark::DoNotOptimize (frame.getPixelAt (0, 0));
+    }
+    state.counters["repainted_share"] = tick.paintedPixels / (static_cast<double> (frame.getWidth()) * frame.getHeight() * std::max (frames, 1));
+    state.counters["goal_ms"] = scale > 1.0f ? 16.0 : 2.0; // within a steady frame's budget
+}
+
 // arg 0: the display scale; arg 1: 0 a steady frame, 1 a frame of a point drag (each frame moves
 // the point and previews the wave, as the drag does), 2 a frame of a drag moving a selection of
 // most of the points (halos, box and the placed points every frame).
@@ -145,6 +180,7 @@ void waveformEditorRepaint (benchmark::State& state)
 } // namespace
 
 BENCHMARK (waveformEditorTimerTick)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMicrosecond);
+BENCHMARK (waveformEditorPlayingTick)->Arg (1)->Arg (2)->Repetitions (5)->ReportAggregatesOnly (true)->Unit (benchmark::kMillisecond);
 BENCHMARK (waveformEditorRepaint)
     ->Args ({ 1, 0 })
     ->Args ({ 1, 1 })

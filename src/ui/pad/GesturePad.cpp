@@ -1779,7 +1779,17 @@ void GesturePad::paint (juce::Graphics& g)
     paintTimingBeads (g);
     paintOffers (g);
     paintLoopWindow (g, padArea());
-    paintPlayheads (g);
+    {
+        // A save made now, not left pending on g, as the playheads write to its context directly.
+        const juce::Graphics::ScopedSaveState save (g);
+        g.setFont (g.getCurrentFont());
+        PaintFootprint traced (&g.getInternalContext());
+        {
+            juce::Graphics playheads (traced);
+            paintPlayheads (playheads);
+        }
+        overlayDamage.notePainted (traced.summary());
+    }
     paintToolPreviews (g);
     paintSelectOverlays (g);
     paintHoverReadout (g);
@@ -2161,10 +2171,44 @@ void GesturePad::timerCallback()
     }
 
     laneTrails.update (dots, processor.readLiveValues().laneOutputValid);
+    repaintWhatMoved();
 
-    repaint();
     if (onTick)
         onTick();
+}
+
+GesturePad::Scene GesturePad::currentScene() const
+{
+    return { processor.readSettings(), LaneInk::layerKey (processor, TovrelMode::tovrel), processor.getPresetBank().activePage,
+             GestureGrid::read (processor.getParameterTree().state) };
+}
+
+PaintFootprint::Summary GesturePad::playheadFootprint() const
+{
+    PaintFootprint footprint;
+    {
+        juce::Graphics g (footprint);
+        paintPlayheads (g);
+    }
+    return footprint.summary();
+}
+
+void GesturePad::repaintWhatMoved()
+{
+    const auto moved = overlayDamage.tick (playheadFootprint());
+
+    // Settings, drawings, pages and the grid reach the pad from other views without telling it;
+    // a drag or a stroke being drawn changes more than the playheads.
+    auto scene = currentScene();
+    if (scene != shownScene || buttonDown() || recording)
+    {
+        shownScene = std::move (scene);
+        repaint();
+        return;
+    }
+
+    for (const auto& r : moved)
+        repaint (r);
 }
 
 std::optional<std::array<LoopOverlay::EndSpot, 2>> GesturePad::loopEndSpots() const

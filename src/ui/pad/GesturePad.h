@@ -14,6 +14,8 @@
 #include "ui/canvas/LaneInk.h"
 #include "ui/canvas/LanePlayheads.h"
 #include "ui/canvas/LoopHandles.h"
+#include "ui/canvas/OverlayDamage.h"
+#include "ui/canvas/PaintFootprint.h"
 #include "ui/canvas/ScopeSurface.h"
 #include "ui/style/LevelFade.h"
 #include "ui/style/Motion.h"
@@ -250,6 +252,20 @@ private:
     void paintTimingBeads (juce::Graphics& g) const;
     void timingBeadTick();
     void paintPlayheads (juce::Graphics& g) const;
+
+    // What the pad shows besides its moving overlays, as far as other views change it.
+    struct Scene
+    {
+        EngineSettings settings;
+        LaneInk::LayerKey ink;
+        int page = -1;
+        GestureGridSetting grid;
+
+        bool operator== (const Scene&) const = default;
+    };
+    Scene currentScene() const;
+    PaintFootprint::Summary playheadFootprint() const;
+    void repaintWhatMoved();
     void paintHoverReadout (juce::Graphics& g) const;
     void paintEmptyCard (juce::Graphics& g);
 
@@ -333,6 +349,8 @@ private:
     int cursorTrailWrite = 0, cursorTrailCount = 0;
     std::array<LaneDirection, 4> laneDirections {};
     LanePlayheads::SmoothTrails laneTrails;
+    std::optional<Scene> shownScene;
+    OverlayDamage overlayDamage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GesturePad)
 };

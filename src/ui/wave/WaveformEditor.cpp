@@ -1568,11 +1568,45 @@ void WaveformEditor::timerCallback()
 
     // Only lanes feed the trails: the engine's own dot, which lists none, leaves them alone.
     laneTrails.update (dots, processor.readLiveValues().laneOutputValid);
-
-    repaint();
+    repaintWhatMoved();
 
     if (onTick)
         onTick();
+}
+
+WaveformEditor::Scene WaveformEditor::currentScene() const
+{
+    const auto& drawing = processor.getController().getState().drawing;
+    return { processor.readSettings(), LaneInk::layerKey (processor, TovrelMode::lfo), processor.getPresetBank().activePage,
+             processor.readLiveValues().beatsPerBar, drawing.gridX, drawing.gridY, mirrorOn() };
+}
+
+PaintFootprint::Summary WaveformEditor::laneDotFootprint() const
+{
+    PaintFootprint footprint;
+    {
+        juce::Graphics g (footprint);
+        paintLaneDots (g);
+    }
+    return footprint.summary();
+}
+
+void WaveformEditor::repaintWhatMoved()
+{
+    const auto moved = overlayDamage.tick (laneDotFootprint());
+
+    // Settings, drawings, pages, the grid and the mirror reach the editor from other views
+    // without telling it; a press changes more than the playheads.
+    auto scene = currentScene();
+    if (scene != shownScene || buttonDown)
+    {
+        shownScene = std::move (scene);
+        repaint();
+        return;
+    }
+
+    for (const auto& r : moved)
+        repaint (r);
 }
 
 CanvasReadout::Reading WaveformEditor::statusReading() const
@@ -1839,6 +1873,9 @@ void WaveformEditor::paintHandles (juce::Graphics& g) const
     constexpr float spriteSide = 9.0f;
     for (const auto& c : centres)
     {
+        // A tick repaints only round the playheads: handles elsewhere are not even looked at.
+        if (! g.clipRegionIntersects (juce::Rectangle<float> (spriteSide + 2.0f, spriteSide + 2.0f).withCentre (c).getSmallestIntegerContainer()))
+            continue;
         const auto x = std::round ((c.x - spriteSide / 2.0f) * scale), y = std::round ((c.y - spriteSide / 2.0f) * scale);
         g.drawImageTransformed (sprite, juce::AffineTransform::scale (1.0f / scale).translated (x / scale, y / scale));
     }
@@ -2230,5 +2267,14 @@ void WaveformEditor::paint (juce::Graphics& g)
         paintHandles (g);
 
     paintLoopWindow (g);
-    paintLaneDots (g);
+
+    // A save made now, not left pending on g, as the dots write to its context directly.
+    const juce::Graphics::ScopedSaveState save (g);
+    g.setFont (g.getCurrentFont());
+    PaintFootprint traced (&g.getInternalContext());
+    {
+        juce::Graphics dots (traced);
+        paintLaneDots (dots);
+    }
+    overlayDamage.notePainted (traced.summary());
 }

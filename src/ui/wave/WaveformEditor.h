@@ -8,6 +8,8 @@
 #include "ui/canvas/LaneInk.h"
 #include "ui/canvas/LanePlayheads.h"
 #include "ui/canvas/LoopHandles.h"
+#include "ui/canvas/OverlayDamage.h"
+#include "ui/canvas/PaintFootprint.h"
 #include "ui/canvas/ScopeSurface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -220,6 +222,22 @@ private:
         juce::Colour fill, ring;
     };
 
+    // What the editor shows besides its moving overlays, as far as other views change it.
+    struct Scene
+    {
+        EngineSettings settings;
+        LaneInk::LayerKey ink;
+        int page = -1;
+        double beatsPerBar = 0.0;
+        int gridX = 0, gridY = 0;
+        bool mirror = false;
+
+        bool operator== (const Scene&) const = default;
+    };
+    Scene currentScene() const;
+    PaintFootprint::Summary laneDotFootprint() const;
+    void repaintWhatMoved();
+
     const juce::Image& handleSprite (float scale) const;
     int activeEngine() const;
     juce::Colour activeColour() const;
@@ -270,6 +288,8 @@ private:
     std::array<bool, EngineSettings::numLanes> lastLanePositionValid {};
     std::array<bool, EngineSettings::numLanes> laneBackwards {};
     LanePlayheads::SmoothTrails laneTrails;
+    std::optional<Scene> shownScene;
+    OverlayDamage overlayDamage;
 
     Tool chosenTool = Tool::pencil, effectiveTool = Tool::pencil;
     bool pointerInside = false, buttonDown = false;
