@@ -246,8 +246,8 @@ TEST_F (TovrelCardTest, TheLitToolSitsOnTheLitGridsPillAndStandsOutAsMuch)
             useSkin (skin);
             setMode (mode);
             const bool lfo = mode == TovrelMode::lfo;
-            auto& tool = lfo ? card->pencilButton : card->drawButton;
-            auto& grid = lfo ? card->waveGridButton : card->gestureGridButton;
+            auto& tool = lfo ? card->getWaveTools().pencilButton : card->getGestureTools().drawButton;
+            auto& grid = lfo ? card->getWaveTools().waveGridButton : card->getGestureTools().gestureGridButton;
             ASSERT_TRUE (tool.getToggleState());
             ASSERT_TRUE (grid.getToggleState());
 
