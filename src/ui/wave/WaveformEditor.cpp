@@ -31,7 +31,6 @@ constexpr float hitRadius = 6.0f;
 constexpr float pointGap = 0.001f;   // inner points never come closer to a neighbour in time
 constexpr float sameTime = 1.0e-5f;  // a double-click this near a point changes that point
 constexpr float bendTravelPx = 120.0f;
-constexpr int maxStepColumns = 128;
 constexpr int pencilLineSamples = 100;
 
 // The loop window covers the whole cycle: its ends are only grips at the top of the plot.
@@ -40,40 +39,6 @@ bool isFullWindow (std::pair<double, double> window) { return std::abs (window.s
 float onGrid (float value, int divisions)
 {
     return static_cast<float> (std::round (value * static_cast<float> (divisions))) / static_cast<float> (divisions);
-}
-
-// MurmurHash3's 32-bit finaliser: the Random stamp's levels, one per column, from the drag's seed.
-std::uint32_t fmix32 (std::uint32_t h)
-{
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
-}
-
-float stampAt (WaveSteps::Shape shape, int j, int count, int seed)
-{
-    using Shape = WaveSteps::Shape;
-    const auto ramp = count == 0 ? 1.0f : static_cast<float> (j) / static_cast<float> (count);
-
-    switch (shape)
-    {
-        case Shape::Triangle:
-            return count > 1 ? 1.0f - std::abs (2.0f * static_cast<float> (j) / static_cast<float> (count) - 1.0f) : ramp;
-        case Shape::Sine:
-            return 0.5f + 0.5f * std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (j) / static_cast<float> (count + 1));
-        case Shape::Alternate:
-            return static_cast<float> (j % 2);
-        case Shape::Random:
-            return static_cast<float> (fmix32 (static_cast<std::uint32_t> (j) * 0x9E3779B9u ^ static_cast<std::uint32_t> (seed)) & 0xFFFFu)
-                   / 65535.0f;
-        case Shape::Paint:
-        case Shape::Ramp:
-        default:
-            return ramp;
-    }
 }
 
 // Shift alone picks the select tool for a moment; Ctrl plays no part.
@@ -212,7 +177,7 @@ void WaveformEditor::setTool (Tool tool)
     else
         setMouseCursor (juce::MouseCursor::CrosshairCursor);
 
-    stepHover.reset();
+    stepTool.hoverEnds();
     repaint();
 
     if (onToolChanged)
@@ -279,9 +244,9 @@ bool WaveformEditor::hoverLoopHandle (juce::Point<float> p)
     }
 
     setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
-    if (stepHover.has_value())
+    if (stepTool.isHovering())
     {
-        stepHover.reset();
+        stepTool.hoverEnds();
         repaint();
     }
     return true;
@@ -310,8 +275,7 @@ void WaveformEditor::mouseMove (const juce::MouseEvent& e)
     }
     else if (chosenTool == Tool::step)
     {
-        stepHover = effectiveTool == Tool::step ? std::optional<StepTarget> (stepTargetAt (e)) : std::nullopt;
-        repaint();
+        stepTool.hover (e);
     }
 }
 
@@ -328,7 +292,7 @@ void WaveformEditor::mouseExit (const juce::MouseEvent&)
 
     loopHandles.hovered = -1;
     hoverIndex = hoverSegment = -1;
-    stepHover.reset();
+    stepTool.hoverEnds();
     repaint();
 }
 
@@ -405,7 +369,7 @@ void WaveformEditor::mouseDown (const juce::MouseEvent& e)
     else if (kind == Tool::pencil)
         pressPencil (e);
     else if (kind == Tool::step)
-        pressStep (e);
+        stepTool.press (e);
     else
         pressSelect (e);
 }
@@ -434,9 +398,9 @@ void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
     {
         continuePencil (e);
     }
-    else if (pressKind == Tool::step && stepDragActive)
+    else if (pressKind == Tool::step && stepTool.isDragging())
     {
-        continueStepDrag (e);
+        stepTool.drag (e);
     }
     else if (pressKind == Tool::select)
     {
@@ -466,7 +430,7 @@ void WaveformEditor::mouseUp (const juce::MouseEvent& e)
     else if (pressKind == Tool::pencil)
         releasePencil();
     else if (pressKind == Tool::step)
-        releaseStep();
+        stepTool.release (e);
     else
         releaseSelect();
 }
@@ -825,137 +789,6 @@ void WaveformEditor::releasePencil()
 
 //==============================================================================
 // Step
-
-WaveformEditor::StepTarget WaveformEditor::stepTargetAt (const juce::MouseEvent& e) const
-{
-    const auto plot = plotArea();
-    const auto n = stepColumns();
-
-    auto level = plot.getHeight() > 0.0f ? std::clamp ((plotTop + plot.getHeight() - e.position.y) / plot.getHeight(), 0.0f, 1.0f) : 0.0f;
-    if (snapping (e.mods) && gridY() > 0)
-        level = onGrid (level, gridY());
-
-    const auto u = plot.getWidth() > 0.0f ? std::clamp ((e.position.x - plotLeft) / plot.getWidth(), 0.0f, 1.0f) : 0.0f;
-    const auto column = std::clamp (static_cast<int> (std::floor (static_cast<float> (n) * u)), 0, std::max (n, 1) - 1);
-    return { column, level };
-}
-
-void WaveformEditor::pressStep (const juce::MouseEvent& e)
-{
-    if (e.mods.isPopupMenu())
-        return;
-
-    const auto n = std::clamp (stepColumns(), 1, maxStepColumns);
-    stepDragActive = true;
-    lastStepTarget.reset();
-    stepBaseWave = processor.getController().getState().wave.points();
-
-    stepLevels.resize (static_cast<size_t> (n));
-    for (int i = 0; i < n; ++i)
-        stepLevels[static_cast<size_t> (i)] = WaveShape::evaluate (stepBaseWave, (i + 0.5) / n);
-    stepLevelsAtPress = stepLevels;
-    stepTouched.assign (static_cast<size_t> (n), false);
-
-    stepPressTarget = stepTargetAt (e);
-    stepDragShape = stepShape == WaveSteps::Shape::Paint && e.mods.isAltDown() ? WaveSteps::Shape::Ramp : stepShape;
-    stepSeed = random.nextInt();
-    processor.getController().beginLiveEdit();
-    continueStepDrag (e);
-}
-
-void WaveformEditor::continueStepDrag (const juce::MouseEvent& e)
-{
-    const auto n = static_cast<int> (stepLevels.size());
-    if (! stepDragActive || n == 0)
-        return;
-
-    const auto p = stepTargetAt (e);
-    const auto snapY = snapping (e.mods) ? gridY() : 0;
-    const auto m = n - 1;
-    const auto limit = [m] (int c) { return std::clamp (c, 0, m); };
-    const auto finish = [snapY] (float level) { return std::clamp (snapY > 0 ? onGrid (level, snapY) : level, 0.0f, 1.0f); };
-
-    if (stepDragShape != WaveSteps::Shape::Paint)
-    {
-        stepLevels = stepLevelsAtPress;
-        stepTouched.assign (static_cast<size_t> (n), false);
-
-        const auto s = limit (stepPressTarget.has_value() ? stepPressTarget->column : p.column);
-        const auto end = limit (p.column);
-        const auto count = std::abs (end - s);
-        auto from = stepPressTarget.has_value() ? stepPressTarget->level : p.level;
-        auto to = p.level;
-
-        if (stepDragShape == WaveSteps::Shape::Random && std::abs (to - from) < 0.5f)
-        {
-            const auto o = std::clamp ((from + to - 0.5f) / 2.0f, 0.0f, 0.5f);
-            if (from <= to)
-                from = o, to = o + 0.5f;
-            else
-                from = o + 0.5f, to = o;
-        }
-
-        for (int j = 0; j <= count; ++j)
-        {
-            const auto column = end < s ? s - j : s + j;
-            const auto shaped = from + stampAt (stepDragShape, j, count, stepSeed) * (to - from);
-            stepLevels[static_cast<size_t> (column)] = std::clamp (snapY > 0 ? onGrid (shaped, snapY) : shaped, 0.0f, 1.0f);
-        }
-        for (int c = std::min (s, end); c <= std::max (s, end); ++c)
-            stepTouched[static_cast<size_t> (c)] = true;
-    }
-    else
-    {
-        const auto q = lastStepTarget.value_or (p);
-        const auto s = limit (q.column);
-        const auto end = limit (p.column);
-        const auto count = std::abs (end - s);
-
-        for (int j = 0; j <= count; ++j)
-        {
-            const auto column = end < s ? s - j : s + j;
-            const auto level = s == end ? p.level : q.level + (static_cast<float> (j) / static_cast<float> (count)) * (p.level - q.level);
-            stepLevels[static_cast<size_t> (column)] = finish (level);
-        }
-        for (int c = std::min (s, end); c <= std::max (s, end); ++c)
-            stepTouched[static_cast<size_t> (c)] = true;
-    }
-
-    if (mirrorOn() && n >= 2)
-    {
-        const auto leftToRight = 2 * p.column < n;
-        for (int k = 0; k < n / 2; ++k)
-        {
-            const auto from = static_cast<size_t> (leftToRight ? k : n - 1 - k);
-            const auto to = static_cast<size_t> (leftToRight ? n - 1 - k : k);
-            stepLevels[to] = stepLevels[from];
-            stepTouched[to] = stepTouched[from];
-        }
-    }
-
-    stepHover = p;
-    lastStepTarget = p;
-    points = WaveSteps::spliceSteps (WaveShape (stepBaseWave), stepLevels, stepTouched).points();
-    processor.getController().previewWavePoints (points);
-    repaint();
-}
-
-void WaveformEditor::releaseStep()
-{
-    if (! stepDragActive)
-        return;
-
-    const auto label = stepDragShape == WaveSteps::Shape::Paint ? juce::String ("Step Edit")
-                                                                : "Step " + juce::String (WaveSteps::labelOf (stepDragShape));
-    processor.getController().commitLiveEdit (label);
-    stepDragActive = false;
-    lastStepTarget.reset();
-    stepPressTarget.reset();
-    stepLevels.clear();
-    stepLevelsAtPress.clear();
-    stepTouched.clear();
-    syncFromController();
-}
 
 //==============================================================================
 // Keys
@@ -1948,30 +1781,6 @@ void WaveformEditor::paintSelectionOverlay (juce::Graphics& g) const
     }
 }
 
-void WaveformEditor::paintStepOverlay (juce::Graphics& g) const
-{
-    const auto plot = plotArea();
-    const auto n = std::max (1, stepColumns());
-    const auto cw = plot.getWidth() / static_cast<float> (n);
-
-    if (n > 1)
-    {
-        g.setColour (withByte (Theme::skinPalette.ink, 0x09));
-        for (int i = 1; i < n; i += 2)
-            g.fillRect (juce::Rectangle<float> (plot.getX() + static_cast<float> (i) * cw, plot.getY(), cw, plot.getHeight()));
-    }
-
-    if (! stepHover.has_value() || stepHover->column < 0 || stepHover->column >= n)
-        return;
-
-    const auto c = activeColour();
-    const auto x = plot.getX() + static_cast<float> (stepHover->column) * cw;
-    g.setColour (withByte (c, 0x1A));
-    g.fillRect (juce::Rectangle<float> (x, plot.getY(), cw, plot.getHeight()));
-    g.setColour (c);
-    g.fillRect (juce::Rectangle<float> (x, plot.getBottom() - stepHover->level * plot.getHeight() - 1.0f, cw, 2.0f));
-}
-
 void WaveformEditor::paintBendMarker (juce::Graphics& g) const
 {
     if (loopHandles.hovered >= 0 || loopHandles.grabbed >= 0)
@@ -2259,7 +2068,7 @@ void WaveformEditor::paint (juce::Graphics& g)
     if (effectiveTool == Tool::select || selectTool.hasSelection())
         paintSelectionOverlay (g);
     else if (chosenTool == Tool::step)
-        paintStepOverlay (g);
+        stepTool.paintOverlay (g);
     else if (chosenTool == Tool::points)
     {
         paintBendMarker (g);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WaveSelectTool.h"
+#include "WaveStepTool.h"
 #include "model/Breakpoint.h"
 #include "model/WaveSteps.h"
 #include "ui/canvas/BipolarGuide.h"
@@ -50,13 +51,7 @@ public:
         simplify = 4
     };
 
-    struct StepTarget
-    {
-        int column = 0;
-        float level = 0.0f;
-
-        bool operator== (const StepTarget&) const = default;
-    };
+    using StepTarget = WaveStepTarget;
 
     explicit WaveformEditor (EditorServices& services);
     ~WaveformEditor() override;
@@ -97,7 +92,7 @@ public:
     int indexNearest (float t) const;
 
     // The Step tool's column and level under the pointer.
-    StepTarget stepTargetAt (const juce::MouseEvent& e) const;
+    StepTarget stepTargetAt (const juce::MouseEvent& e) const { return stepTool.targetAt (e); }
 
     // The pencil's stroke as it is written: one point per grid column when snapping.
     std::vector<juce::Point<float>> strokeToCommit() const;
@@ -111,7 +106,9 @@ public:
     // The arrow keys on one point: by a grid step, 1/64 without a grid, 1/256 when fine.
     void nudgePoint (int index, int dx, int dy, bool fine);
 
-    void continueStepDrag (const juce::MouseEvent& e);
+    // One drag step of the Step tool; its column levels while it drags.
+    void continueStepDrag (const juce::MouseEvent& e) { stepTool.drag (e); }
+    const std::vector<float>& stepLevels() const noexcept { return stepTool.levels(); }
 
     // Lights the loop end under p and picks the cursor for it; true while an end is under the
     // pointer or dragged.
@@ -245,7 +242,6 @@ private:
     void renderBehind (juce::Graphics& g) const;
     void renderCurves (juce::Graphics& g) const;
     void paintSelectionOverlay (juce::Graphics& g) const;
-    void paintStepOverlay (juce::Graphics& g) const;
     void paintBendMarker (juce::Graphics& g) const;
     void paintLoopWindow (juce::Graphics& g) const;
     void paintLaneDots (juce::Graphics& g) const;
@@ -271,8 +267,6 @@ private:
     void pressPencil (const juce::MouseEvent& e);
     void continuePencil (const juce::MouseEvent& e);
     void releasePencil();
-    void pressStep (const juce::MouseEvent& e);
-    void releaseStep();
     void addPointAt (const juce::MouseEvent& e);
     void straightenAt (juce::Point<float> p);
     void pressSelect (const juce::MouseEvent& e);
@@ -319,14 +313,9 @@ private:
     float curveSign = 1.0f;
     bool leftHalf = false, atMiddle = false;
 
-    std::vector<float> stepLevels, stepLevelsAtPress;
-    std::vector<bool> stepTouched;
-    std::vector<Breakpoint> stepBaseWave;
-    std::optional<StepTarget> stepPressTarget;
-    WaveSteps::Shape stepDragShape = WaveSteps::Shape::Paint;
-    int stepSeed = 0;
-    std::optional<StepTarget> lastStepTarget, stepHover;
-    bool stepDragActive = false;
+    // The tools beside the editor work on its wave and read its settings.
+    friend class WaveStepTool;
+    WaveStepTool stepTool { *this };
 
     std::vector<juce::Point<float>> pencilStroke; // (t, v)
     bool pencilActive = false, pencilShift = false, pencilLine = false;
