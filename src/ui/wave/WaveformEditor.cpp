@@ -31,7 +31,6 @@ constexpr float hitRadius = 6.0f;
 constexpr float pointGap = 0.001f;   // inner points never come closer to a neighbour in time
 constexpr float sameTime = 1.0e-5f;  // a double-click this near a point changes that point
 constexpr float bendTravelPx = 120.0f;
-constexpr int pencilLineSamples = 100;
 
 // The loop window covers the whole cycle: its ends are only grips at the top of the plot.
 bool isFullWindow (std::pair<double, double> window) { return std::abs (window.second - window.first) >= 0.9995; }
@@ -367,7 +366,7 @@ void WaveformEditor::mouseDown (const juce::MouseEvent& e)
     if (kind == Tool::points)
         pressPoints (e);
     else if (kind == Tool::pencil)
-        pressPencil (e);
+        pencilTool.press (e);
     else if (kind == Tool::step)
         stepTool.press (e);
     else
@@ -396,7 +395,7 @@ void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
     }
     else if (pressKind == Tool::pencil)
     {
-        continuePencil (e);
+        pencilTool.drag (e);
     }
     else if (pressKind == Tool::step && stepTool.isDragging())
     {
@@ -428,7 +427,7 @@ void WaveformEditor::mouseUp (const juce::MouseEvent& e)
     if (pressKind == Tool::points)
         releasePoints();
     else if (pressKind == Tool::pencil)
-        releasePencil();
+        pencilTool.release (e);
     else if (pressKind == Tool::step)
         stepTool.release (e);
     else
@@ -449,8 +448,7 @@ void WaveformEditor::mouseDoubleClick (const juce::MouseEvent& e)
     processor.getController().cancelLiveEdit();
     pointDrag = 0;
     dragIndex = -1;
-    pencilActive = pencilLine = pencilShift = false;
-    pencilStroke.clear();
+    pencilTool.cancel();
 
     if (pressKind == Tool::points && e.mods.isAltDown())
         straightenAt (e.position);
@@ -713,79 +711,6 @@ void WaveformEditor::addPointAt (const juce::MouseEvent& e)
 
 //==============================================================================
 // Pencil
-
-void WaveformEditor::pressPencil (const juce::MouseEvent& e)
-{
-    pencilActive = true;
-    pencilShift = e.mods.isShiftDown();
-    pencilLine = e.mods.isAltDown();
-    pencilStart = screenToValue (e.position);
-    pencilStroke = { pencilStart };
-    processor.getController().beginLiveEdit();
-}
-
-void WaveformEditor::continuePencil (const juce::MouseEvent& e)
-{
-    if (! pencilActive)
-        return;
-
-    const auto value = screenToValue (e.position);
-    if (pencilLine)
-    {
-        pencilStroke.clear();
-        for (int k = 0; k < pencilLineSamples; ++k)
-            pencilStroke.push_back (pencilStart + (value - pencilStart) * (static_cast<float> (k) / static_cast<float> (pencilLineSamples - 1)));
-    }
-    else
-    {
-        pencilStroke.push_back (value);
-    }
-
-    pencilShift = e.mods.isShiftDown();
-
-    const auto stroke = strokeToCommit();
-    if (! stroke.empty() && processor.getController().getLiveEdit() != nullptr)
-        processor.getController().previewPencilStroke (stroke, mirrorOn());
-
-    repaint();
-}
-
-std::vector<juce::Point<float>> WaveformEditor::strokeToCommit() const
-{
-    if (pencilShift || pencilLine || ! WaveSnap::read (processor.getParameterTree().state))
-        return pencilStroke;
-
-    const auto gx = gridX(), gy = gridY();
-    const auto level = [gy] (float v) { return gy > 0 ? onGrid (v, gy) : v; };
-
-    std::vector<juce::Point<float>> result;
-    if (gx < 1)
-    {
-        for (const auto& p : pencilStroke)
-            result.push_back ({ p.x, level (p.y) });
-        return result;
-    }
-
-    std::vector<std::optional<float>> columns (static_cast<size_t> (gx + 1));
-    for (const auto& p : pencilStroke)
-    {
-        const auto column = static_cast<int> (std::round (std::clamp (p.x, 0.0f, 1.0f) * static_cast<float> (gx)));
-        columns[static_cast<size_t> (column)] = level (p.y);
-    }
-
-    for (int c = 0; c <= gx; ++c)
-        if (const auto& v = columns[static_cast<size_t> (c)]; v.has_value())
-            result.push_back ({ static_cast<float> (c) / static_cast<float> (gx), *v });
-    return result;
-}
-
-void WaveformEditor::releasePencil()
-{
-    processor.getController().commitLiveEdit (pencilLine ? "Draw Line" : "Pencil Stroke");
-    pencilActive = pencilLine = false;
-    pencilStroke.clear();
-    syncFromController();
-}
 
 //==============================================================================
 // Step
@@ -1936,37 +1861,13 @@ void WaveformEditor::paintLaneDots (juce::Graphics& g) const
     }
 
     const auto& first = dots.front();
-    if (pointDrag != 0 || pencilActive || first.otherMode)
+    if (pointDrag != 0 || pencilTool.isDrawing() || first.otherMode)
         return;
 
     const auto value = ph > 0.0f ? to127 ((plot.getBottom() - first.point.y) / ph) : 0;
     const auto text = juce::String (value);
     const auto box = readoutBeside (first.point, std::ceil (textWidth (text)) + 19.0f, plot.getRight(), plot.getY(), plot);
     ScopeSurface::paintReadout (g, text, box, colourOf (first));
-}
-
-void WaveformEditor::paintPencil (juce::Graphics& g) const
-{
-    const auto c = activeColour();
-    const auto stroke = strokeToCommit();
-
-    g.setColour (withByte (c, 0x4C));
-    g.strokePath (buildCurvePath (processor.getController().getState().wave.points()),
-                  { 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
-
-    if (stroke.size() == 1)
-    {
-        g.setColour (c);
-        g.fillEllipse (juce::Rectangle<float> (3.0f, 3.0f).withCentre (valueToScreen (stroke.front().x, stroke.front().y)));
-    }
-    else if (stroke.size() > 1)
-    {
-        juce::Path path;
-        path.startNewSubPath (valueToScreen (stroke.front().x, stroke.front().y));
-        for (size_t k = 1; k < stroke.size(); ++k)
-            path.lineTo (valueToScreen (stroke[k].x, stroke[k].y));
-        ScopeSurface::paintGlowStroke (g, path, c, 2.0f, Theme::skinPalette.strokeGlowAlpha);
-    }
 }
 
 void WaveformEditor::paint (juce::Graphics& g)
@@ -1999,6 +1900,7 @@ void WaveformEditor::paint (juce::Graphics& g)
         inkKnown = true;
         behindLayer.valid = false;
     }
+    const auto pencilActive = pencilTool.isDrawing();
     if (! pencilActive
         && (! curveKey.known || curveKey.points != points || curveKey.horizontal != ground.guide.horizontal || curveKey.ink != ink))
     {
@@ -2030,7 +1932,7 @@ void WaveformEditor::paint (juce::Graphics& g)
             target.drawDashedLine ({ plot.getCentreX(), plot.getY(), plot.getCentreX(), plot.getBottom() }, dashes, 2, 1.0f);
         }
 
-        if (! pencilActive)
+        if (! pencilTool.isDrawing())
             curveLayer.draw (target, bounds, [this] (juce::Graphics& layer)
                              {
                                  ++curveRenders;
@@ -2063,7 +1965,7 @@ void WaveformEditor::paint (juce::Graphics& g)
     }
 
     if (pencilActive)
-        paintPencil (g);
+        pencilTool.paintOverlay (g);
 
     if (effectiveTool == Tool::select || selectTool.hasSelection())
         paintSelectionOverlay (g);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WavePencilTool.h"
 #include "WaveSelectTool.h"
 #include "WaveStepTool.h"
 #include "model/Breakpoint.h"
@@ -95,7 +96,7 @@ public:
     StepTarget stepTargetAt (const juce::MouseEvent& e) const { return stepTool.targetAt (e); }
 
     // The pencil's stroke as it is written: one point per grid column when snapping.
-    std::vector<juce::Point<float>> strokeToCommit() const;
+    std::vector<juce::Point<float>> strokeToCommit() const { return pencilTool.strokeToCommit(); }
 
     // Makes the points symmetric about the middle when the mirror setting is on.
     void mirrorPoints (bool keepLeft);
@@ -245,7 +246,6 @@ private:
     void paintBendMarker (juce::Graphics& g) const;
     void paintLoopWindow (juce::Graphics& g) const;
     void paintLaneDots (juce::Graphics& g) const;
-    void paintPencil (juce::Graphics& g) const;
 
     std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const;
     double loopFractionAt (juce::Point<float> p) const;
@@ -264,9 +264,6 @@ private:
     void movePoint (const juce::MouseEvent& e);
     void bendCurve (const juce::MouseEvent& e);
     void releasePoints();
-    void pressPencil (const juce::MouseEvent& e);
-    void continuePencil (const juce::MouseEvent& e);
-    void releasePencil();
     void addPointAt (const juce::MouseEvent& e);
     void straightenAt (juce::Point<float> p);
     void pressSelect (const juce::MouseEvent& e);
@@ -315,11 +312,10 @@ private:
 
     // The tools beside the editor work on its wave and read its settings.
     friend class WaveStepTool;
+    friend class WavePencilTool;
     WaveStepTool stepTool { *this };
+    WavePencilTool pencilTool { *this };
 
-    std::vector<juce::Point<float>> pencilStroke; // (t, v)
-    bool pencilActive = false, pencilShift = false, pencilLine = false;
-    juce::Point<float> pencilStart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformEditor)
 };
