@@ -30,7 +30,6 @@ constexpr float plotTop = 6.0f;
 constexpr float hitRadius = 6.0f;
 constexpr float pointGap = 0.001f;   // inner points never come closer to a neighbour in time
 constexpr float sameTime = 1.0e-5f;  // a double-click this near a point changes that point
-constexpr float bendTravelPx = 120.0f;
 
 // The loop window covers the whole cycle: its ends are only grips at the top of the plot.
 bool isFullWindow (std::pair<double, double> window) { return std::abs (window.second - window.first) >= 0.9995; }
@@ -263,14 +262,7 @@ void WaveformEditor::mouseMove (const juce::MouseEvent& e)
 
     if (chosenTool == Tool::points)
     {
-        const auto index = pointAt (e.position);
-        const auto segment = index < 0 ? hitTestSegment (e.position) : -1;
-        if (index != hoverIndex || segment != hoverSegment)
-        {
-            hoverIndex = index;
-            hoverSegment = segment;
-            repaint();
-        }
+        pointsTool.hover (e);
     }
     else if (chosenTool == Tool::step)
     {
@@ -364,7 +356,7 @@ void WaveformEditor::mouseDown (const juce::MouseEvent& e)
     buttonDown = true;
 
     if (kind == Tool::points)
-        pressPoints (e);
+        pointsTool.press (e);
     else if (kind == Tool::pencil)
         pencilTool.press (e);
     else if (kind == Tool::step)
@@ -388,10 +380,7 @@ void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
 
     if (pressKind == Tool::points)
     {
-        if (pointDrag == 1)
-            movePoint (e);
-        else if (pointDrag == 2)
-            bendCurve (e);
+        pointsTool.drag (e);
     }
     else if (pressKind == Tool::pencil)
     {
@@ -425,7 +414,7 @@ void WaveformEditor::mouseUp (const juce::MouseEvent& e)
         return;
 
     if (pressKind == Tool::points)
-        releasePoints();
+        pointsTool.release (e);
     else if (pressKind == Tool::pencil)
         pencilTool.release (e);
     else if (pressKind == Tool::step)
@@ -446,146 +435,17 @@ void WaveformEditor::mouseDoubleClick (const juce::MouseEvent& e)
         return;
 
     processor.getController().cancelLiveEdit();
-    pointDrag = 0;
-    dragIndex = -1;
+    pointsTool.cancel();
     pencilTool.cancel();
 
     if (pressKind == Tool::points && e.mods.isAltDown())
-        straightenAt (e.position);
+        pointsTool.straightenAt (e.position);
     else
         addPointAt (e);
 }
 
 //==============================================================================
 // Points
-
-void WaveformEditor::pressPoints (const juce::MouseEvent& e)
-{
-    const auto index = pointAt (e.position);
-    const auto n = static_cast<int> (points.size());
-
-    if (e.mods.isPopupMenu())
-    {
-        if (index > 0 && index < n - 1)
-        {
-            const auto keepLeft = points[static_cast<size_t> (index)].t <= 0.5f;
-            points.erase (points.begin() + index);
-            mirrorPoints (keepLeft);
-            focusPoint = hoverIndex = -1;
-            commitEdit ("Delete Point");
-            repaint();
-        }
-        return;
-    }
-
-    if (index >= 0)
-    {
-        const auto t = points[static_cast<size_t> (index)].t;
-        pointDrag = 1;
-        dragIndex = focusPoint = index;
-        leftHalf = t <= 0.5f;
-        atMiddle = std::abs (t - 0.5f) < 1.0e-4f;
-        processor.getController().beginLiveEdit();
-        return;
-    }
-
-    if (! e.mods.isAltDown())
-        return;
-
-    const auto segment = hitTestSegment (e.position);
-    if (segment < 0)
-        return;
-
-    const auto& a = points[static_cast<size_t> (segment)];
-    const auto& b = points[static_cast<size_t> (segment + 1)];
-    pointDrag = 2;
-    dragIndex = segment;
-    leftHalf = (a.t + b.t) / 2.0f <= 0.5f;
-    curveAtPress = a.c;
-    pressY = e.getPosition().y;
-    curveSign = a.v > b.v ? -1.0f : 1.0f;
-    processor.getController().beginLiveEdit();
-}
-
-void WaveformEditor::movePoint (const juce::MouseEvent& e)
-{
-    const auto n = static_cast<int> (points.size());
-    if (dragIndex < 0 || dragIndex >= n)
-        return;
-
-    auto& point = points[static_cast<size_t> (dragIndex)];
-    auto value = screenToValue (e.position);
-    const auto snap = snapping (e.mods);
-    const auto mirror = mirrorOn();
-
-    if (dragIndex > 0 && dragIndex < n - 1)
-    {
-        auto lo = points[static_cast<size_t> (dragIndex - 1)].t + pointGap;
-        auto hi = points[static_cast<size_t> (dragIndex + 1)].t - pointGap;
-        if (mirror)
-        {
-            if (atMiddle)
-                lo = hi = 0.5f;
-            else if (leftHalf)
-                hi = std::min (hi, 0.499f);
-            else
-                lo = std::max (lo, 0.501f);
-        }
-
-        auto t = std::clamp (value.x, lo, std::max (lo, hi));
-        if (snap && gridX() > 0)
-            t = std::clamp (onGrid (t, gridX()), lo, std::max (lo, hi));
-        point.t = t;
-    }
-
-    auto v = value.y;
-    if (snap && gridY() > 0)
-        v = onGrid (v, gridY());
-    point.v = std::clamp (v, 0.0f, 1.0f);
-
-    if (mirror)
-    {
-        const auto movedT = point.t;
-        mirrorPoints (leftHalf);
-        dragIndex = indexNearest (movedT);
-    }
-
-    focusPoint = dragIndex;
-    processor.getController().previewWavePoints (points);
-    repaint();
-}
-
-void WaveformEditor::bendCurve (const juce::MouseEvent& e)
-{
-    const auto n = static_cast<int> (points.size());
-    if (dragIndex < 0 || dragIndex >= n - 1)
-        return;
-
-    auto& point = points[static_cast<size_t> (dragIndex)];
-    point.c = std::clamp (curveAtPress + static_cast<float> (pressY - e.getPosition().y) * curveSign / bendTravelPx, -1.0f, 1.0f);
-
-    if (mirrorOn())
-    {
-        const auto startT = point.t;
-        mirrorPoints (leftHalf);
-        dragIndex = std::min (indexNearest (startT), static_cast<int> (points.size()) - 2);
-    }
-
-    processor.getController().previewWavePoints (points);
-    repaint();
-}
-
-void WaveformEditor::releasePoints()
-{
-    if (pointDrag == 2)
-        processor.getController().commitLiveEdit ("Bend Curve");
-    else if (pointDrag == 1)
-        processor.getController().commitLiveEdit ("Move Point");
-
-    pointDrag = 0;
-    dragIndex = -1;
-    repaint();
-}
 
 void WaveformEditor::nudgePoint (int index, int dx, int dy, bool fine)
 {
@@ -623,19 +483,6 @@ void WaveformEditor::nudgePoint (int index, int dx, int dy, bool fine)
         hoverIndex = focusPoint;
 
     commitEdit ("Nudge Point");
-    repaint();
-}
-
-void WaveformEditor::straightenAt (juce::Point<float> p)
-{
-    const auto segment = hitTestSegment (p);
-    if (segment < 0 || juce::exactlyEqual (points[static_cast<size_t> (segment)].c, 0.0f))
-        return;
-
-    const auto middle = (points[static_cast<size_t> (segment)].t + points[static_cast<size_t> (segment + 1)].t) / 2.0f;
-    points[static_cast<size_t> (segment)].c = 0.0f;
-    mirrorPoints (middle <= 0.5f);
-    commitEdit ("Straighten Curve");
     repaint();
 }
 
@@ -769,7 +616,7 @@ bool WaveformEditor::keyPressed (const juce::KeyPress& key)
         }
     }
 
-    if (isArrow && chosenTool == Tool::points && pointDrag == 0)
+    if (isArrow && chosenTool == Tool::points && pointsTool.dragging() == WavePointsTool::Drag::none)
     {
         const auto target = hoverIndex >= 0 ? hoverIndex : focusPoint;
         if (target >= 0 && target < static_cast<int> (points.size()))
@@ -1618,7 +1465,8 @@ void WaveformEditor::paintHandles (juce::Graphics& g) const
 {
     const auto& palette = Theme::skinPalette;
     const auto n = static_cast<int> (points.size());
-    const auto highlighted = pointDrag == 0 ? hoverIndex : (pointDrag == 1 ? dragIndex : -1);
+    const auto drag = pointsTool.dragging();
+    const auto highlighted = drag == WavePointsTool::Drag::none ? hoverIndex : (drag == WavePointsTool::Drag::point ? pointsTool.draggedIndex() : -1);
 
     std::vector<juce::Point<float>> centres;
     centres.reserve (points.size());
@@ -1704,36 +1552,6 @@ void WaveformEditor::paintSelectionOverlay (juce::Graphics& g) const
         const auto box = selectTool.selectionBox (points, plot);
         SelectionMarks::paintGrips (g, box, WaveSelectTool::knobOf (box, plot));
     }
-}
-
-void WaveformEditor::paintBendMarker (juce::Graphics& g) const
-{
-    if (loopHandles.hovered >= 0 || loopHandles.grabbed >= 0)
-        return;
-
-    const auto segment = pointDrag == 2 ? dragIndex : hoverSegment;
-    if (segment < 0 || segment + 1 >= static_cast<int> (points.size()))
-        return;
-
-    WaveShape wave;
-    wave.setPoints (points);
-    const auto plot = plotArea();
-    const auto t0 = points[static_cast<size_t> (segment)].t, t1 = points[static_cast<size_t> (segment + 1)].t;
-    const auto n = std::max (32, static_cast<int> (std::round (plot.getWidth() * (t1 - t0))));
-
-    juce::Path path;
-    for (int j = 0; j <= n; ++j)
-    {
-        const auto t = std::min (t0 + static_cast<float> (j) * (t1 - t0) / static_cast<float> (n), 0.99999f);
-        const auto p = valueToScreen (t, wave.evaluate (t));
-        if (j == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
-
-    // Alt is read now, so the marker turns solid on the first repaint after the key goes down.
-    ScopeSurface::paintBendMarker (g, path, activeColour(), pointDrag == 2 || juce::ModifierKeys::currentModifiers.isAltDown());
 }
 
 void WaveformEditor::paintLoopWindow (juce::Graphics& g) const
@@ -1861,7 +1679,7 @@ void WaveformEditor::paintLaneDots (juce::Graphics& g) const
     }
 
     const auto& first = dots.front();
-    if (pointDrag != 0 || pencilTool.isDrawing() || first.otherMode)
+    if (pointsTool.dragging() != WavePointsTool::Drag::none || pencilTool.isDrawing() || first.otherMode)
         return;
 
     const auto value = ph > 0.0f ? to127 ((plot.getBottom() - first.point.y) / ph) : 0;
@@ -1973,7 +1791,7 @@ void WaveformEditor::paint (juce::Graphics& g)
         stepTool.paintOverlay (g);
     else if (chosenTool == Tool::points)
     {
-        paintBendMarker (g);
+        pointsTool.paintOverlay (g);
         paintHandles (g);
     }
     else if (chosenTool == Tool::pencil)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WavePencilTool.h"
+#include "WavePointsTool.h"
 #include "WaveSelectTool.h"
 #include "WaveStepTool.h"
 #include "model/Breakpoint.h"
@@ -243,7 +244,6 @@ private:
     void renderBehind (juce::Graphics& g) const;
     void renderCurves (juce::Graphics& g) const;
     void paintSelectionOverlay (juce::Graphics& g) const;
-    void paintBendMarker (juce::Graphics& g) const;
     void paintLoopWindow (juce::Graphics& g) const;
     void paintLaneDots (juce::Graphics& g) const;
 
@@ -260,12 +260,7 @@ private:
     int gridY() const;
     int stepColumns() const;
 
-    void pressPoints (const juce::MouseEvent& e);
-    void movePoint (const juce::MouseEvent& e);
-    void bendCurve (const juce::MouseEvent& e);
-    void releasePoints();
     void addPointAt (const juce::MouseEvent& e);
-    void straightenAt (juce::Point<float> p);
     void pressSelect (const juce::MouseEvent& e);
     void dragSelect (const juce::MouseEvent& e);
     void releaseSelect();
@@ -302,17 +297,13 @@ private:
     juce::Random random;
 
     int hoverIndex = -1, hoverSegment = -1;
-    int pointDrag = 0; // 1 a point move, 2 a curve bend
-    int dragIndex = -1;
     int focusPoint = -1;
-    float curveAtPress = 0.0f;
-    int pressY = 0;
-    float curveSign = 1.0f;
-    bool leftHalf = false, atMiddle = false;
 
     // The tools beside the editor work on its wave and read its settings.
     friend class WaveStepTool;
     friend class WavePencilTool;
+    friend class WavePointsTool;
+    WavePointsTool pointsTool { *this };
     WaveStepTool stepTool { *this };
     WavePencilTool pencilTool { *this };
 
