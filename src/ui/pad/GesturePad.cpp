@@ -36,10 +36,6 @@ bool onlyShift (const juce::ModifierKeys& mods)
 }
 
 // A unit point seen in a mirror.
-juce::Point<float> reflected (juce::Point<float> u, const GestureMirror::Reflection& r)
-{
-    return { r.flipX ? 1.0f - u.x : u.x, r.flipY ? 1.0f - u.y : u.y };
-}
 } // namespace
 
 GesturePad::GesturePad (EditorServices& services)
@@ -124,7 +120,7 @@ void GesturePad::setTool (Tool tool)
         return;
 
     chosenTool = effectiveTool = tool;
-    shapeDragging = false;
+    shapeTool.cancel();
 
     if (tool != Tool::select)
         selectTool.clear();
@@ -214,7 +210,7 @@ void GesturePad::modifierKeysChanged (const juce::ModifierKeys& mods)
         return;
     }
 
-    if (shapeDragging || chosenTool == Tool::shape)
+    if (shapeTool.isDragging() || chosenTool == Tool::shape)
     {
         shiftHeld = mods.isShiftDown();
         repaint();
@@ -310,11 +306,7 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
 
     if (effectiveTool == Tool::shape)
     {
-        shapeDragging = true;
-        mirrorAxis = GestureMirror::read (processor.getParameterTree().state);
-        shapeStart = shapeEnd = e.position;
-        shiftHeld = e.mods.isShiftDown();
-        repaint();
+        shapeTool.press (e);
         return;
     }
 
@@ -399,11 +391,10 @@ void GesturePad::mouseDrag (const juce::MouseEvent& e)
     }
     else if (effectiveTool == Tool::shape)
     {
-        if (! shapeDragging)
+        if (! shapeTool.isDragging())
             return;
 
-        shapeEnd = e.position;
-        shiftHeld = noGrid;
+        shapeTool.drag (e);
     }
     else if (lineDragging)
     {
@@ -478,8 +469,7 @@ void GesturePad::mouseUp (const juce::MouseEvent& e)
     }
     else if (shapeRelease)
     {
-        if (shapeDragging)
-            stampShape();
+        shapeTool.release (e);
     }
     else if (lineDragging)
     {
@@ -667,106 +657,6 @@ int GesturePad::loopSampleCount() const
 
 //==============================================================================
 // The shape stamp
-
-juce::Rectangle<float> GesturePad::shapeBox01 (juce::Point<float> a, juce::Point<float> b, bool square) const
-{
-    // Shift squares the box and frees it from the grid in one.
-    const auto grid = square ? GestureGridSetting {} : GestureGrid::read (processor.getParameterTree().state);
-    const auto area = padArea();
-    const auto pw = std::max (area.getWidth(), 1.0f), ph = std::max (area.getHeight(), 1.0f);
-
-    auto sx = std::max (2.0f * std::abs (b.x - a.x), 0.24f * area.getWidth());
-    auto sy = std::max (2.0f * std::abs (b.y - a.y), 0.24f * area.getHeight());
-    if (square)
-        sx = sy = std::max (sx, sy);
-
-    auto hx = sx / pw * 0.5f, hy = sy / ph * 0.5f;
-    const auto unit = screenToValue (a);
-    auto cx = std::clamp (unit.x, 0.12f, 0.88f), cy = std::clamp (unit.y, 0.12f, 0.88f);
-
-    const auto onGrid = [&grid] (float& centre, float& half, int divisions)
-    {
-        if (! grid.snap || divisions <= 0)
-            return;
-        const auto d = static_cast<float> (divisions);
-        centre = std::round (centre * d) / d;
-        half = std::max (1.0f / d, std::round (half * d) / d);
-    };
-    onGrid (cx, hx, grid.xDivisions);
-    onGrid (cy, hy, grid.yDivisions);
-
-    const auto left = std::clamp (cx - hx, 0.0f, 1.0f), right = std::clamp (cx + hx, 0.0f, 1.0f);
-    const auto bottom = std::clamp (cy - hy, 0.0f, 1.0f), top = std::clamp (cy + hy, 0.0f, 1.0f);
-    return { left, bottom, right - left, top - bottom };
-}
-
-std::vector<juce::Path> GesturePad::shapePaths (juce::Rectangle<float> box, MirrorAxis axis) const
-{
-    const auto outline = GestureShapes::trace (shapePreset, box, 220, shapeSeed);
-    const auto closed = GestureShapes::isClosed (shapePreset);
-
-    auto reflections = GestureMirror::reflectionsOf (axis);
-    reflections.insert (reflections.begin(), GestureMirror::Reflection {});
-
-    std::vector<juce::Path> paths;
-    for (const auto& reflection : reflections)
-    {
-        juce::Path path;
-        for (size_t k = 0; k < outline.size(); ++k)
-        {
-            const auto p = valueToScreen (reflected (outline[k], reflection));
-            if (k == 0)
-                path.startNewSubPath (p);
-            else
-                path.lineTo (p);
-        }
-        if (closed && ! outline.empty())
-            path.closeSubPath();
-        paths.push_back (std::move (path));
-    }
-    return paths;
-}
-
-void GesturePad::stampShape()
-{
-    shapeDragging = false;
-    const auto box = shapeBox01 (shapeStart, shapeEnd, shiftHeld);
-
-    if (! (box.getWidth() > 0.005f) || ! (box.getHeight() > 0.005f))
-    {
-        mirrorAxis = MirrorAxis::off;
-        repaint();
-        return; // the seed stays: nothing was stamped
-    }
-
-    auto& controller = processor.getController();
-    const auto points = GestureShapes::trace (shapePreset, box, loopSampleCount(), shapeSeed);
-
-    if (mirrorAxis != MirrorAxis::off)
-    {
-        auto drawing = controller.getState().drawing;
-        auto& gesture = drawing.gesture;
-        const auto first = gesture.size();
-        auto fitted = true;
-
-        for (size_t k = 0; k < points.size() && fitted; ++k)
-            fitted = gesture.append (std::clamp (points[k].x, 0.0f, 1.0f), std::clamp (points[k].y, 0.0f, 1.0f), k == 0);
-
-        if (fitted)
-            GestureMirror::appendMirrors (gesture, first, mirrorAxis);
-
-        controller.loadTovrelDrawing (drawing, TovrelMode::tovrel, "Stamp Shape");
-    }
-    else if (! points.empty())
-    {
-        controller.stampShape (points);
-    }
-
-    strokeLayerDirty = true;
-    shapeSeed = random.nextInt64(); // seeded outlines change at every stamp
-    mirrorAxis = MirrorAxis::off;
-    repaint();
-}
 
 void GesturePad::finishErasing()
 {
@@ -1098,7 +988,7 @@ bool GesturePad::pasteSelection()
     if (toolChanged)
     {
         chosenTool = effectiveTool = Tool::select;
-        shapeDragging = false;
+        shapeTool.cancel();
         updateOffers();
         updateMouseCursor();
         repaint();
@@ -1685,7 +1575,7 @@ void GesturePad::paintHoverReadout (juce::Graphics& g) const
 
 void GesturePad::paintEmptyCard (juce::Graphics& g)
 {
-    const auto allowed = ! penDragging && ! shapeDragging && ! lineDragging;
+    const auto allowed = ! penDragging && ! shapeTool.isDragging() && ! lineDragging;
     const auto target = allowed && gestureOf (activeEngine()).size() == 0 ? 1.0f : 0.0f;
     const auto v = emptyFade.advance (target, allowed);
     if (v <= 0.0f)
@@ -2026,35 +1916,14 @@ void GesturePad::paintToolPreviews (juce::Graphics& g) const
     const auto area = padArea();
     const auto colour = Theme::engineColour (activeEngine());
 
-    if (effectiveTool == Tool::shape && ! shapeDragging && ! pressed && hovering && hoverPoint.x >= area.getX()
-        && hoverPoint.x < area.getRight() && hoverPoint.y >= area.getY() && hoverPoint.y < area.getBottom())
-    {
-        const auto box = shapeBox01 (hoverPoint, hoverPoint, shiftHeld);
-        for (const auto& path : shapePaths (box, GestureMirror::read (processor.getParameterTree().state)))
-            ScopeSurface::strokeDashed (g, path, byteAlpha (colour, 178));
-    }
-
-    if (chosenTool == Tool::shape && shapeDragging)
-    {
-        const auto box = shapeBox01 (shapeStart, shapeEnd, shiftHeld);
-        if (box.getWidth() > 0.005f && box.getHeight() > 0.005f)
-        {
-            juce::Path frame;
-            frame.addRectangle (juce::Rectangle<float>::leftTopRightBottom (
-                valueToScreen (box.getPosition()).x, valueToScreen ({ 0.0f, box.getBottom() }).y,
-                valueToScreen ({ box.getRight(), 0.0f }).x, valueToScreen (box.getPosition()).y));
-            ScopeSurface::strokeDashed (g, frame, byteAlpha (palette.accent, 107));
-            for (const auto& path : shapePaths (box, mirrorAxis))
-                ScopeSurface::paintGlowStroke (g, path, colour, 1.75f, palette.strokeGlowAlpha);
-        }
-    }
+    shapeTool.paintOverlay (g);
 
     if (lineDragging)
     {
         paintInk (g, { lineStart, lineEnd }, colour);
         const auto a = screenToValue (lineStart), b = screenToValue (lineEnd);
         for (const auto& reflection : GestureMirror::reflectionsOf (mirrorAxis))
-            paintInk (g, { valueToScreen (reflected (a, reflection)), valueToScreen (reflected (b, reflection)) }, colour);
+            paintInk (g, { valueToScreen (PadPlot::reflected (a, reflection)), valueToScreen (PadPlot::reflected (b, reflection)) }, colour);
         disc (g, lineStart, 3.5f, palette.scopeTop);
         ring (g, lineStart, 3.0f, 1.5f, colour);
     }

@@ -5,6 +5,7 @@
 #include "GestureEraseTool.h"
 #include "GestureLineEndTool.h"
 #include "GestureSelectTool.h"
+#include "GestureShapeTool.h"
 #include "model/GestureShapePreset.h"
 #include "model/LiveCursor.h"
 #include "model/MirrorAxis.h"
@@ -107,10 +108,13 @@ public:
     // The Shape tool's box in units (left, bottom, width, height) for a press at a and the pointer
     // at b (screen): at least 0.24 of the plot per side, its centre kept 0.12 from the edges, on
     // the grid unless square, which squares it and ignores the grid.
-    juce::Rectangle<float> shapeBox01 (juce::Point<float> a, juce::Point<float> b, bool square) const;
+    juce::Rectangle<float> shapeBox01 (juce::Point<float> a, juce::Point<float> b, bool square) const
+    {
+        return shapeTool.box01 (a, b, square);
+    }
 
     // The outline the stamp would draw into the box and its mirror copies, as screen paths.
-    std::vector<juce::Path> shapePaths (juce::Rectangle<float> box, MirrorAxis axis) const;
+    std::vector<juce::Path> shapePaths (juce::Rectangle<float> box, MirrorAxis axis) const { return shapeTool.paths (box, axis); }
 
     // The pen (Draw and Cursor) and the straight line, called from the mouse routing.
     void beginPenDrag (juce::Point<float> p);
@@ -224,7 +228,6 @@ private:
     void applyEffectiveTool (const juce::ModifierKeys& mods);
     void setEffectiveTool (Tool tool);
     void finishStraightLine();
-    void stampShape();
     bool contains (juce::Point<float> p) const;
 
     // The active gesture's length and duration, summed once per revision for the live trace.
@@ -298,8 +301,6 @@ private:
     MirrorAxis mirrorAxis = MirrorAxis::off;
     std::vector<juce::Point<float>> liveInk; // snapped screen points of the stroke being recorded
     std::vector<double> liveInkTimes;        // ms, one per liveInk point
-    bool shapeDragging = false;
-    juce::Point<float> shapeStart, shapeEnd;
     bool shiftHeld = false;
     bool lineDragging = false;
     juce::Point<float> lineStart, lineEnd;
@@ -349,6 +350,11 @@ private:
     int cursorTrailWrite = 0, cursorTrailCount = 0;
     std::array<LaneDirection, 4> laneDirections {};
     LanePlayheads::SmoothTrails laneTrails;
+
+    // The tools beside the pad work on its state and draw through its mapping.
+    friend class GestureShapeTool;
+    GestureShapeTool shapeTool { *this };
+
     std::optional<Scene> shownScene;
     OverlayDamage overlayDamage;
 
