@@ -343,7 +343,7 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
 
     if (altHeld)
     {
-        beginStraightLine (e.position, e.mods.isShiftDown());
+        lineTool.begin (e.position, e.mods.isShiftDown());
         return;
     }
 
@@ -396,9 +396,9 @@ void GesturePad::mouseDrag (const juce::MouseEvent& e)
 
         shapeTool.drag (e);
     }
-    else if (lineDragging)
+    else if (lineTool.isDragging())
     {
-        lineEnd = snappedOnPad (e.position, noGrid);
+        lineTool.drag (e);
     }
     else if (lineEndTool.isActive())
     {
@@ -471,9 +471,9 @@ void GesturePad::mouseUp (const juce::MouseEvent& e)
     {
         shapeTool.release (e);
     }
-    else if (lineDragging)
+    else if (lineTool.isDragging())
     {
-        finishStraightLine();
+        lineTool.release (e);
     }
     else if (lineEndTool.isActive())
     {
@@ -502,11 +502,7 @@ void GesturePad::mouseUp (const juce::MouseEvent& e)
     // must not go on recording nor a line stay pending once the button is up.
     finishPenDrag();
 
-    if (lineDragging)
-    {
-        lineDragging = false;
-        mirrorAxis = MirrorAxis::off;
-    }
+    lineTool.cancel();
 
     repaint();
     updateOffers();
@@ -623,29 +619,6 @@ void GesturePad::finishPenDrag()
 
     liveInk.clear();
     liveInkTimes.clear();
-    repaint();
-}
-
-void GesturePad::beginStraightLine (juce::Point<float> p, bool noGrid)
-{
-    lineDragging = true;
-    mirrorAxis = GestureMirror::read (processor.getParameterTree().state);
-    lineStart = lineEnd = snappedOnPad (p, noGrid);
-    repaint();
-}
-
-void GesturePad::finishStraightLine()
-{
-    lineDragging = false;
-    const auto a = screenToValue (lineStart);
-    const auto b = screenToValue (lineEnd);
-
-    if (a.getDistanceFrom (b) > 0.005f)
-    {
-        processor.getController().drawStraightLine (a, b, loopSampleCount(), mirrorAxis);
-        strokeLayerDirty = true;
-    }
-
     repaint();
 }
 
@@ -1575,7 +1548,7 @@ void GesturePad::paintHoverReadout (juce::Graphics& g) const
 
 void GesturePad::paintEmptyCard (juce::Graphics& g)
 {
-    const auto allowed = ! penDragging && ! shapeTool.isDragging() && ! lineDragging;
+    const auto allowed = ! penDragging && ! shapeTool.isDragging() && ! lineTool.isDragging();
     const auto target = allowed && gestureOf (activeEngine()).size() == 0 ? 1.0f : 0.0f;
     const auto v = emptyFade.advance (target, allowed);
     if (v <= 0.0f)
@@ -1912,21 +1885,11 @@ void GesturePad::paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot
 
 void GesturePad::paintToolPreviews (juce::Graphics& g) const
 {
-    const auto& palette = Theme::skinPalette;
     const auto area = padArea();
     const auto colour = Theme::engineColour (activeEngine());
 
     shapeTool.paintOverlay (g);
-
-    if (lineDragging)
-    {
-        paintInk (g, { lineStart, lineEnd }, colour);
-        const auto a = screenToValue (lineStart), b = screenToValue (lineEnd);
-        for (const auto& reflection : GestureMirror::reflectionsOf (mirrorAxis))
-            paintInk (g, { valueToScreen (PadPlot::reflected (a, reflection)), valueToScreen (PadPlot::reflected (b, reflection)) }, colour);
-        disc (g, lineStart, 3.5f, palette.scopeTop);
-        ring (g, lineStart, 3.0f, 1.5f, colour);
-    }
+    lineTool.paintOverlay (g);
 
     if (effectiveTool == Tool::erase && hovering)
     {

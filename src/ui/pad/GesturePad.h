@@ -4,6 +4,7 @@
 #include "GestureCornerTool.h"
 #include "GestureEraseTool.h"
 #include "GestureLineEndTool.h"
+#include "GestureLineTool.h"
 #include "GestureSelectTool.h"
 #include "GestureShapeTool.h"
 #include "model/GestureShapePreset.h"
@@ -121,7 +122,7 @@ public:
     void moveLiveCursorTo (juce::Point<float> p);
     void addLiveInk (juce::Point<float> p);
     void finishPenDrag();
-    void beginStraightLine (juce::Point<float> p, bool noGrid);
+    void beginStraightLine (juce::Point<float> p, bool noGrid) { lineTool.begin (p, noGrid); }
 
     void finishErasing();
 
@@ -227,7 +228,6 @@ private:
     GestureGridSetting selectGrid (const juce::ModifierKeys& mods) const;
     void applyEffectiveTool (const juce::ModifierKeys& mods);
     void setEffectiveTool (Tool tool);
-    void finishStraightLine();
     bool contains (juce::Point<float> p) const;
 
     // The active gesture's length and duration, summed once per revision for the live trace.
@@ -302,8 +302,6 @@ private:
     std::vector<juce::Point<float>> liveInk; // snapped screen points of the stroke being recorded
     std::vector<double> liveInkTimes;        // ms, one per liveInk point
     bool shiftHeld = false;
-    bool lineDragging = false;
-    juce::Point<float> lineStart, lineEnd;
     bool timingBeads = false;
     std::vector<std::pair<int, int>> beadRanges;
     double beadStart = 0.0;
@@ -353,7 +351,9 @@ private:
 
     // The tools beside the pad work on its state and draw through its mapping.
     friend class GestureShapeTool;
+    friend class GestureLineTool;
     GestureShapeTool shapeTool { *this };
+    GestureLineTool lineTool { *this };
 
     std::optional<Scene> shownScene;
     OverlayDamage overlayDamage;
