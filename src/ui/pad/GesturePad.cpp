@@ -59,7 +59,7 @@ GesturePad::GesturePad (EditorServices& services)
 GesturePad::~GesturePad()
 {
     stopTimer();
-    finishPenDrag(); // a stroke being recorded is stored, and the cursor's flags come down
+    penTool.finish(); // a stroke being recorded is stored, and the cursor's flags come down
     eraseTool.end();
 }
 
@@ -337,7 +337,7 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
 
     if (! draw)
     {
-        beginPenDrag (e.position);
+        penTool.begin (e.position);
         return;
     }
 
@@ -349,7 +349,7 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
 
     if (commandHeld)
     {
-        beginPenDrag (e.position); // Command always draws a free stroke, over ends and corners too
+        penTool.begin (e.position); // Command always draws a free stroke, over ends and corners too
         return;
     }
 
@@ -362,7 +362,7 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    beginPenDrag (e.position);
+    penTool.begin (e.position);
 }
 
 void GesturePad::mouseDrag (const juce::MouseEvent& e)
@@ -420,12 +420,9 @@ void GesturePad::mouseDrag (const juce::MouseEvent& e)
         if (eraseTool.drag (e.position, area))
             strokeLayerDirty = true;
     }
-    else if (penDragging)
+    else if (penTool.isDown())
     {
-        moveLiveCursorTo (e.position);
-
-        if (recording)
-            addLiveInk (e.position);
+        penTool.drag (e);
     }
 
     repaint();
@@ -500,7 +497,7 @@ void GesturePad::mouseUp (const juce::MouseEvent& e)
 
     // Whatever branch took the release (a tool key may have changed the tool mid-stroke), the pen
     // must not go on recording nor a line stay pending once the button is up.
-    finishPenDrag();
+    penTool.finish();
 
     lineTool.cancel();
 
@@ -558,69 +555,6 @@ void GesturePad::resized()
 
 //==============================================================================
 // The pen
-
-void GesturePad::moveLiveCursorTo (juce::Point<float> p)
-{
-    const auto unit = screenToValue (snappedOnPad (p, false));
-    cursor.setPosition (std::clamp (unit.x, 0.0f, 1.0f), std::clamp (unit.y, 0.0f, 1.0f));
-}
-
-void GesturePad::addLiveInk (juce::Point<float> p)
-{
-    liveInk.push_back (snappedOnPad (p, false));
-    liveInkTimes.push_back (processor.getController().getRecorder().now());
-}
-
-void GesturePad::beginPenDrag (juce::Point<float> p)
-{
-    penDragging = true;
-    moveLiveCursorTo (p);
-    cursor.penDown.store (true, std::memory_order_relaxed);
-
-    liveInk.clear();
-    liveInkTimes.clear();
-    recording = false;
-
-    if (effectiveTool == Tool::draw)
-    {
-        mirrorAxis = GestureMirror::read (processor.getParameterTree().state);
-
-        // Refused for an LFO engine, a stroke still held or a full gesture: the pen then only
-        // moves the cursor, which the lanes still follow.
-        if (processor.getController().beginStroke (mirrorAxis))
-        {
-            recording = true;
-            addLiveInk (p);
-        }
-    }
-    else
-    {
-        mirrorAxis = MirrorAxis::off;
-    }
-
-    repaint();
-}
-
-void GesturePad::finishPenDrag()
-{
-    if (! penDragging)
-        return;
-
-    penDragging = false;
-    cursor.penDown.store (false, std::memory_order_relaxed);
-
-    if (recording)
-    {
-        processor.getController().endStroke(); // nothing more when the gesture filled up on its own
-        recording = false;
-        selectTool.dropIfStale();
-        strokeLayerDirty = true;
-    }
-
-    liveInk.clear();
-    liveInkTimes.clear();
-    repaint();
-}
 
 int GesturePad::loopSampleCount() const
 {
@@ -1185,86 +1119,6 @@ void GesturePad::renderStrokes (juce::Graphics& g) const
     }
 }
 
-GesturePad::GestureShare GesturePad::activeGestureShare() const
-{
-    const auto revision = processor.getController().getRevision();
-    const auto engine = activeEngine();
-    if (shareCache.revision == revision && shareCache.engine == engine)
-        return shareCache;
-
-    GestureShare share;
-    share.revision = revision;
-    share.engine = engine;
-    const auto& gesture = gestureOf (engine);
-    for (const auto& [first, end] : GestureStrokes::strokeRanges (gesture))
-    {
-        if (end - first < 2)
-            continue;
-        const auto stroke = SpeedInk::timedStroke (gesture, first, end);
-        share.length += SpeedInk::lengthOf (stroke);
-        share.duration += stroke.times.back() - stroke.times.front();
-    }
-    shareCache = share;
-    return share;
-}
-
-void GesturePad::paintLiveTrace (juce::Graphics& g) const
-{
-    if (! recording || ! processor.getController().getRecorder().isStrokeActive() || liveInk.empty())
-        return;
-
-    const auto area = padArea();
-    const auto pw = std::max (area.getWidth(), 1.0f), ph = std::max (area.getHeight(), 1.0f);
-
-    auto points = liveInk;
-    points.push_back (liveInk.back());
-    auto times = liveInkTimes;
-    times.resize (liveInk.size(), times.empty() ? 0.0 : times.back());
-    times.push_back (processor.getController().getRecorder().now()); // a resting pen keeps widening the end
-
-    SpeedInk::TimedStroke live;
-    live.times = times;
-    for (const auto p : points)
-        live.points.push_back ({ (p.x - plotLeft) / pw, (area.getBottom() - p.y) / ph });
-
-    auto length = SpeedInk::lengthOf (live), duration = times.back() - times.front();
-
-    const auto share = activeGestureShare();
-    length += share.length;
-    duration += share.duration;
-    const auto average = duration > 0.0 ? static_cast<float> (length / duration) : 0.0f;
-
-    const auto speeds = SpeedInk::speedsOf (live);
-    std::vector<float> widths (points.size(), SpeedInk::defaultWidth);
-    if (average > 0.0f)
-        for (size_t k = 0; k < widths.size(); ++k)
-            widths[k] = SpeedInk::widthFor (average, speeds[k]);
-
-    const auto colour = Theme::engineColour (activeEngine());
-    const auto glow = Theme::skinPalette.strokeGlowAlpha;
-    SpeedInk::paintSpine (g, SpeedInk::spineOf (points, widths.data()), colour, glow);
-
-    const auto flipX = mirrorAxis == MirrorAxis::leftRight;
-    const auto flipY = mirrorAxis == MirrorAxis::topBottom;
-    const auto both = mirrorAxis == MirrorAxis::both;
-    std::vector<std::pair<bool, bool>> copies;
-    if (flipX || both)
-        copies.emplace_back (true, false);
-    if (flipY || both)
-        copies.emplace_back (false, true);
-    if (both)
-        copies.emplace_back (true, true);
-
-    for (const auto& [fx, fy] : copies)
-    {
-        std::vector<juce::Point<float>> mirrored;
-        mirrored.reserve (points.size());
-        for (const auto& u : live.points)
-            mirrored.push_back (valueToScreen ({ fx ? 1.0f - u.x : u.x, fy ? 1.0f - u.y : u.y }));
-        SpeedInk::paintSpine (g, SpeedInk::spineOf (mirrored, widths.data()), colour, glow);
-    }
-}
-
 void GesturePad::showTimingBeads (std::vector<std::pair<int, int>> ranges)
 {
     beadRanges = std::move (ranges);
@@ -1548,7 +1402,7 @@ void GesturePad::paintHoverReadout (juce::Graphics& g) const
 
 void GesturePad::paintEmptyCard (juce::Graphics& g)
 {
-    const auto allowed = ! penDragging && ! shapeTool.isDragging() && ! lineTool.isDragging();
+    const auto allowed = ! penTool.isDown() && ! shapeTool.isDragging() && ! lineTool.isDragging();
     const auto target = allowed && gestureOf (activeEngine()).size() == 0 ? 1.0f : 0.0f;
     const auto v = emptyFade.advance (target, allowed);
     if (v <= 0.0f)
@@ -1639,7 +1493,7 @@ void GesturePad::paint (juce::Graphics& g)
         flatLayers.draw (g, groundLayer, strokeLayer);
     }
 
-    paintLiveTrace (g);
+    penTool.paintOverlay (g);
     paintTimingBeads (g);
     paintOffers (g);
     paintLoopWindow (g, padArea());
@@ -1971,7 +1825,7 @@ void GesturePad::paintSelectOverlays (juce::Graphics& g) const
 void GesturePad::timerCallback()
 {
     const auto sample = playheadSample();
-    if (! recording && sample.present && sample.sample < 0 && sample.lane < 0)
+    if (! penTool.isRecording() && sample.present && sample.sample < 0 && sample.lane < 0)
     {
         cursorTrail[static_cast<size_t> (cursorTrailWrite)] = sample;
         cursorTrailWrite = (cursorTrailWrite + 1) % trailRing;
@@ -2033,7 +1887,7 @@ void GesturePad::repaintWhatMoved()
     // Settings, drawings, pages and the grid reach the pad from other views without telling it;
     // a drag or a stroke being drawn changes more than the playheads.
     auto scene = currentScene();
-    if (scene != shownScene || buttonDown() || recording)
+    if (scene != shownScene || buttonDown() || penTool.isRecording())
     {
         shownScene = std::move (scene);
         repaint();

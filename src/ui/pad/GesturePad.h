@@ -5,6 +5,7 @@
 #include "GestureEraseTool.h"
 #include "GestureLineEndTool.h"
 #include "GestureLineTool.h"
+#include "GesturePenTool.h"
 #include "GestureSelectTool.h"
 #include "GestureShapeTool.h"
 #include "model/GestureShapePreset.h"
@@ -118,10 +119,10 @@ public:
     std::vector<juce::Path> shapePaths (juce::Rectangle<float> box, MirrorAxis axis) const { return shapeTool.paths (box, axis); }
 
     // The pen (Draw and Cursor) and the straight line, called from the mouse routing.
-    void beginPenDrag (juce::Point<float> p);
-    void moveLiveCursorTo (juce::Point<float> p);
-    void addLiveInk (juce::Point<float> p);
-    void finishPenDrag();
+    void beginPenDrag (juce::Point<float> p) { penTool.begin (p); }
+    void moveLiveCursorTo (juce::Point<float> p) { penTool.moveCursorTo (p); }
+    void addLiveInk (juce::Point<float> p) { penTool.addInk (p); }
+    void finishPenDrag() { penTool.finish(); }
     void beginStraightLine (juce::Point<float> p, bool noGrid) { lineTool.begin (p, noGrid); }
 
     void finishErasing();
@@ -208,7 +209,7 @@ public:
 
     Tool getChosenTool() const noexcept { return chosenTool; }
     Tool getEffectiveTool() const noexcept { return effectiveTool; }
-    bool isRecording() const noexcept { return recording; }
+    bool isRecording() const noexcept { return penTool.isRecording(); }
 
     std::function<void()> onEffectiveToolChanged; // hover, modifier keys or a paste changed it
     std::function<void()> onTick;                 // after every timer tick
@@ -230,15 +231,6 @@ private:
     void setEffectiveTool (Tool tool);
     bool contains (juce::Point<float> p) const;
 
-    // The active gesture's length and duration, summed once per revision for the live trace.
-    struct GestureShare
-    {
-        int revision = -1;
-        int engine = -1;
-        double length = 0.0;
-        double duration = 0.0;
-    };
-
     struct LaneDirection
     {
         float last = 0.0f;
@@ -249,9 +241,7 @@ private:
 
     int activeEngine() const;
     const GestureData& gestureOf (int engine) const;
-    GestureShare activeGestureShare() const;
     void paintGroundLayer (juce::Graphics& g) const;
-    void paintLiveTrace (juce::Graphics& g) const;
     void paintTimingBeads (juce::Graphics& g) const;
     void timingBeadTick();
     void paintPlayheads (juce::Graphics& g) const;
@@ -297,10 +287,6 @@ private:
     Tool chosenTool = Tool::draw, effectiveTool = Tool::draw;
     bool pressed = false;
     int selectionClick = 0; // 1: the press hit the selection under another tool; 2: it missed it
-    bool penDragging = false, recording = false;
-    MirrorAxis mirrorAxis = MirrorAxis::off;
-    std::vector<juce::Point<float>> liveInk; // snapped screen points of the stroke being recorded
-    std::vector<double> liveInkTimes;        // ms, one per liveInk point
     bool shiftHeld = false;
     bool timingBeads = false;
     std::vector<std::pair<int, int>> beadRanges;
@@ -342,7 +328,6 @@ private:
     GestureGridSetting shownGrid;
     LaneInk::LayerKey inkKey;
     LevelFade emptyFade { *this };
-    mutable GestureShare shareCache;
 
     std::array<PlayheadSample, 18> cursorTrail {};
     int cursorTrailWrite = 0, cursorTrailCount = 0;
@@ -352,6 +337,8 @@ private:
     // The tools beside the pad work on its state and draw through its mapping.
     friend class GestureShapeTool;
     friend class GestureLineTool;
+    friend class GesturePenTool;
+    GesturePenTool penTool { *this };
     GestureShapeTool shapeTool { *this };
     GestureLineTool lineTool { *this };
 
