@@ -306,6 +306,18 @@ void WaveformEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
 //==============================================================================
 // Press routing
 
+CanvasTool* WaveformEditor::drawingTool (Tool kind)
+{
+    switch (kind)
+    {
+        case Tool::points: return &pointsTool;
+        case Tool::pencil: return &pencilTool;
+        case Tool::step: return &stepTool;
+        case Tool::select:
+        default: return nullptr;
+    }
+}
+
 void WaveformEditor::consumePress (juce::Point<float> p)
 {
     pressKind = Tool::points;
@@ -355,12 +367,8 @@ void WaveformEditor::mouseDown (const juce::MouseEvent& e)
     pressLive = true;
     buttonDown = true;
 
-    if (kind == Tool::points)
-        pointsTool.press (e);
-    else if (kind == Tool::pencil)
-        pencilTool.press (e);
-    else if (kind == Tool::step)
-        stepTool.press (e);
+    if (auto* tool = drawingTool (kind))
+        tool->press (e);
     else
         pressSelect (e);
 }
@@ -378,22 +386,10 @@ void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
     if (! buttonDown || ! pressLive)
         return;
 
-    if (pressKind == Tool::points)
-    {
-        pointsTool.drag (e);
-    }
-    else if (pressKind == Tool::pencil)
-    {
-        pencilTool.drag (e);
-    }
-    else if (pressKind == Tool::step && stepTool.isDragging())
-    {
-        stepTool.drag (e);
-    }
-    else if (pressKind == Tool::select)
-    {
+    if (auto* tool = drawingTool (pressKind))
+        tool->drag (e);
+    else
         dragSelect (e);
-    }
 }
 
 void WaveformEditor::mouseUp (const juce::MouseEvent& e)
@@ -413,12 +409,8 @@ void WaveformEditor::mouseUp (const juce::MouseEvent& e)
     if (! wasDown || ! pressLive)
         return;
 
-    if (pressKind == Tool::points)
-        pointsTool.release (e);
-    else if (pressKind == Tool::pencil)
-        pencilTool.release (e);
-    else if (pressKind == Tool::step)
-        stepTool.release (e);
+    if (auto* tool = drawingTool (pressKind))
+        tool->release (e);
     else
         releaseSelect();
 }

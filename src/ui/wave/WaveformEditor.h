@@ -253,6 +253,9 @@ private:
 
     void updateEffectiveTool (const juce::ModifierKeys& mods);
     void consumePress (juce::Point<float> p);
+
+    // The tool a press of this kind goes to; none for Select, which the editor routes itself.
+    CanvasTool* drawingTool (Tool kind);
     int pointAt (juce::Point<float> p) const;
     bool snapping (const juce::ModifierKeys& mods) const;
     bool mirrorOn() const;
