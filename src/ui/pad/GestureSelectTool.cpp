@@ -408,14 +408,10 @@ void GestureSelectTool::remember()
 {
     const auto points = selectedPoints();
 
-    for (auto entry = archive.rbegin(); entry != archive.rend(); ++entry)
+    if (auto back = archive.takeNewest ([&] (const Archived& entry) { return entry.indices == selected && matches (entry.memory, points); }))
     {
-        if (entry->indices == selected && matches (entry->memory, points))
-        {
-            memory = std::move (entry->memory);
-            archive.erase (std::next (entry).base());
-            return;
-        }
+        memory = std::move (back->memory);
+        return;
     }
 
     memory = { points, {}, {} };
@@ -438,10 +434,7 @@ void GestureSelectTool::archiveMemory()
     if (selected.empty() || memory.points.empty())
         return;
 
-    archive.push_back ({ selected, memory });
-
-    if (archive.size() > (size_t) archiveLimit)
-        archive.erase (archive.begin());
+    archive.put ({ selected, memory });
 }
 
 void GestureSelectTool::dropIfStale()

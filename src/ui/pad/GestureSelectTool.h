@@ -4,6 +4,7 @@
 #include "model/TovrelController.h"
 #include "ui/canvas/GestureGridSetting.h"
 #include "ui/canvas/SelectMode.h"
+#include "ui/canvas/SelectionArchive.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -57,7 +58,7 @@ public:
         hitKnob = 3
     };
 
-    static constexpr int archiveLimit = 16;
+    static constexpr int archiveLimit = static_cast<int> (SelectionArchive<Archived>::limit);
 
     explicit GestureSelectTool (TovrelController& controller);
 
@@ -113,7 +114,7 @@ public:
     SelectionMemory memory;
     SelectionMemory dragMemory;    // memory at the press of a move, scale or rotate
     SelectionMemory previewMemory; // what the drag in progress would leave
-    std::vector<Archived> archive; // oldest first
+    SelectionArchive<Archived> archive; // oldest first
 
 private:
     bool matches (const SelectionMemory& candidate, const std::vector<juce::Point<float>>& points) const;

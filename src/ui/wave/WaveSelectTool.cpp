@@ -110,9 +110,7 @@ void WaveSelectTool::archiveMemory()
     if (selected.empty() || memory.memory.points.empty())
         return;
 
-    archive.push_back ({ selected, memory });
-    if (archive.size() > static_cast<size_t> (archiveLimit))
-        archive.erase (archive.begin());
+    archive.put ({ selected, memory });
 }
 
 std::vector<juce::Point<float>> WaveSelectTool::rememberedOrder (const std::vector<Breakpoint>& points, int order) const
@@ -144,14 +142,10 @@ bool WaveSelectTool::matches (const Remembered& remembered, const std::vector<Br
 
 void WaveSelectTool::remember (const std::vector<Breakpoint>& points)
 {
-    for (auto entry = archive.rbegin(); entry != archive.rend(); ++entry)
+    if (auto back = archive.takeNewest ([&] (const Archived& entry) { return entry.selected == selected && matches (entry.remembered, points); }))
     {
-        if (entry->selected == selected && matches (entry->remembered, points))
-        {
-            memory = std::move (entry->remembered);
-            archive.erase (std::next (entry).base());
-            return;
-        }
+        memory = std::move (back->remembered);
+        return;
     }
 
     memory = { { rememberedOrder (points, 1), {}, {} }, 1 };

@@ -3,6 +3,7 @@
 #include "model/Breakpoint.h"
 #include "model/SelectionMemory.h"
 #include "ui/canvas/SelectMode.h"
+#include "ui/canvas/SelectionArchive.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -59,7 +60,7 @@ public:
         bool operator== (const Archived&) const = default;
     };
 
-    static constexpr int archiveLimit = 16;
+    static constexpr int archiveLimit = static_cast<int> (SelectionArchive<Archived>::limit);
 
     WaveSelectTool() = default;
 
@@ -138,7 +139,7 @@ public:
     std::vector<int> selected;           // ascending indices into the editor's points
     Remembered memory;                   // the live memory of the selection
     Remembered dragStartMemory, dragMemory;
-    std::vector<Archived> archive;       // oldest first
+    SelectionArchive<Archived> archive;       // oldest first
     int selectDrag = idle;
     Handle handle;
     juce::Point<float> pressPoint, currentPoint;
