@@ -9,10 +9,6 @@
 namespace
 {
 constexpr float boxMargin = 9.0f;
-constexpr float knobOffset = 22.0f;
-constexpr float knobRadius = 4.5f;
-constexpr float knobReach = 7.0f;
-constexpr float handleReach = 6.0f;
 constexpr float clickSize = 6.0f;     // a pick that moved less than this on both axes is a click
 constexpr float lassoStep = 2.0f;     // px between lasso points
 constexpr float collapseWidth = 3.0f; // px: a scaled span narrower than this lies flat
@@ -67,29 +63,14 @@ juce::Rectangle<float> WaveSelectTool::selectionBox (const std::vector<Breakpoin
 
 juce::Point<float> WaveSelectTool::knobOf (juce::Rectangle<float> box, juce::Rectangle<float> plot)
 {
-    auto y = box.getY() - knobOffset;
-    if (y - knobRadius < plot.getY())
-    {
-        y = box.getBottom() + knobOffset;
-        if (plot.getBottom() < y + knobRadius)
-            y = box.getY() + knobOffset;
-    }
-    return { box.getCentreX(), y };
+    return SelectionBox::knobOf (box, plot, knobRule);
 }
 
-juce::Point<float> WaveSelectTool::handlePoint (juce::Rectangle<float> box, Handle h)
-{
-    return { box.getCentreX() + static_cast<float> (h.dx) * box.getWidth() * 0.5f,
-             box.getCentreY() + static_cast<float> (h.dy) * box.getHeight() * 0.5f };
-}
+juce::Point<float> WaveSelectTool::handlePoint (juce::Rectangle<float> box, Handle h) { return SelectionBox::handlePoint (box, h); }
 
 std::optional<WaveSelectTool::Handle> WaveSelectTool::handleAt (juce::Point<float> p, juce::Rectangle<float> box) const
 {
-    static constexpr Handle order[] { { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 }, { 0, -1 }, { 0, 1 }, { -1, 0 }, { 1, 0 } };
-    for (const auto& h : order)
-        if (p.getDistanceFrom (handlePoint (box, h)) <= handleReach)
-            return h;
-    return std::nullopt;
+    return SelectionBox::handleAt (p, box);
 }
 
 bool WaveSelectTool::grabs (juce::Point<float> p, const std::vector<Breakpoint>& points, juce::Rectangle<float> plot) const
@@ -97,11 +78,8 @@ bool WaveSelectTool::grabs (juce::Point<float> p, const std::vector<Breakpoint>&
     if (selected.empty() || ! validFor (selected, points.size()))
         return false;
 
-    const auto box = selectionBox (points, plot);
-    if (p.getDistanceFrom (knobOf (box, plot)) <= knobReach || handleAt (p, box).has_value())
-        return true;
-
-    return box.getX() <= p.x && p.x < box.getRight() && box.getY() <= p.y && p.y < box.getBottom();
+    Handle unused;
+    return SelectionBox::hitTest (p, selectionBox (points, plot), plot, knobRule, 0.0f, unused) != SelectionBox::hitNothing;
 }
 
 //==============================================================================
@@ -231,20 +209,10 @@ bool WaveSelectTool::pressAt (juce::Point<float> pointer, juce::Rectangle<float>
             remember (points);
 
         boxAtPress = selectionBox (points, plot);
-        if (pointer.getDistanceFrom (knobOf (boxAtPress, plot)) <= knobReach)
-        {
-            selectDrag = tiltDrag;
-        }
-        else if (const auto h = handleAt (pointer, boxAtPress))
-        {
-            selectDrag = scaleDrag;
-            handle = *h;
-        }
-        else
-        {
-            selectDrag = moveDrag;
-            handle = {};
-        }
+        Handle grabbed;
+        const auto hit = SelectionBox::hitTest (pointer, boxAtPress, plot, knobRule, 0.0f, grabbed);
+        selectDrag = hit == SelectionBox::hitKnob ? tiltDrag : (hit == SelectionBox::hitHandle ? scaleDrag : moveDrag);
+        handle = hit == SelectionBox::hitHandle ? grabbed : Handle {};
 
         currentPoint = pointer;
         dragStartMemory = dragMemory = memory;

@@ -4,6 +4,7 @@
 #include "model/SelectionMemory.h"
 #include "ui/canvas/SelectMode.h"
 #include "ui/canvas/SelectionArchive.h"
+#include "ui/canvas/SelectionBox.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -33,14 +34,11 @@ public:
         tiltDrag = 5
     };
 
-    // A scale handle in screen terms: dx -1 left edge, 1 right; dy -1 top edge, 1 bottom.
-    struct Handle
-    {
-        int dx = 0;
-        int dy = 0;
+    using Handle = SelectionBox::Handle;
 
-        bool operator== (const Handle&) const = default;
-    };
+    // The knob (4.5 px round) stays inside the plot: below the box where above would leave it,
+    // inside the box's top where below would leave it too.
+    static constexpr SelectionBox::KnobRule knobRule { 4.5f, true };
 
     // order +1: the base points follow the selected indices upwards; -1: the selection was flipped
     // in time and the base points run the other way.
