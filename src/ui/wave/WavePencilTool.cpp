@@ -13,11 +13,6 @@
 namespace
 {
 constexpr int pencilLineSamples = 100;
-
-float onGrid (float value, int divisions)
-{
-    return static_cast<float> (std::round (value * static_cast<float> (divisions))) / static_cast<float> (divisions);
-}
 } // namespace
 
 WavePencilTool::WavePencilTool (WaveformEditor& owner) : editor (owner) {}
@@ -64,7 +59,7 @@ std::vector<juce::Point<float>> WavePencilTool::strokeToCommit() const
         return pencilStroke;
 
     const auto gx = editor.gridX(), gy = editor.gridY();
-    const auto level = [gy] (float v) { return gy > 0 ? onGrid (v, gy) : v; };
+    const auto level = [gy] (float v) { return gy > 0 ? WaveSnap::onGrid (v, gy) : v; };
 
     std::vector<juce::Point<float>> result;
     if (gx < 1)

@@ -4,6 +4,7 @@
 #include "model/WaveShape.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/canvas/ScopeSurface.h"
+#include "ui/canvas/WaveSnap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,6 @@ namespace
 {
 constexpr float pointGap = 0.001f; // inner points never come closer to a neighbour in time
 constexpr float bendTravelPx = 120.0f;
-
-float onGrid (float value, int divisions)
-{
-    return static_cast<float> (std::round (value * static_cast<float> (divisions))) / static_cast<float> (divisions);
-}
 } // namespace
 
 WavePointsTool::WavePointsTool (WaveformEditor& owner) : editor (owner) {}
@@ -122,13 +118,13 @@ void WavePointsTool::movePoint (const juce::MouseEvent& e)
 
         auto t = std::clamp (value.x, lo, std::max (lo, hi));
         if (snap && editor.gridX() > 0)
-            t = std::clamp (onGrid (t, editor.gridX()), lo, std::max (lo, hi));
+            t = std::clamp (WaveSnap::onGrid (t, editor.gridX()), lo, std::max (lo, hi));
         point.t = t;
     }
 
     auto v = value.y;
     if (snap && editor.gridY() > 0)
-        v = onGrid (v, editor.gridY());
+        v = WaveSnap::onGrid (v, editor.gridY());
     point.v = std::clamp (v, 0.0f, 1.0f);
 
     if (mirror)

@@ -3,6 +3,7 @@
 #include "WaveformEditor.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/style/Theme.h"
+#include "ui/canvas/WaveSnap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,6 @@
 namespace
 {
 constexpr int maxStepColumns = 128;
-
-float onGrid (float value, int divisions)
-{
-    return static_cast<float> (std::round (value * static_cast<float> (divisions))) / static_cast<float> (divisions);
-}
 
 // MurmurHash3's 32-bit finaliser: the Random stamp's levels, one per column, from the drag's seed.
 std::uint32_t fmix32 (std::uint32_t h)
@@ -61,7 +57,7 @@ WaveStepTarget WaveStepTool::targetAt (const juce::MouseEvent& e) const
 
     auto level = plot.getHeight() > 0.0f ? std::clamp ((plot.getBottom() - e.position.y) / plot.getHeight(), 0.0f, 1.0f) : 0.0f;
     if (editor.snapping (e.mods) && editor.gridY() > 0)
-        level = onGrid (level, editor.gridY());
+        level = WaveSnap::onGrid (level, editor.gridY());
 
     const auto u = plot.getWidth() > 0.0f ? std::clamp ((e.position.x - plot.getX()) / plot.getWidth(), 0.0f, 1.0f) : 0.0f;
     const auto column = std::clamp (static_cast<int> (std::floor (static_cast<float> (n) * u)), 0, std::max (n, 1) - 1);
@@ -101,7 +97,7 @@ void WaveStepTool::drag (const juce::MouseEvent& e)
     const auto snapY = editor.snapping (e.mods) ? editor.gridY() : 0;
     const auto m = n - 1;
     const auto limit = [m] (int c) { return std::clamp (c, 0, m); };
-    const auto finish = [snapY] (float level) { return std::clamp (snapY > 0 ? onGrid (level, snapY) : level, 0.0f, 1.0f); };
+    const auto finish = [snapY] (float level) { return std::clamp (snapY > 0 ? WaveSnap::onGrid (level, snapY) : level, 0.0f, 1.0f); };
 
     if (stepDragShape != WaveSteps::Shape::Paint)
     {
@@ -127,7 +123,7 @@ void WaveStepTool::drag (const juce::MouseEvent& e)
         {
             const auto column = end < s ? s - j : s + j;
             const auto shaped = from + stampAt (stepDragShape, j, count, stepSeed) * (to - from);
-            stepLevels[static_cast<size_t> (column)] = std::clamp (snapY > 0 ? onGrid (shaped, snapY) : shaped, 0.0f, 1.0f);
+            stepLevels[static_cast<size_t> (column)] = std::clamp (snapY > 0 ? WaveSnap::onGrid (shaped, snapY) : shaped, 0.0f, 1.0f);
         }
         for (int c = std::min (s, end); c <= std::max (s, end); ++c)
             stepTouched[static_cast<size_t> (c)] = true;

@@ -34,11 +34,6 @@ constexpr float sameTime = 1.0e-5f;  // a double-click this near a point changes
 // The loop window covers the whole cycle: its ends are only grips at the top of the plot.
 bool isFullWindow (std::pair<double, double> window) { return std::abs (window.second - window.first) >= 0.9995; }
 
-float onGrid (float value, int divisions)
-{
-    return static_cast<float> (std::round (value * static_cast<float> (divisions))) / static_cast<float> (divisions);
-}
-
 // Shift alone picks the select tool for a moment; Ctrl plays no part.
 bool onlyShift (const juce::ModifierKeys& mods)
 {
@@ -484,9 +479,9 @@ void WaveformEditor::addPointAt (const juce::MouseEvent& e)
     if (snapping (e.mods))
     {
         if (gridX() > 0)
-            value.x = onGrid (value.x, gridX());
+            value.x = WaveSnap::onGrid (value.x, gridX());
         if (gridY() > 0)
-            value.y = onGrid (value.y, gridY());
+            value.y = WaveSnap::onGrid (value.y, gridY());
     }
     const auto t = std::clamp (value.x, 0.0f, 1.0f);
     const auto v = std::clamp (value.y, 0.0f, 1.0f);
