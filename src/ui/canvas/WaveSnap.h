@@ -12,4 +12,7 @@ const juce::Identifier& propertyID();
 
 // A missing property reads as on; reading never creates it.
 bool read (const juce::ValueTree& tree);
+
+// value on the nearest of `divisions` steps of 0..1 (divisions above 0).
+float onGrid (float value, int divisions);
 } // namespace WaveSnap

@@ -36,10 +36,6 @@ bool onlyShift (const juce::ModifierKeys& mods)
 }
 
 // A unit point seen in a mirror.
-juce::Point<float> reflected (juce::Point<float> u, const GestureMirror::Reflection& r)
-{
-    return { r.flipX ? 1.0f - u.x : u.x, r.flipY ? 1.0f - u.y : u.y };
-}
 } // namespace
 
 GesturePad::GesturePad (EditorServices& services)
@@ -63,7 +59,7 @@ GesturePad::GesturePad (EditorServices& services)
 GesturePad::~GesturePad()
 {
     stopTimer();
-    finishPenDrag(); // a stroke being recorded is stored, and the cursor's flags come down
+    penTool.finish(); // a stroke being recorded is stored, and the cursor's flags come down
     eraseTool.end();
 }
 
@@ -124,7 +120,7 @@ void GesturePad::setTool (Tool tool)
         return;
 
     chosenTool = effectiveTool = tool;
-    shapeDragging = false;
+    shapeTool.cancel();
 
     if (tool != Tool::select)
         selectTool.clear();
@@ -214,7 +210,7 @@ void GesturePad::modifierKeysChanged (const juce::ModifierKeys& mods)
         return;
     }
 
-    if (shapeDragging || chosenTool == Tool::shape)
+    if (shapeTool.isDragging() || chosenTool == Tool::shape)
     {
         shiftHeld = mods.isShiftDown();
         repaint();
@@ -310,11 +306,7 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
 
     if (effectiveTool == Tool::shape)
     {
-        shapeDragging = true;
-        mirrorAxis = processor.getViewSettings().gestureMirror();
-        shapeStart = shapeEnd = e.position;
-        shiftHeld = e.mods.isShiftDown();
-        repaint();
+        shapeTool.press (e);
         return;
     }
 
@@ -345,19 +337,19 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
 
     if (! draw)
     {
-        beginPenDrag (e.position);
+        penTool.begin (e.position);
         return;
     }
 
     if (altHeld)
     {
-        beginStraightLine (e.position, e.mods.isShiftDown());
+        lineTool.begin (e.position, e.mods.isShiftDown());
         return;
     }
 
     if (commandHeld)
     {
-        beginPenDrag (e.position); // Command always draws a free stroke, over ends and corners too
+        penTool.begin (e.position); // Command always draws a free stroke, over ends and corners too
         return;
     }
 
@@ -370,7 +362,7 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    beginPenDrag (e.position);
+    penTool.begin (e.position);
 }
 
 void GesturePad::mouseDrag (const juce::MouseEvent& e)
@@ -399,15 +391,14 @@ void GesturePad::mouseDrag (const juce::MouseEvent& e)
     }
     else if (effectiveTool == Tool::shape)
     {
-        if (! shapeDragging)
+        if (! shapeTool.isDragging())
             return;
 
-        shapeEnd = e.position;
-        shiftHeld = noGrid;
+        shapeTool.drag (e);
     }
-    else if (lineDragging)
+    else if (lineTool.isDragging())
     {
-        lineEnd = snappedOnPad (e.position, noGrid);
+        lineTool.drag (e);
     }
     else if (lineEndTool.isActive())
     {
@@ -429,12 +420,9 @@ void GesturePad::mouseDrag (const juce::MouseEvent& e)
         if (eraseTool.drag (e.position, area))
             strokeLayerDirty = true;
     }
-    else if (penDragging)
+    else if (penTool.isDown())
     {
-        moveLiveCursorTo (e.position);
-
-        if (recording)
-            addLiveInk (e.position);
+        penTool.drag (e);
     }
 
     repaint();
@@ -478,12 +466,11 @@ void GesturePad::mouseUp (const juce::MouseEvent& e)
     }
     else if (shapeRelease)
     {
-        if (shapeDragging)
-            stampShape();
+        shapeTool.release (e);
     }
-    else if (lineDragging)
+    else if (lineTool.isDragging())
     {
-        finishStraightLine();
+        lineTool.release (e);
     }
     else if (lineEndTool.isActive())
     {
@@ -510,13 +497,9 @@ void GesturePad::mouseUp (const juce::MouseEvent& e)
 
     // Whatever branch took the release (a tool key may have changed the tool mid-stroke), the pen
     // must not go on recording nor a line stay pending once the button is up.
-    finishPenDrag();
+    penTool.finish();
 
-    if (lineDragging)
-    {
-        lineDragging = false;
-        mirrorAxis = MirrorAxis::off;
-    }
+    lineTool.cancel();
 
     repaint();
     updateOffers();
@@ -573,92 +556,6 @@ void GesturePad::resized()
 //==============================================================================
 // The pen
 
-void GesturePad::moveLiveCursorTo (juce::Point<float> p)
-{
-    const auto unit = screenToValue (snappedOnPad (p, false));
-    cursor.setPosition (std::clamp (unit.x, 0.0f, 1.0f), std::clamp (unit.y, 0.0f, 1.0f));
-}
-
-void GesturePad::addLiveInk (juce::Point<float> p)
-{
-    liveInk.push_back (snappedOnPad (p, false));
-    liveInkTimes.push_back (processor.getController().getRecorder().now());
-}
-
-void GesturePad::beginPenDrag (juce::Point<float> p)
-{
-    penDragging = true;
-    moveLiveCursorTo (p);
-    cursor.penDown.store (true, std::memory_order_relaxed);
-
-    liveInk.clear();
-    liveInkTimes.clear();
-    recording = false;
-
-    if (effectiveTool == Tool::draw)
-    {
-        mirrorAxis = processor.getViewSettings().gestureMirror();
-
-        // Refused for an LFO engine, a stroke still held or a full gesture: the pen then only
-        // moves the cursor, which the lanes still follow.
-        if (processor.getController().beginStroke (mirrorAxis))
-        {
-            recording = true;
-            addLiveInk (p);
-        }
-    }
-    else
-    {
-        mirrorAxis = MirrorAxis::off;
-    }
-
-    repaint();
-}
-
-void GesturePad::finishPenDrag()
-{
-    if (! penDragging)
-        return;
-
-    penDragging = false;
-    cursor.penDown.store (false, std::memory_order_relaxed);
-
-    if (recording)
-    {
-        processor.getController().endStroke(); // nothing more when the gesture filled up on its own
-        recording = false;
-        selectTool.dropIfStale();
-        strokeLayerDirty = true;
-    }
-
-    liveInk.clear();
-    liveInkTimes.clear();
-    repaint();
-}
-
-void GesturePad::beginStraightLine (juce::Point<float> p, bool noGrid)
-{
-    lineDragging = true;
-    mirrorAxis = processor.getViewSettings().gestureMirror();
-    lineStart = lineEnd = snappedOnPad (p, noGrid);
-    repaint();
-}
-
-void GesturePad::finishStraightLine()
-{
-    lineDragging = false;
-    const auto a = screenToValue (lineStart);
-    const auto b = screenToValue (lineEnd);
-
-    if (a.getDistanceFrom (b) > 0.005f)
-    {
-        processor.getController().drawStraightLine (a, b, loopSampleCount(), mirrorAxis);
-        strokeLayerDirty = true;
-    }
-
-    repaint();
-}
-
 int GesturePad::loopSampleCount() const
 {
     const auto live = processor.readLiveValues();
@@ -667,106 +564,6 @@ int GesturePad::loopSampleCount() const
 
 //==============================================================================
 // The shape stamp
-
-juce::Rectangle<float> GesturePad::shapeBox01 (juce::Point<float> a, juce::Point<float> b, bool square) const
-{
-    // Shift squares the box and frees it from the grid in one.
-    const auto grid = square ? GestureGridSetting {} : processor.getViewSettings().gestureGrid();
-    const auto area = padArea();
-    const auto pw = std::max (area.getWidth(), 1.0f), ph = std::max (area.getHeight(), 1.0f);
-
-    auto sx = std::max (2.0f * std::abs (b.x - a.x), 0.24f * area.getWidth());
-    auto sy = std::max (2.0f * std::abs (b.y - a.y), 0.24f * area.getHeight());
-    if (square)
-        sx = sy = std::max (sx, sy);
-
-    auto hx = sx / pw * 0.5f, hy = sy / ph * 0.5f;
-    const auto unit = screenToValue (a);
-    auto cx = std::clamp (unit.x, 0.12f, 0.88f), cy = std::clamp (unit.y, 0.12f, 0.88f);
-
-    const auto onGrid = [&grid] (float& centre, float& half, int divisions)
-    {
-        if (! grid.snap || divisions <= 0)
-            return;
-        const auto d = static_cast<float> (divisions);
-        centre = std::round (centre * d) / d;
-        half = std::max (1.0f / d, std::round (half * d) / d);
-    };
-    onGrid (cx, hx, grid.xDivisions);
-    onGrid (cy, hy, grid.yDivisions);
-
-    const auto left = std::clamp (cx - hx, 0.0f, 1.0f), right = std::clamp (cx + hx, 0.0f, 1.0f);
-    const auto bottom = std::clamp (cy - hy, 0.0f, 1.0f), top = std::clamp (cy + hy, 0.0f, 1.0f);
-    return { left, bottom, right - left, top - bottom };
-}
-
-std::vector<juce::Path> GesturePad::shapePaths (juce::Rectangle<float> box, MirrorAxis axis) const
-{
-    const auto outline = GestureShapes::trace (shapePreset, box, 220, shapeSeed);
-    const auto closed = GestureShapes::isClosed (shapePreset);
-
-    auto reflections = GestureMirror::reflectionsOf (axis);
-    reflections.insert (reflections.begin(), GestureMirror::Reflection {});
-
-    std::vector<juce::Path> paths;
-    for (const auto& reflection : reflections)
-    {
-        juce::Path path;
-        for (size_t k = 0; k < outline.size(); ++k)
-        {
-            const auto p = valueToScreen (reflected (outline[k], reflection));
-            if (k == 0)
-                path.startNewSubPath (p);
-            else
-                path.lineTo (p);
-        }
-        if (closed && ! outline.empty())
-            path.closeSubPath();
-        paths.push_back (std::move (path));
-    }
-    return paths;
-}
-
-void GesturePad::stampShape()
-{
-    shapeDragging = false;
-    const auto box = shapeBox01 (shapeStart, shapeEnd, shiftHeld);
-
-    if (! (box.getWidth() > 0.005f) || ! (box.getHeight() > 0.005f))
-    {
-        mirrorAxis = MirrorAxis::off;
-        repaint();
-        return; // the seed stays: nothing was stamped
-    }
-
-    auto& controller = processor.getController();
-    const auto points = GestureShapes::trace (shapePreset, box, loopSampleCount(), shapeSeed);
-
-    if (mirrorAxis != MirrorAxis::off)
-    {
-        auto drawing = controller.getState().drawing;
-        auto& gesture = drawing.gesture;
-        const auto first = gesture.size();
-        auto fitted = true;
-
-        for (size_t k = 0; k < points.size() && fitted; ++k)
-            fitted = gesture.append (std::clamp (points[k].x, 0.0f, 1.0f), std::clamp (points[k].y, 0.0f, 1.0f), k == 0);
-
-        if (fitted)
-            GestureMirror::appendMirrors (gesture, first, mirrorAxis);
-
-        controller.loadTovrelDrawing (drawing, TovrelMode::tovrel, "Stamp Shape");
-    }
-    else if (! points.empty())
-    {
-        controller.stampShape (points);
-    }
-
-    strokeLayerDirty = true;
-    shapeSeed = random.nextInt64(); // seeded outlines change at every stamp
-    mirrorAxis = MirrorAxis::off;
-    repaint();
-}
 
 void GesturePad::finishErasing()
 {
@@ -1098,7 +895,7 @@ bool GesturePad::pasteSelection()
     if (toolChanged)
     {
         chosenTool = effectiveTool = Tool::select;
-        shapeDragging = false;
+        shapeTool.cancel();
         updateOffers();
         updateMouseCursor();
         repaint();
@@ -1318,86 +1115,6 @@ void GesturePad::renderStrokes (juce::Graphics& g) const
     else
     {
         paintSpeedInk (g, gesture, colour, palette.inkGlowAlpha);
-    }
-}
-
-GesturePad::GestureShare GesturePad::activeGestureShare() const
-{
-    const auto revision = processor.getController().getRevision();
-    const auto engine = activeEngine();
-    if (shareCache.revision == revision && shareCache.engine == engine)
-        return shareCache;
-
-    GestureShare share;
-    share.revision = revision;
-    share.engine = engine;
-    const auto& gesture = gestureOf (engine);
-    for (const auto& [first, end] : GestureStrokes::strokeRanges (gesture))
-    {
-        if (end - first < 2)
-            continue;
-        const auto stroke = SpeedInk::timedStroke (gesture, first, end);
-        share.length += SpeedInk::lengthOf (stroke);
-        share.duration += stroke.times.back() - stroke.times.front();
-    }
-    shareCache = share;
-    return share;
-}
-
-void GesturePad::paintLiveTrace (juce::Graphics& g) const
-{
-    if (! recording || ! processor.getController().getRecorder().isStrokeActive() || liveInk.empty())
-        return;
-
-    const auto area = padArea();
-    const auto pw = std::max (area.getWidth(), 1.0f), ph = std::max (area.getHeight(), 1.0f);
-
-    auto points = liveInk;
-    points.push_back (liveInk.back());
-    auto times = liveInkTimes;
-    times.resize (liveInk.size(), times.empty() ? 0.0 : times.back());
-    times.push_back (processor.getController().getRecorder().now()); // a resting pen keeps widening the end
-
-    SpeedInk::TimedStroke live;
-    live.times = times;
-    for (const auto p : points)
-        live.points.push_back ({ (p.x - plotLeft) / pw, (area.getBottom() - p.y) / ph });
-
-    auto length = SpeedInk::lengthOf (live), duration = times.back() - times.front();
-
-    const auto share = activeGestureShare();
-    length += share.length;
-    duration += share.duration;
-    const auto average = duration > 0.0 ? static_cast<float> (length / duration) : 0.0f;
-
-    const auto speeds = SpeedInk::speedsOf (live);
-    std::vector<float> widths (points.size(), SpeedInk::defaultWidth);
-    if (average > 0.0f)
-        for (size_t k = 0; k < widths.size(); ++k)
-            widths[k] = SpeedInk::widthFor (average, speeds[k]);
-
-    const auto colour = Theme::engineColour (activeEngine());
-    const auto glow = Theme::skinPalette.strokeGlowAlpha;
-    SpeedInk::paintSpine (g, SpeedInk::spineOf (points, widths.data()), colour, glow);
-
-    const auto flipX = mirrorAxis == MirrorAxis::leftRight;
-    const auto flipY = mirrorAxis == MirrorAxis::topBottom;
-    const auto both = mirrorAxis == MirrorAxis::both;
-    std::vector<std::pair<bool, bool>> copies;
-    if (flipX || both)
-        copies.emplace_back (true, false);
-    if (flipY || both)
-        copies.emplace_back (false, true);
-    if (both)
-        copies.emplace_back (true, true);
-
-    for (const auto& [fx, fy] : copies)
-    {
-        std::vector<juce::Point<float>> mirrored;
-        mirrored.reserve (points.size());
-        for (const auto& u : live.points)
-            mirrored.push_back (valueToScreen ({ fx ? 1.0f - u.x : u.x, fy ? 1.0f - u.y : u.y }));
-        SpeedInk::paintSpine (g, SpeedInk::spineOf (mirrored, widths.data()), colour, glow);
     }
 }
 
@@ -1684,7 +1401,7 @@ void GesturePad::paintHoverReadout (juce::Graphics& g) const
 
 void GesturePad::paintEmptyCard (juce::Graphics& g)
 {
-    const auto allowed = ! penDragging && ! shapeDragging && ! lineDragging;
+    const auto allowed = ! penTool.isDown() && ! shapeTool.isDragging() && ! lineTool.isDragging();
     const auto target = allowed && gestureOf (activeEngine()).size() == 0 ? 1.0f : 0.0f;
     const auto v = emptyFade.advance (target, allowed);
     if (v <= 0.0f)
@@ -1775,7 +1492,7 @@ void GesturePad::paint (juce::Graphics& g)
         flatLayers.draw (g, groundLayer, strokeLayer);
     }
 
-    paintLiveTrace (g);
+    penTool.paintOverlay (g);
     paintTimingBeads (g);
     paintOffers (g);
     paintLoopWindow (g, padArea());
@@ -2021,42 +1738,11 @@ void GesturePad::paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot
 
 void GesturePad::paintToolPreviews (juce::Graphics& g) const
 {
-    const auto& palette = Theme::skinPalette;
     const auto area = padArea();
     const auto colour = Theme::engineColour (activeEngine());
 
-    if (effectiveTool == Tool::shape && ! shapeDragging && ! pressed && hovering && hoverPoint.x >= area.getX()
-        && hoverPoint.x < area.getRight() && hoverPoint.y >= area.getY() && hoverPoint.y < area.getBottom())
-    {
-        const auto box = shapeBox01 (hoverPoint, hoverPoint, shiftHeld);
-        for (const auto& path : shapePaths (box, processor.getViewSettings().gestureMirror()))
-            ScopeSurface::strokeDashed (g, path, byteAlpha (colour, 178));
-    }
-
-    if (chosenTool == Tool::shape && shapeDragging)
-    {
-        const auto box = shapeBox01 (shapeStart, shapeEnd, shiftHeld);
-        if (box.getWidth() > 0.005f && box.getHeight() > 0.005f)
-        {
-            juce::Path frame;
-            frame.addRectangle (juce::Rectangle<float>::leftTopRightBottom (
-                valueToScreen (box.getPosition()).x, valueToScreen ({ 0.0f, box.getBottom() }).y,
-                valueToScreen ({ box.getRight(), 0.0f }).x, valueToScreen (box.getPosition()).y));
-            ScopeSurface::strokeDashed (g, frame, byteAlpha (palette.accent, 107));
-            for (const auto& path : shapePaths (box, mirrorAxis))
-                ScopeSurface::paintGlowStroke (g, path, colour, 1.75f, palette.strokeGlowAlpha);
-        }
-    }
-
-    if (lineDragging)
-    {
-        paintInk (g, { lineStart, lineEnd }, colour);
-        const auto a = screenToValue (lineStart), b = screenToValue (lineEnd);
-        for (const auto& reflection : GestureMirror::reflectionsOf (mirrorAxis))
-            paintInk (g, { valueToScreen (reflected (a, reflection)), valueToScreen (reflected (b, reflection)) }, colour);
-        disc (g, lineStart, 3.5f, palette.scopeTop);
-        ring (g, lineStart, 3.0f, 1.5f, colour);
-    }
+    shapeTool.paintOverlay (g);
+    lineTool.paintOverlay (g);
 
     if (effectiveTool == Tool::erase && hovering)
     {
@@ -2138,7 +1824,7 @@ void GesturePad::paintSelectOverlays (juce::Graphics& g) const
 void GesturePad::timerCallback()
 {
     const auto sample = playheadSample();
-    if (! recording && sample.present && sample.sample < 0 && sample.lane < 0)
+    if (! penTool.isRecording() && sample.present && sample.sample < 0 && sample.lane < 0)
     {
         cursorTrail[static_cast<size_t> (cursorTrailWrite)] = sample;
         cursorTrailWrite = (cursorTrailWrite + 1) % trailRing;
@@ -2180,7 +1866,7 @@ void GesturePad::timerCallback()
 GesturePad::Scene GesturePad::currentScene() const
 {
     return { processor.readSettings(), LaneInk::layerKey (processor, TovrelMode::tovrel), processor.getPresetBank().activePage,
-             GestureGrid::read (processor.getParameterTree().state) };
+             processor.getViewSettings().gestureGrid() };
 }
 
 PaintFootprint::Summary GesturePad::playheadFootprint() const
@@ -2200,7 +1886,7 @@ void GesturePad::repaintWhatMoved()
     // Settings, drawings, pages and the grid reach the pad from other views without telling it;
     // a drag or a stroke being drawn changes more than the playheads.
     auto scene = currentScene();
-    if (scene != shownScene || buttonDown() || recording)
+    if (scene != shownScene || buttonDown() || penTool.isRecording())
     {
         shownScene = std::move (scene);
         repaint();

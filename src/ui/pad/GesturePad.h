@@ -4,7 +4,10 @@
 #include "GestureCornerTool.h"
 #include "GestureEraseTool.h"
 #include "GestureLineEndTool.h"
+#include "GestureLineTool.h"
+#include "GesturePenTool.h"
 #include "GestureSelectTool.h"
+#include "GestureShapeTool.h"
 #include "model/GestureShapePreset.h"
 #include "model/LiveCursor.h"
 #include "model/MirrorAxis.h"
@@ -107,17 +110,20 @@ public:
     // The Shape tool's box in units (left, bottom, width, height) for a press at a and the pointer
     // at b (screen): at least 0.24 of the plot per side, its centre kept 0.12 from the edges, on
     // the grid unless square, which squares it and ignores the grid.
-    juce::Rectangle<float> shapeBox01 (juce::Point<float> a, juce::Point<float> b, bool square) const;
+    juce::Rectangle<float> shapeBox01 (juce::Point<float> a, juce::Point<float> b, bool square) const
+    {
+        return shapeTool.box01 (a, b, square);
+    }
 
     // The outline the stamp would draw into the box and its mirror copies, as screen paths.
-    std::vector<juce::Path> shapePaths (juce::Rectangle<float> box, MirrorAxis axis) const;
+    std::vector<juce::Path> shapePaths (juce::Rectangle<float> box, MirrorAxis axis) const { return shapeTool.paths (box, axis); }
 
     // The pen (Draw and Cursor) and the straight line, called from the mouse routing.
-    void beginPenDrag (juce::Point<float> p);
-    void moveLiveCursorTo (juce::Point<float> p);
-    void addLiveInk (juce::Point<float> p);
-    void finishPenDrag();
-    void beginStraightLine (juce::Point<float> p, bool noGrid);
+    void beginPenDrag (juce::Point<float> p) { penTool.begin (p); }
+    void moveLiveCursorTo (juce::Point<float> p) { penTool.moveCursorTo (p); }
+    void addLiveInk (juce::Point<float> p) { penTool.addInk (p); }
+    void finishPenDrag() { penTool.finish(); }
+    void beginStraightLine (juce::Point<float> p, bool noGrid) { lineTool.begin (p, noGrid); }
 
     void finishErasing();
 
@@ -203,7 +209,7 @@ public:
 
     Tool getChosenTool() const noexcept { return chosenTool; }
     Tool getEffectiveTool() const noexcept { return effectiveTool; }
-    bool isRecording() const noexcept { return recording; }
+    bool isRecording() const noexcept { return penTool.isRecording(); }
 
     std::function<void()> onEffectiveToolChanged; // hover, modifier keys or a paste changed it
     std::function<void()> onTick;                 // after every timer tick
@@ -223,18 +229,7 @@ private:
     GestureGridSetting selectGrid (const juce::ModifierKeys& mods) const;
     void applyEffectiveTool (const juce::ModifierKeys& mods);
     void setEffectiveTool (Tool tool);
-    void finishStraightLine();
-    void stampShape();
     bool contains (juce::Point<float> p) const;
-
-    // The active gesture's length and duration, summed once per revision for the live trace.
-    struct GestureShare
-    {
-        int revision = -1;
-        int engine = -1;
-        double length = 0.0;
-        double duration = 0.0;
-    };
 
     struct LaneDirection
     {
@@ -246,9 +241,7 @@ private:
 
     int activeEngine() const;
     const GestureData& gestureOf (int engine) const;
-    GestureShare activeGestureShare() const;
     void paintGroundLayer (juce::Graphics& g) const;
-    void paintLiveTrace (juce::Graphics& g) const;
     void paintTimingBeads (juce::Graphics& g) const;
     void timingBeadTick();
     void paintPlayheads (juce::Graphics& g) const;
@@ -294,15 +287,7 @@ private:
     Tool chosenTool = Tool::draw, effectiveTool = Tool::draw;
     bool pressed = false;
     int selectionClick = 0; // 1: the press hit the selection under another tool; 2: it missed it
-    bool penDragging = false, recording = false;
-    MirrorAxis mirrorAxis = MirrorAxis::off;
-    std::vector<juce::Point<float>> liveInk; // snapped screen points of the stroke being recorded
-    std::vector<double> liveInkTimes;        // ms, one per liveInk point
-    bool shapeDragging = false;
-    juce::Point<float> shapeStart, shapeEnd;
     bool shiftHeld = false;
-    bool lineDragging = false;
-    juce::Point<float> lineStart, lineEnd;
     bool timingBeads = false;
     std::vector<std::pair<int, int>> beadRanges;
     double beadStart = 0.0;
@@ -343,12 +328,20 @@ private:
     GestureGridSetting shownGrid;
     LaneInk::LayerKey inkKey;
     LevelFade emptyFade { *this };
-    mutable GestureShare shareCache;
 
     std::array<PlayheadSample, 18> cursorTrail {};
     int cursorTrailWrite = 0, cursorTrailCount = 0;
     std::array<LaneDirection, 4> laneDirections {};
     LanePlayheads::SmoothTrails laneTrails;
+
+    // The tools beside the pad work on its state and draw through its mapping.
+    friend class GestureShapeTool;
+    friend class GestureLineTool;
+    friend class GesturePenTool;
+    GesturePenTool penTool { *this };
+    GestureShapeTool shapeTool { *this };
+    GestureLineTool lineTool { *this };
+
     std::optional<Scene> shownScene;
     OverlayDamage overlayDamage;
 

@@ -9,9 +9,6 @@
 namespace
 {
 constexpr float minBoxSide = 8.0f;
-constexpr float knobOffset = 22.0f;
-constexpr float knobReach = 7.0f;
-constexpr float handleReach = 6.0f;
 constexpr float bodyMargin = 3.0f;
 constexpr float clickSize = 6.0f;   // a pick no larger than this (width plus height) is a click
 constexpr float lassoStep = 2.0f;   // px between lasso points
@@ -82,8 +79,7 @@ juce::Rectangle<float> GestureSelectTool::boxOnScreen (juce::Rectangle<float> ar
 
 juce::Point<float> GestureSelectTool::knobOf (juce::Rectangle<float> box, juce::Rectangle<float> area)
 {
-    const auto above = box.getY() - knobOffset;
-    return { box.getCentreX(), area.getY() > above ? box.getBottom() + knobOffset : above };
+    return SelectionBox::knobOf (box, area, knobRule);
 }
 
 int GestureSelectTool::hitTest (juce::Point<float> p, juce::Rectangle<float> area, Handle& h) const
@@ -91,35 +87,7 @@ int GestureSelectTool::hitTest (juce::Point<float> p, juce::Rectangle<float> are
     if (selected.empty())
         return hitNothing;
 
-    const auto box = boxOnScreen (area);
-
-    if (box.isEmpty())
-        return hitNothing;
-
-    if (p.getDistanceFrom (knobOf (box, area)) <= knobReach)
-        return hitKnob;
-
-    const auto tryHandles = [&] (std::initializer_list<Handle> handles)
-    {
-        for (const auto& candidate : handles)
-        {
-            const juce::Point<float> spot { box.getCentreX() + static_cast<float> (candidate.dx) * box.getWidth() * 0.5f,
-                                            box.getCentreY() + static_cast<float> (candidate.dy) * box.getHeight() * 0.5f };
-
-            if (p.getDistanceFrom (spot) <= handleReach)
-            {
-                h = candidate;
-                return true;
-            }
-        }
-
-        return false;
-    };
-
-    if (tryHandles ({ { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 } }) || tryHandles ({ { 0, -1 }, { 0, 1 }, { -1, 0 }, { 1, 0 } }))
-        return hitHandle;
-
-    return box.expanded (bodyMargin).contains (p) ? hitBody : hitNothing;
+    return SelectionBox::hitTest (p, boxOnScreen (area), area, knobRule, bodyMargin, h);
 }
 
 //==============================================================================
@@ -408,14 +376,10 @@ void GestureSelectTool::remember()
 {
     const auto points = selectedPoints();
 
-    for (auto entry = archive.rbegin(); entry != archive.rend(); ++entry)
+    if (auto back = archive.takeNewest ([&] (const Archived& entry) { return entry.indices == selected && matches (entry.memory, points); }))
     {
-        if (entry->indices == selected && matches (entry->memory, points))
-        {
-            memory = std::move (entry->memory);
-            archive.erase (std::next (entry).base());
-            return;
-        }
+        memory = std::move (back->memory);
+        return;
     }
 
     memory = { points, {}, {} };
@@ -438,10 +402,7 @@ void GestureSelectTool::archiveMemory()
     if (selected.empty() || memory.points.empty())
         return;
 
-    archive.push_back ({ selected, memory });
-
-    if (archive.size() > (size_t) archiveLimit)
-        archive.erase (archive.begin());
+    archive.put ({ selected, memory });
 }
 
 void GestureSelectTool::dropIfStale()

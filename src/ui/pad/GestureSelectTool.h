@@ -4,6 +4,8 @@
 #include "model/TovrelController.h"
 #include "ui/canvas/GestureGridSetting.h"
 #include "ui/canvas/SelectMode.h"
+#include "ui/canvas/SelectionArchive.h"
+#include "ui/canvas/SelectionBox.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -22,13 +24,7 @@ public:
     using Mode = SelectMode;
 
     // A scale handle in screen terms: dx -1 left, 1 right; dy -1 top, 1 bottom; 0 neither.
-    struct Handle
-    {
-        int dx = 0;
-        int dy = 0;
-
-        bool operator== (const Handle&) const = default;
-    };
+    using Handle = SelectionBox::Handle;
 
     // A memory put aside with the samples it belongs to.
     struct Archived
@@ -49,15 +45,13 @@ public:
         rotateDrag = 5
     };
 
-    enum Hit : int
-    {
-        hitNothing = 0,
-        hitBody = 1,
-        hitHandle = 2,
-        hitKnob = 3
-    };
+    using Hit = SelectionBox::Hit;
+    using enum SelectionBox::Hit;
 
-    static constexpr int archiveLimit = 16;
+    // The knob goes below the box where above would leave the plot, whatever lies below.
+    static constexpr SelectionBox::KnobRule knobRule {};
+
+    static constexpr int archiveLimit = static_cast<int> (SelectionArchive<Archived>::limit);
 
     explicit GestureSelectTool (TovrelController& controller);
 
@@ -113,7 +107,7 @@ public:
     SelectionMemory memory;
     SelectionMemory dragMemory;    // memory at the press of a move, scale or rotate
     SelectionMemory previewMemory; // what the drag in progress would leave
-    std::vector<Archived> archive; // oldest first
+    SelectionArchive<Archived> archive; // oldest first
 
 private:
     bool matches (const SelectionMemory& candidate, const std::vector<juce::Point<float>>& points) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/GestureData.h"
+#include "model/GestureMirror.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -38,4 +39,10 @@ inline float unitsOnLongerSide (juce::Rectangle<float> area, float px)
 
 // A length of px pixels of plot height, in units.
 inline float unitsOfHeight (juce::Rectangle<float> area, float px) { return px / std::max (area.getHeight(), 1.0f); }
+
+// A unit point as one of the mirror's copies shows it.
+inline juce::Point<float> reflected (juce::Point<float> u, const GestureMirror::Reflection& r)
+{
+    return { r.flipX ? 1.0f - u.x : u.x, r.flipY ? 1.0f - u.y : u.y };
+}
 } // namespace PadPlot

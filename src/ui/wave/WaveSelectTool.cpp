@@ -9,10 +9,6 @@
 namespace
 {
 constexpr float boxMargin = 9.0f;
-constexpr float knobOffset = 22.0f;
-constexpr float knobRadius = 4.5f;
-constexpr float knobReach = 7.0f;
-constexpr float handleReach = 6.0f;
 constexpr float clickSize = 6.0f;     // a pick that moved less than this on both axes is a click
 constexpr float lassoStep = 2.0f;     // px between lasso points
 constexpr float collapseWidth = 3.0f; // px: a scaled span narrower than this lies flat
@@ -67,29 +63,14 @@ juce::Rectangle<float> WaveSelectTool::selectionBox (const std::vector<Breakpoin
 
 juce::Point<float> WaveSelectTool::knobOf (juce::Rectangle<float> box, juce::Rectangle<float> plot)
 {
-    auto y = box.getY() - knobOffset;
-    if (y - knobRadius < plot.getY())
-    {
-        y = box.getBottom() + knobOffset;
-        if (plot.getBottom() < y + knobRadius)
-            y = box.getY() + knobOffset;
-    }
-    return { box.getCentreX(), y };
+    return SelectionBox::knobOf (box, plot, knobRule);
 }
 
-juce::Point<float> WaveSelectTool::handlePoint (juce::Rectangle<float> box, Handle h)
-{
-    return { box.getCentreX() + static_cast<float> (h.dx) * box.getWidth() * 0.5f,
-             box.getCentreY() + static_cast<float> (h.dy) * box.getHeight() * 0.5f };
-}
+juce::Point<float> WaveSelectTool::handlePoint (juce::Rectangle<float> box, Handle h) { return SelectionBox::handlePoint (box, h); }
 
 std::optional<WaveSelectTool::Handle> WaveSelectTool::handleAt (juce::Point<float> p, juce::Rectangle<float> box) const
 {
-    static constexpr Handle order[] { { -1, -1 }, { 1, -1 }, { -1, 1 }, { 1, 1 }, { 0, -1 }, { 0, 1 }, { -1, 0 }, { 1, 0 } };
-    for (const auto& h : order)
-        if (p.getDistanceFrom (handlePoint (box, h)) <= handleReach)
-            return h;
-    return std::nullopt;
+    return SelectionBox::handleAt (p, box);
 }
 
 bool WaveSelectTool::grabs (juce::Point<float> p, const std::vector<Breakpoint>& points, juce::Rectangle<float> plot) const
@@ -97,11 +78,8 @@ bool WaveSelectTool::grabs (juce::Point<float> p, const std::vector<Breakpoint>&
     if (selected.empty() || ! validFor (selected, points.size()))
         return false;
 
-    const auto box = selectionBox (points, plot);
-    if (p.getDistanceFrom (knobOf (box, plot)) <= knobReach || handleAt (p, box).has_value())
-        return true;
-
-    return box.getX() <= p.x && p.x < box.getRight() && box.getY() <= p.y && p.y < box.getBottom();
+    Handle unused;
+    return SelectionBox::hitTest (p, selectionBox (points, plot), plot, knobRule, 0.0f, unused) != SelectionBox::hitNothing;
 }
 
 //==============================================================================
@@ -110,9 +88,7 @@ void WaveSelectTool::archiveMemory()
     if (selected.empty() || memory.memory.points.empty())
         return;
 
-    archive.push_back ({ selected, memory });
-    if (archive.size() > static_cast<size_t> (archiveLimit))
-        archive.erase (archive.begin());
+    archive.put ({ selected, memory });
 }
 
 std::vector<juce::Point<float>> WaveSelectTool::rememberedOrder (const std::vector<Breakpoint>& points, int order) const
@@ -144,14 +120,10 @@ bool WaveSelectTool::matches (const Remembered& remembered, const std::vector<Br
 
 void WaveSelectTool::remember (const std::vector<Breakpoint>& points)
 {
-    for (auto entry = archive.rbegin(); entry != archive.rend(); ++entry)
+    if (auto back = archive.takeNewest ([&] (const Archived& entry) { return entry.selected == selected && matches (entry.remembered, points); }))
     {
-        if (entry->selected == selected && matches (entry->remembered, points))
-        {
-            memory = std::move (entry->remembered);
-            archive.erase (std::next (entry).base());
-            return;
-        }
+        memory = std::move (back->remembered);
+        return;
     }
 
     memory = { { rememberedOrder (points, 1), {}, {} }, 1 };
@@ -237,20 +209,10 @@ bool WaveSelectTool::pressAt (juce::Point<float> pointer, juce::Rectangle<float>
             remember (points);
 
         boxAtPress = selectionBox (points, plot);
-        if (pointer.getDistanceFrom (knobOf (boxAtPress, plot)) <= knobReach)
-        {
-            selectDrag = tiltDrag;
-        }
-        else if (const auto h = handleAt (pointer, boxAtPress))
-        {
-            selectDrag = scaleDrag;
-            handle = *h;
-        }
-        else
-        {
-            selectDrag = moveDrag;
-            handle = {};
-        }
+        Handle grabbed;
+        const auto hit = SelectionBox::hitTest (pointer, boxAtPress, plot, knobRule, 0.0f, grabbed);
+        selectDrag = hit == SelectionBox::hitKnob ? tiltDrag : (hit == SelectionBox::hitHandle ? scaleDrag : moveDrag);
+        handle = hit == SelectionBox::hitHandle ? grabbed : Handle {};
 
         currentPoint = pointer;
         dragStartMemory = dragMemory = memory;

@@ -3,6 +3,8 @@
 #include "model/Breakpoint.h"
 #include "model/SelectionMemory.h"
 #include "ui/canvas/SelectMode.h"
+#include "ui/canvas/SelectionArchive.h"
+#include "ui/canvas/SelectionBox.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -32,14 +34,11 @@ public:
         tiltDrag = 5
     };
 
-    // A scale handle in screen terms: dx -1 left edge, 1 right; dy -1 top edge, 1 bottom.
-    struct Handle
-    {
-        int dx = 0;
-        int dy = 0;
+    using Handle = SelectionBox::Handle;
 
-        bool operator== (const Handle&) const = default;
-    };
+    // The knob (4.5 px round) stays inside the plot: below the box where above would leave it,
+    // inside the box's top where below would leave it too.
+    static constexpr SelectionBox::KnobRule knobRule { 4.5f, true };
 
     // order +1: the base points follow the selected indices upwards; -1: the selection was flipped
     // in time and the base points run the other way.
@@ -59,7 +58,7 @@ public:
         bool operator== (const Archived&) const = default;
     };
 
-    static constexpr int archiveLimit = 16;
+    static constexpr int archiveLimit = static_cast<int> (SelectionArchive<Archived>::limit);
 
     WaveSelectTool() = default;
 
@@ -138,7 +137,7 @@ public:
     std::vector<int> selected;           // ascending indices into the editor's points
     Remembered memory;                   // the live memory of the selection
     Remembered dragStartMemory, dragMemory;
-    std::vector<Archived> archive;       // oldest first
+    SelectionArchive<Archived> archive;       // oldest first
     int selectDrag = idle;
     Handle handle;
     juce::Point<float> pressPoint, currentPoint;

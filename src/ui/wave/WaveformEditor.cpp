@@ -30,51 +30,9 @@ constexpr float plotTop = 6.0f;
 constexpr float hitRadius = 6.0f;
 constexpr float pointGap = 0.001f;   // inner points never come closer to a neighbour in time
 constexpr float sameTime = 1.0e-5f;  // a double-click this near a point changes that point
-constexpr float bendTravelPx = 120.0f;
-constexpr int maxStepColumns = 128;
-constexpr int pencilLineSamples = 100;
 
 // The loop window covers the whole cycle: its ends are only grips at the top of the plot.
 bool isFullWindow (std::pair<double, double> window) { return std::abs (window.second - window.first) >= 0.9995; }
-
-float onGrid (float value, int divisions)
-{
-    return static_cast<float> (std::round (value * static_cast<float> (divisions))) / static_cast<float> (divisions);
-}
-
-// MurmurHash3's 32-bit finaliser: the Random stamp's levels, one per column, from the drag's seed.
-std::uint32_t fmix32 (std::uint32_t h)
-{
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
-}
-
-float stampAt (WaveSteps::Shape shape, int j, int count, int seed)
-{
-    using Shape = WaveSteps::Shape;
-    const auto ramp = count == 0 ? 1.0f : static_cast<float> (j) / static_cast<float> (count);
-
-    switch (shape)
-    {
-        case Shape::Triangle:
-            return count > 1 ? 1.0f - std::abs (2.0f * static_cast<float> (j) / static_cast<float> (count) - 1.0f) : ramp;
-        case Shape::Sine:
-            return 0.5f + 0.5f * std::sin (juce::MathConstants<float>::twoPi * static_cast<float> (j) / static_cast<float> (count + 1));
-        case Shape::Alternate:
-            return static_cast<float> (j % 2);
-        case Shape::Random:
-            return static_cast<float> (fmix32 (static_cast<std::uint32_t> (j) * 0x9E3779B9u ^ static_cast<std::uint32_t> (seed)) & 0xFFFFu)
-                   / 65535.0f;
-        case Shape::Paint:
-        case Shape::Ramp:
-        default:
-            return ramp;
-    }
-}
 
 // Shift alone picks the select tool for a moment; Ctrl plays no part.
 bool onlyShift (const juce::ModifierKeys& mods)
@@ -212,7 +170,7 @@ void WaveformEditor::setTool (Tool tool)
     else
         setMouseCursor (juce::MouseCursor::CrosshairCursor);
 
-    stepHover.reset();
+    stepTool.hoverEnds();
     repaint();
 
     if (onToolChanged)
@@ -279,9 +237,9 @@ bool WaveformEditor::hoverLoopHandle (juce::Point<float> p)
     }
 
     setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
-    if (stepHover.has_value())
+    if (stepTool.isHovering())
     {
-        stepHover.reset();
+        stepTool.hoverEnds();
         repaint();
     }
     return true;
@@ -299,19 +257,11 @@ void WaveformEditor::mouseMove (const juce::MouseEvent& e)
 
     if (chosenTool == Tool::points)
     {
-        const auto index = pointAt (e.position);
-        const auto segment = index < 0 ? hitTestSegment (e.position) : -1;
-        if (index != hoverIndex || segment != hoverSegment)
-        {
-            hoverIndex = index;
-            hoverSegment = segment;
-            repaint();
-        }
+        pointsTool.hover (e);
     }
     else if (chosenTool == Tool::step)
     {
-        stepHover = effectiveTool == Tool::step ? std::optional<StepTarget> (stepTargetAt (e)) : std::nullopt;
-        repaint();
+        stepTool.hover (e);
     }
 }
 
@@ -328,7 +278,7 @@ void WaveformEditor::mouseExit (const juce::MouseEvent&)
 
     loopHandles.hovered = -1;
     hoverIndex = hoverSegment = -1;
-    stepHover.reset();
+    stepTool.hoverEnds();
     repaint();
 }
 
@@ -350,6 +300,18 @@ void WaveformEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
 
 //==============================================================================
 // Press routing
+
+CanvasTool* WaveformEditor::drawingTool (Tool kind)
+{
+    switch (kind)
+    {
+        case Tool::points: return &pointsTool;
+        case Tool::pencil: return &pencilTool;
+        case Tool::step: return &stepTool;
+        case Tool::select:
+        default: return nullptr;
+    }
+}
 
 void WaveformEditor::consumePress (juce::Point<float> p)
 {
@@ -400,12 +362,8 @@ void WaveformEditor::mouseDown (const juce::MouseEvent& e)
     pressLive = true;
     buttonDown = true;
 
-    if (kind == Tool::points)
-        pressPoints (e);
-    else if (kind == Tool::pencil)
-        pressPencil (e);
-    else if (kind == Tool::step)
-        pressStep (e);
+    if (auto* tool = drawingTool (kind))
+        tool->press (e);
     else
         pressSelect (e);
 }
@@ -423,25 +381,10 @@ void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
     if (! buttonDown || ! pressLive)
         return;
 
-    if (pressKind == Tool::points)
-    {
-        if (pointDrag == 1)
-            movePoint (e);
-        else if (pointDrag == 2)
-            bendCurve (e);
-    }
-    else if (pressKind == Tool::pencil)
-    {
-        continuePencil (e);
-    }
-    else if (pressKind == Tool::step && stepDragActive)
-    {
-        continueStepDrag (e);
-    }
-    else if (pressKind == Tool::select)
-    {
+    if (auto* tool = drawingTool (pressKind))
+        tool->drag (e);
+    else
         dragSelect (e);
-    }
 }
 
 void WaveformEditor::mouseUp (const juce::MouseEvent& e)
@@ -461,12 +404,8 @@ void WaveformEditor::mouseUp (const juce::MouseEvent& e)
     if (! wasDown || ! pressLive)
         return;
 
-    if (pressKind == Tool::points)
-        releasePoints();
-    else if (pressKind == Tool::pencil)
-        releasePencil();
-    else if (pressKind == Tool::step)
-        releaseStep();
+    if (auto* tool = drawingTool (pressKind))
+        tool->release (e);
     else
         releaseSelect();
 }
@@ -483,147 +422,17 @@ void WaveformEditor::mouseDoubleClick (const juce::MouseEvent& e)
         return;
 
     processor.getController().cancelLiveEdit();
-    pointDrag = 0;
-    dragIndex = -1;
-    pencilActive = pencilLine = pencilShift = false;
-    pencilStroke.clear();
+    pointsTool.cancel();
+    pencilTool.cancel();
 
     if (pressKind == Tool::points && e.mods.isAltDown())
-        straightenAt (e.position);
+        pointsTool.straightenAt (e.position);
     else
         addPointAt (e);
 }
 
 //==============================================================================
 // Points
-
-void WaveformEditor::pressPoints (const juce::MouseEvent& e)
-{
-    const auto index = pointAt (e.position);
-    const auto n = static_cast<int> (points.size());
-
-    if (e.mods.isPopupMenu())
-    {
-        if (index > 0 && index < n - 1)
-        {
-            const auto keepLeft = points[static_cast<size_t> (index)].t <= 0.5f;
-            points.erase (points.begin() + index);
-            mirrorPoints (keepLeft);
-            focusPoint = hoverIndex = -1;
-            commitEdit ("Delete Point");
-            repaint();
-        }
-        return;
-    }
-
-    if (index >= 0)
-    {
-        const auto t = points[static_cast<size_t> (index)].t;
-        pointDrag = 1;
-        dragIndex = focusPoint = index;
-        leftHalf = t <= 0.5f;
-        atMiddle = std::abs (t - 0.5f) < 1.0e-4f;
-        processor.getController().beginLiveEdit();
-        return;
-    }
-
-    if (! e.mods.isAltDown())
-        return;
-
-    const auto segment = hitTestSegment (e.position);
-    if (segment < 0)
-        return;
-
-    const auto& a = points[static_cast<size_t> (segment)];
-    const auto& b = points[static_cast<size_t> (segment + 1)];
-    pointDrag = 2;
-    dragIndex = segment;
-    leftHalf = (a.t + b.t) / 2.0f <= 0.5f;
-    curveAtPress = a.c;
-    pressY = e.getPosition().y;
-    curveSign = a.v > b.v ? -1.0f : 1.0f;
-    processor.getController().beginLiveEdit();
-}
-
-void WaveformEditor::movePoint (const juce::MouseEvent& e)
-{
-    const auto n = static_cast<int> (points.size());
-    if (dragIndex < 0 || dragIndex >= n)
-        return;
-
-    auto& point = points[static_cast<size_t> (dragIndex)];
-    auto value = screenToValue (e.position);
-    const auto snap = snapping (e.mods);
-    const auto mirror = mirrorOn();
-
-    if (dragIndex > 0 && dragIndex < n - 1)
-    {
-        auto lo = points[static_cast<size_t> (dragIndex - 1)].t + pointGap;
-        auto hi = points[static_cast<size_t> (dragIndex + 1)].t - pointGap;
-        if (mirror)
-        {
-            if (atMiddle)
-                lo = hi = 0.5f;
-            else if (leftHalf)
-                hi = std::min (hi, 0.499f);
-            else
-                lo = std::max (lo, 0.501f);
-        }
-
-        auto t = std::clamp (value.x, lo, std::max (lo, hi));
-        if (snap && gridX() > 0)
-            t = std::clamp (onGrid (t, gridX()), lo, std::max (lo, hi));
-        point.t = t;
-    }
-
-    auto v = value.y;
-    if (snap && gridY() > 0)
-        v = onGrid (v, gridY());
-    point.v = std::clamp (v, 0.0f, 1.0f);
-
-    if (mirror)
-    {
-        const auto movedT = point.t;
-        mirrorPoints (leftHalf);
-        dragIndex = indexNearest (movedT);
-    }
-
-    focusPoint = dragIndex;
-    processor.getController().previewWavePoints (points);
-    repaint();
-}
-
-void WaveformEditor::bendCurve (const juce::MouseEvent& e)
-{
-    const auto n = static_cast<int> (points.size());
-    if (dragIndex < 0 || dragIndex >= n - 1)
-        return;
-
-    auto& point = points[static_cast<size_t> (dragIndex)];
-    point.c = std::clamp (curveAtPress + static_cast<float> (pressY - e.getPosition().y) * curveSign / bendTravelPx, -1.0f, 1.0f);
-
-    if (mirrorOn())
-    {
-        const auto startT = point.t;
-        mirrorPoints (leftHalf);
-        dragIndex = std::min (indexNearest (startT), static_cast<int> (points.size()) - 2);
-    }
-
-    processor.getController().previewWavePoints (points);
-    repaint();
-}
-
-void WaveformEditor::releasePoints()
-{
-    if (pointDrag == 2)
-        processor.getController().commitLiveEdit ("Bend Curve");
-    else if (pointDrag == 1)
-        processor.getController().commitLiveEdit ("Move Point");
-
-    pointDrag = 0;
-    dragIndex = -1;
-    repaint();
-}
 
 void WaveformEditor::nudgePoint (int index, int dx, int dy, bool fine)
 {
@@ -664,28 +473,15 @@ void WaveformEditor::nudgePoint (int index, int dx, int dy, bool fine)
     repaint();
 }
 
-void WaveformEditor::straightenAt (juce::Point<float> p)
-{
-    const auto segment = hitTestSegment (p);
-    if (segment < 0 || juce::exactlyEqual (points[static_cast<size_t> (segment)].c, 0.0f))
-        return;
-
-    const auto middle = (points[static_cast<size_t> (segment)].t + points[static_cast<size_t> (segment + 1)].t) / 2.0f;
-    points[static_cast<size_t> (segment)].c = 0.0f;
-    mirrorPoints (middle <= 0.5f);
-    commitEdit ("Straighten Curve");
-    repaint();
-}
-
 void WaveformEditor::addPointAt (const juce::MouseEvent& e)
 {
     auto value = screenToValue (e.position);
     if (snapping (e.mods))
     {
         if (gridX() > 0)
-            value.x = onGrid (value.x, gridX());
+            value.x = WaveSnap::onGrid (value.x, gridX());
         if (gridY() > 0)
-            value.y = onGrid (value.y, gridY());
+            value.y = WaveSnap::onGrid (value.y, gridY());
     }
     const auto t = std::clamp (value.x, 0.0f, 1.0f);
     const auto v = std::clamp (value.y, 0.0f, 1.0f);
@@ -750,212 +546,8 @@ void WaveformEditor::addPointAt (const juce::MouseEvent& e)
 //==============================================================================
 // Pencil
 
-void WaveformEditor::pressPencil (const juce::MouseEvent& e)
-{
-    pencilActive = true;
-    pencilShift = e.mods.isShiftDown();
-    pencilLine = e.mods.isAltDown();
-    pencilStart = screenToValue (e.position);
-    pencilStroke = { pencilStart };
-    processor.getController().beginLiveEdit();
-}
-
-void WaveformEditor::continuePencil (const juce::MouseEvent& e)
-{
-    if (! pencilActive)
-        return;
-
-    const auto value = screenToValue (e.position);
-    if (pencilLine)
-    {
-        pencilStroke.clear();
-        for (int k = 0; k < pencilLineSamples; ++k)
-            pencilStroke.push_back (pencilStart + (value - pencilStart) * (static_cast<float> (k) / static_cast<float> (pencilLineSamples - 1)));
-    }
-    else
-    {
-        pencilStroke.push_back (value);
-    }
-
-    pencilShift = e.mods.isShiftDown();
-
-    const auto stroke = strokeToCommit();
-    if (! stroke.empty() && processor.getController().getLiveEdit() != nullptr)
-        processor.getController().previewPencilStroke (stroke, mirrorOn());
-
-    repaint();
-}
-
-std::vector<juce::Point<float>> WaveformEditor::strokeToCommit() const
-{
-    if (pencilShift || pencilLine || ! processor.getViewSettings().waveSnap())
-        return pencilStroke;
-
-    const auto gx = gridX(), gy = gridY();
-    const auto level = [gy] (float v) { return gy > 0 ? onGrid (v, gy) : v; };
-
-    std::vector<juce::Point<float>> result;
-    if (gx < 1)
-    {
-        for (const auto& p : pencilStroke)
-            result.push_back ({ p.x, level (p.y) });
-        return result;
-    }
-
-    std::vector<std::optional<float>> columns (static_cast<size_t> (gx + 1));
-    for (const auto& p : pencilStroke)
-    {
-        const auto column = static_cast<int> (std::round (std::clamp (p.x, 0.0f, 1.0f) * static_cast<float> (gx)));
-        columns[static_cast<size_t> (column)] = level (p.y);
-    }
-
-    for (int c = 0; c <= gx; ++c)
-        if (const auto& v = columns[static_cast<size_t> (c)]; v.has_value())
-            result.push_back ({ static_cast<float> (c) / static_cast<float> (gx), *v });
-    return result;
-}
-
-void WaveformEditor::releasePencil()
-{
-    processor.getController().commitLiveEdit (pencilLine ? "Draw Line" : "Pencil Stroke");
-    pencilActive = pencilLine = false;
-    pencilStroke.clear();
-    syncFromController();
-}
-
 //==============================================================================
 // Step
-
-WaveformEditor::StepTarget WaveformEditor::stepTargetAt (const juce::MouseEvent& e) const
-{
-    const auto plot = plotArea();
-    const auto n = stepColumns();
-
-    auto level = plot.getHeight() > 0.0f ? std::clamp ((plotTop + plot.getHeight() - e.position.y) / plot.getHeight(), 0.0f, 1.0f) : 0.0f;
-    if (snapping (e.mods) && gridY() > 0)
-        level = onGrid (level, gridY());
-
-    const auto u = plot.getWidth() > 0.0f ? std::clamp ((e.position.x - plotLeft) / plot.getWidth(), 0.0f, 1.0f) : 0.0f;
-    const auto column = std::clamp (static_cast<int> (std::floor (static_cast<float> (n) * u)), 0, std::max (n, 1) - 1);
-    return { column, level };
-}
-
-void WaveformEditor::pressStep (const juce::MouseEvent& e)
-{
-    if (e.mods.isPopupMenu())
-        return;
-
-    const auto n = std::clamp (stepColumns(), 1, maxStepColumns);
-    stepDragActive = true;
-    lastStepTarget.reset();
-    stepBaseWave = processor.getController().getState().wave.points();
-
-    stepLevels.resize (static_cast<size_t> (n));
-    for (int i = 0; i < n; ++i)
-        stepLevels[static_cast<size_t> (i)] = WaveShape::evaluate (stepBaseWave, (i + 0.5) / n);
-    stepLevelsAtPress = stepLevels;
-    stepTouched.assign (static_cast<size_t> (n), false);
-
-    stepPressTarget = stepTargetAt (e);
-    stepDragShape = stepShape == WaveSteps::Shape::Paint && e.mods.isAltDown() ? WaveSteps::Shape::Ramp : stepShape;
-    stepSeed = random.nextInt();
-    processor.getController().beginLiveEdit();
-    continueStepDrag (e);
-}
-
-void WaveformEditor::continueStepDrag (const juce::MouseEvent& e)
-{
-    const auto n = static_cast<int> (stepLevels.size());
-    if (! stepDragActive || n == 0)
-        return;
-
-    const auto p = stepTargetAt (e);
-    const auto snapY = snapping (e.mods) ? gridY() : 0;
-    const auto m = n - 1;
-    const auto limit = [m] (int c) { return std::clamp (c, 0, m); };
-    const auto finish = [snapY] (float level) { return std::clamp (snapY > 0 ? onGrid (level, snapY) : level, 0.0f, 1.0f); };
-
-    if (stepDragShape != WaveSteps::Shape::Paint)
-    {
-        stepLevels = stepLevelsAtPress;
-        stepTouched.assign (static_cast<size_t> (n), false);
-
-        const auto s = limit (stepPressTarget.has_value() ? stepPressTarget->column : p.column);
-        const auto end = limit (p.column);
-        const auto count = std::abs (end - s);
-        auto from = stepPressTarget.has_value() ? stepPressTarget->level : p.level;
-        auto to = p.level;
-
-        if (stepDragShape == WaveSteps::Shape::Random && std::abs (to - from) < 0.5f)
-        {
-            const auto o = std::clamp ((from + to - 0.5f) / 2.0f, 0.0f, 0.5f);
-            if (from <= to)
-                from = o, to = o + 0.5f;
-            else
-                from = o + 0.5f, to = o;
-        }
-
-        for (int j = 0; j <= count; ++j)
-        {
-            const auto column = end < s ? s - j : s + j;
-            const auto shaped = from + stampAt (stepDragShape, j, count, stepSeed) * (to - from);
-            stepLevels[static_cast<size_t> (column)] = std::clamp (snapY > 0 ? onGrid (shaped, snapY) : shaped, 0.0f, 1.0f);
-        }
-        for (int c = std::min (s, end); c <= std::max (s, end); ++c)
-            stepTouched[static_cast<size_t> (c)] = true;
-    }
-    else
-    {
-        const auto q = lastStepTarget.value_or (p);
-        const auto s = limit (q.column);
-        const auto end = limit (p.column);
-        const auto count = std::abs (end - s);
-
-        for (int j = 0; j <= count; ++j)
-        {
-            const auto column = end < s ? s - j : s + j;
-            const auto level = s == end ? p.level : q.level + (static_cast<float> (j) / static_cast<float> (count)) * (p.level - q.level);
-            stepLevels[static_cast<size_t> (column)] = finish (level);
-        }
-        for (int c = std::min (s, end); c <= std::max (s, end); ++c)
-            stepTouched[static_cast<size_t> (c)] = true;
-    }
-
-    if (mirrorOn() && n >= 2)
-    {
-        const auto leftToRight = 2 * p.column < n;
-        for (int k = 0; k < n / 2; ++k)
-        {
-            const auto from = static_cast<size_t> (leftToRight ? k : n - 1 - k);
-            const auto to = static_cast<size_t> (leftToRight ? n - 1 - k : k);
-            stepLevels[to] = stepLevels[from];
-            stepTouched[to] = stepTouched[from];
-        }
-    }
-
-    stepHover = p;
-    lastStepTarget = p;
-    points = WaveSteps::spliceSteps (WaveShape (stepBaseWave), stepLevels, stepTouched).points();
-    processor.getController().previewWavePoints (points);
-    repaint();
-}
-
-void WaveformEditor::releaseStep()
-{
-    if (! stepDragActive)
-        return;
-
-    const auto label = stepDragShape == WaveSteps::Shape::Paint ? juce::String ("Step Edit")
-                                                                : "Step " + juce::String (WaveSteps::labelOf (stepDragShape));
-    processor.getController().commitLiveEdit (label);
-    stepDragActive = false;
-    lastStepTarget.reset();
-    stepPressTarget.reset();
-    stepLevels.clear();
-    stepLevelsAtPress.clear();
-    stepTouched.clear();
-    syncFromController();
-}
 
 //==============================================================================
 // Keys
@@ -1011,7 +603,7 @@ bool WaveformEditor::keyPressed (const juce::KeyPress& key)
         }
     }
 
-    if (isArrow && chosenTool == Tool::points && pointDrag == 0)
+    if (isArrow && chosenTool == Tool::points && pointsTool.dragging() == WavePointsTool::Drag::none)
     {
         const auto target = hoverIndex >= 0 ? hoverIndex : focusPoint;
         if (target >= 0 && target < static_cast<int> (points.size()))
@@ -1858,7 +1450,8 @@ void WaveformEditor::paintHandles (juce::Graphics& g) const
 {
     const auto& palette = Theme::skinPalette;
     const auto n = static_cast<int> (points.size());
-    const auto highlighted = pointDrag == 0 ? hoverIndex : (pointDrag == 1 ? dragIndex : -1);
+    const auto drag = pointsTool.dragging();
+    const auto highlighted = drag == WavePointsTool::Drag::none ? hoverIndex : (drag == WavePointsTool::Drag::point ? pointsTool.draggedIndex() : -1);
 
     std::vector<juce::Point<float>> centres;
     centres.reserve (points.size());
@@ -1944,60 +1537,6 @@ void WaveformEditor::paintSelectionOverlay (juce::Graphics& g) const
         const auto box = selectTool.selectionBox (points, plot);
         SelectionMarks::paintGrips (g, box, WaveSelectTool::knobOf (box, plot));
     }
-}
-
-void WaveformEditor::paintStepOverlay (juce::Graphics& g) const
-{
-    const auto plot = plotArea();
-    const auto n = std::max (1, stepColumns());
-    const auto cw = plot.getWidth() / static_cast<float> (n);
-
-    if (n > 1)
-    {
-        g.setColour (withByte (Theme::skinPalette.ink, 0x09));
-        for (int i = 1; i < n; i += 2)
-            g.fillRect (juce::Rectangle<float> (plot.getX() + static_cast<float> (i) * cw, plot.getY(), cw, plot.getHeight()));
-    }
-
-    if (! stepHover.has_value() || stepHover->column < 0 || stepHover->column >= n)
-        return;
-
-    const auto c = activeColour();
-    const auto x = plot.getX() + static_cast<float> (stepHover->column) * cw;
-    g.setColour (withByte (c, 0x1A));
-    g.fillRect (juce::Rectangle<float> (x, plot.getY(), cw, plot.getHeight()));
-    g.setColour (c);
-    g.fillRect (juce::Rectangle<float> (x, plot.getBottom() - stepHover->level * plot.getHeight() - 1.0f, cw, 2.0f));
-}
-
-void WaveformEditor::paintBendMarker (juce::Graphics& g) const
-{
-    if (loopHandles.hovered >= 0 || loopHandles.grabbed >= 0)
-        return;
-
-    const auto segment = pointDrag == 2 ? dragIndex : hoverSegment;
-    if (segment < 0 || segment + 1 >= static_cast<int> (points.size()))
-        return;
-
-    WaveShape wave;
-    wave.setPoints (points);
-    const auto plot = plotArea();
-    const auto t0 = points[static_cast<size_t> (segment)].t, t1 = points[static_cast<size_t> (segment + 1)].t;
-    const auto n = std::max (32, static_cast<int> (std::round (plot.getWidth() * (t1 - t0))));
-
-    juce::Path path;
-    for (int j = 0; j <= n; ++j)
-    {
-        const auto t = std::min (t0 + static_cast<float> (j) * (t1 - t0) / static_cast<float> (n), 0.99999f);
-        const auto p = valueToScreen (t, wave.evaluate (t));
-        if (j == 0)
-            path.startNewSubPath (p);
-        else
-            path.lineTo (p);
-    }
-
-    // Alt is read now, so the marker turns solid on the first repaint after the key goes down.
-    ScopeSurface::paintBendMarker (g, path, activeColour(), pointDrag == 2 || juce::ModifierKeys::currentModifiers.isAltDown());
 }
 
 void WaveformEditor::paintLoopWindow (juce::Graphics& g) const
@@ -2125,37 +1664,13 @@ void WaveformEditor::paintLaneDots (juce::Graphics& g) const
     }
 
     const auto& first = dots.front();
-    if (pointDrag != 0 || pencilActive || first.otherMode)
+    if (pointsTool.dragging() != WavePointsTool::Drag::none || pencilTool.isDrawing() || first.otherMode)
         return;
 
     const auto value = ph > 0.0f ? to127 ((plot.getBottom() - first.point.y) / ph) : 0;
     const auto text = juce::String (value);
     const auto box = readoutBeside (first.point, std::ceil (textWidth (text)) + 19.0f, plot.getRight(), plot.getY(), plot);
     ScopeSurface::paintReadout (g, text, box, colourOf (first));
-}
-
-void WaveformEditor::paintPencil (juce::Graphics& g) const
-{
-    const auto c = activeColour();
-    const auto stroke = strokeToCommit();
-
-    g.setColour (withByte (c, 0x4C));
-    g.strokePath (buildCurvePath (processor.getController().getState().wave.points()),
-                  { 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
-
-    if (stroke.size() == 1)
-    {
-        g.setColour (c);
-        g.fillEllipse (juce::Rectangle<float> (3.0f, 3.0f).withCentre (valueToScreen (stroke.front().x, stroke.front().y)));
-    }
-    else if (stroke.size() > 1)
-    {
-        juce::Path path;
-        path.startNewSubPath (valueToScreen (stroke.front().x, stroke.front().y));
-        for (size_t k = 1; k < stroke.size(); ++k)
-            path.lineTo (valueToScreen (stroke[k].x, stroke[k].y));
-        ScopeSurface::paintGlowStroke (g, path, c, 2.0f, Theme::skinPalette.strokeGlowAlpha);
-    }
 }
 
 void WaveformEditor::paint (juce::Graphics& g)
@@ -2188,6 +1703,7 @@ void WaveformEditor::paint (juce::Graphics& g)
         inkKnown = true;
         behindLayer.valid = false;
     }
+    const auto pencilActive = pencilTool.isDrawing();
     if (! pencilActive
         && (! curveKey.known || curveKey.points != points || curveKey.horizontal != ground.guide.horizontal || curveKey.ink != ink))
     {
@@ -2219,7 +1735,7 @@ void WaveformEditor::paint (juce::Graphics& g)
             target.drawDashedLine ({ plot.getCentreX(), plot.getY(), plot.getCentreX(), plot.getBottom() }, dashes, 2, 1.0f);
         }
 
-        if (! pencilActive)
+        if (! pencilTool.isDrawing())
             curveLayer.draw (target, bounds, [this] (juce::Graphics& layer)
                              {
                                  ++curveRenders;
@@ -2252,15 +1768,15 @@ void WaveformEditor::paint (juce::Graphics& g)
     }
 
     if (pencilActive)
-        paintPencil (g);
+        pencilTool.paintOverlay (g);
 
     if (effectiveTool == Tool::select || selectTool.hasSelection())
         paintSelectionOverlay (g);
     else if (chosenTool == Tool::step)
-        paintStepOverlay (g);
+        stepTool.paintOverlay (g);
     else if (chosenTool == Tool::points)
     {
-        paintBendMarker (g);
+        pointsTool.paintOverlay (g);
         paintHandles (g);
     }
     else if (chosenTool == Tool::pencil)

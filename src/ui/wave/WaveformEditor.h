@@ -1,6 +1,9 @@
 #pragma once
 
+#include "WavePencilTool.h"
+#include "WavePointsTool.h"
 #include "WaveSelectTool.h"
+#include "WaveStepTool.h"
 #include "model/Breakpoint.h"
 #include "model/WaveSteps.h"
 #include "ui/canvas/BipolarGuide.h"
@@ -50,13 +53,7 @@ public:
         simplify = 4
     };
 
-    struct StepTarget
-    {
-        int column = 0;
-        float level = 0.0f;
-
-        bool operator== (const StepTarget&) const = default;
-    };
+    using StepTarget = WaveStepTarget;
 
     explicit WaveformEditor (EditorServices& services);
     ~WaveformEditor() override;
@@ -97,10 +94,10 @@ public:
     int indexNearest (float t) const;
 
     // The Step tool's column and level under the pointer.
-    StepTarget stepTargetAt (const juce::MouseEvent& e) const;
+    StepTarget stepTargetAt (const juce::MouseEvent& e) const { return stepTool.targetAt (e); }
 
     // The pencil's stroke as it is written: one point per grid column when snapping.
-    std::vector<juce::Point<float>> strokeToCommit() const;
+    std::vector<juce::Point<float>> strokeToCommit() const { return pencilTool.strokeToCommit(); }
 
     // Makes the points symmetric about the middle when the mirror setting is on.
     void mirrorPoints (bool keepLeft);
@@ -111,7 +108,9 @@ public:
     // The arrow keys on one point: by a grid step, 1/64 without a grid, 1/256 when fine.
     void nudgePoint (int index, int dx, int dy, bool fine);
 
-    void continueStepDrag (const juce::MouseEvent& e);
+    // One drag step of the Step tool; its column levels while it drags.
+    void continueStepDrag (const juce::MouseEvent& e) { stepTool.drag (e); }
+    const std::vector<float>& stepLevels() const noexcept { return stepTool.levels(); }
 
     // Lights the loop end under p and picks the cursor for it; true while an end is under the
     // pointer or dragged.
@@ -245,11 +244,8 @@ private:
     void renderBehind (juce::Graphics& g) const;
     void renderCurves (juce::Graphics& g) const;
     void paintSelectionOverlay (juce::Graphics& g) const;
-    void paintStepOverlay (juce::Graphics& g) const;
-    void paintBendMarker (juce::Graphics& g) const;
     void paintLoopWindow (juce::Graphics& g) const;
     void paintLaneDots (juce::Graphics& g) const;
-    void paintPencil (juce::Graphics& g) const;
 
     std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const;
     double loopFractionAt (juce::Point<float> p) const;
@@ -257,6 +253,9 @@ private:
 
     void updateEffectiveTool (const juce::ModifierKeys& mods);
     void consumePress (juce::Point<float> p);
+
+    // The tool a press of this kind goes to; none for Select, which the editor routes itself.
+    CanvasTool* drawingTool (Tool kind);
     int pointAt (juce::Point<float> p) const;
     bool snapping (const juce::ModifierKeys& mods) const;
     bool mirrorOn() const;
@@ -264,17 +263,7 @@ private:
     int gridY() const;
     int stepColumns() const;
 
-    void pressPoints (const juce::MouseEvent& e);
-    void movePoint (const juce::MouseEvent& e);
-    void bendCurve (const juce::MouseEvent& e);
-    void releasePoints();
-    void pressPencil (const juce::MouseEvent& e);
-    void continuePencil (const juce::MouseEvent& e);
-    void releasePencil();
-    void pressStep (const juce::MouseEvent& e);
-    void releaseStep();
     void addPointAt (const juce::MouseEvent& e);
-    void straightenAt (juce::Point<float> p);
     void pressSelect (const juce::MouseEvent& e);
     void dragSelect (const juce::MouseEvent& e);
     void releaseSelect();
@@ -311,26 +300,16 @@ private:
     juce::Random random;
 
     int hoverIndex = -1, hoverSegment = -1;
-    int pointDrag = 0; // 1 a point move, 2 a curve bend
-    int dragIndex = -1;
     int focusPoint = -1;
-    float curveAtPress = 0.0f;
-    int pressY = 0;
-    float curveSign = 1.0f;
-    bool leftHalf = false, atMiddle = false;
 
-    std::vector<float> stepLevels, stepLevelsAtPress;
-    std::vector<bool> stepTouched;
-    std::vector<Breakpoint> stepBaseWave;
-    std::optional<StepTarget> stepPressTarget;
-    WaveSteps::Shape stepDragShape = WaveSteps::Shape::Paint;
-    int stepSeed = 0;
-    std::optional<StepTarget> lastStepTarget, stepHover;
-    bool stepDragActive = false;
+    // The tools beside the editor work on its wave and read its settings.
+    friend class WaveStepTool;
+    friend class WavePencilTool;
+    friend class WavePointsTool;
+    WavePointsTool pointsTool { *this };
+    WaveStepTool stepTool { *this };
+    WavePencilTool pencilTool { *this };
 
-    std::vector<juce::Point<float>> pencilStroke; // (t, v)
-    bool pencilActive = false, pencilShift = false, pencilLine = false;
-    juce::Point<float> pencilStart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformEditor)
 };
