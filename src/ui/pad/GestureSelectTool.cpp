@@ -2,6 +2,7 @@
 
 #include "model/GestureSelection.h"
 #include "ui/canvas/LassoPick.h"
+#include "ui/canvas/SelectionClick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ namespace
 {
 constexpr float minBoxSide = 8.0f;
 constexpr float bodyMargin = 3.0f;
-constexpr float clickSize = 6.0f;   // a pick no larger than this (width plus height) is a click
+constexpr SelectionClick::Rule clickRule { SelectionClick::Measure::extent }; // width plus height of the pick
 constexpr float lassoStep = 2.0f;   // px between lasso points
 constexpr float collapseWidth = 3.0f; // px: a scaled span narrower than this lies flat
 constexpr float flatSpan = 0.000001f;
@@ -172,9 +173,7 @@ void GestureSelectTool::finishPick (int state)
 
     if (state == marqueeDrag)
     {
-        const auto screen = juce::Rectangle<float> (dragFrom, dragTo);
-
-        if (screen.getWidth() + screen.getHeight() > clickSize)
+        if (! SelectionClick::isClick (dragFrom, { dragFrom, dragTo }, clickRule))
         {
             const auto a = toUnit (dragFrom), b = toUnit (dragTo);
             const auto minX = std::min (a.x, b.x), maxX = std::max (a.x, b.x);
@@ -191,14 +190,7 @@ void GestureSelectTool::finishPick (int state)
     }
     else if (lasso.size() >= 3)
     {
-        auto lo = lasso.front(), hi = lasso.front();
-        for (const auto& q : lasso)
-        {
-            lo = { std::min (lo.x, q.x), std::min (lo.y, q.y) };
-            hi = { std::max (hi.x, q.x), std::max (hi.y, q.y) };
-        }
-
-        if ((hi.x - lo.x) + (hi.y - lo.y) > clickSize)
+        if (! SelectionClick::isClick (dragFrom, lasso, clickRule))
         {
             std::vector<juce::Point<float>> polygon;
             polygon.reserve (lasso.size());

@@ -2,6 +2,7 @@
 
 #include "model/WaveSelection.h"
 #include "ui/canvas/LassoPick.h"
+#include "ui/canvas/SelectionClick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,9 @@
 namespace
 {
 constexpr float boxMargin = 9.0f;
-constexpr float clickSize = 6.0f;     // a pick that moved less than this on both axes is a click
+// A lasso is a click only when all of it stayed near the press: a loop drawn back to where it
+// started is no click.
+constexpr SelectionClick::Rule clickRule { SelectionClick::Measure::reach };
 constexpr float lassoStep = 2.0f;     // px between lasso points
 constexpr float collapseWidth = 3.0f; // px: a scaled span narrower than this lies flat
 constexpr float flatSpan = 1.0e-6f;
@@ -241,11 +244,8 @@ void WaveSelectTool::finishPick (const std::vector<Breakpoint>& points)
     selected.clear();
 
     const auto w = plotAtPress.getWidth(), h = plotAtPress.getHeight();
-    // A click clears. A lasso counts as one only when all of it stayed near the press: a loop
-    // drawn back to where it started is no click.
-    const auto farFromPress = [this] (juce::Point<float> q)
-    { return std::abs (q.x - pressPoint.x) >= clickSize || std::abs (q.y - pressPoint.y) >= clickSize; };
-    const auto moved = state == lassoDrag ? std::any_of (lasso.begin(), lasso.end(), farFromPress) : farFromPress (currentPoint);
+    // A click clears.
+    const auto moved = ! SelectionClick::isClick (pressPoint, state == lassoDrag ? lasso : std::vector { pressPoint, currentPoint }, clickRule);
 
     if (moved && w > 0.0f && h > 0.0f)
     {
