@@ -1,5 +1,6 @@
 #include "WaveformEditor.h"
 
+#include "WavePaint.h"
 #include "model/WaveConstruction.h"
 #include "model/WaveMirror.h"
 #include "model/WaveSelection.h"
@@ -45,6 +46,8 @@ bool plainKey (const juce::ModifierKeys& mods)
     return ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
 }
 } // namespace
+
+using namespace WavePaint;
 
 WaveformEditor::WaveformEditor (EditorServices& services)
     : processor (services)
@@ -851,7 +854,7 @@ void WaveformEditor::wrapCycle (int dx, bool fine)
     if (s <= 1.0e-6f || s >= 0.999999f || points.size() < 2)
         return;
 
-    const auto result = WaveformEditor::wrapped (points, s);
+    const auto result = WaveEdits::wrapped (points, s);
     if (! result.has_value() || *result == points)
         return;
 
@@ -865,186 +868,15 @@ void WaveformEditor::wrapCycle (int dx, bool fine)
     repaint();
 }
 
-std::optional<std::vector<Breakpoint>> WaveformEditor::wrapped (const std::vector<Breakpoint>& source, float s)
-{
-    auto w = source;
-    if (w.front().t > 0.0f)
-        w.insert (w.begin(), Breakpoint { 0.0f, w.front().v, 0.0f });
-    if (w.back().t < 1.0f)
-        w.push_back (Breakpoint { 1.0f, w.back().v, 0.0f });
-
-    const auto cut = 1.0f - s;
-    float firstValue = 0.0f, lastValue = 0.0f, firstCurve = 0.0f;
-
-    const auto atCut = [cut] (const Breakpoint& b) { return juce::exactlyEqual (b.t, cut); };
-    const auto firstAt = std::find_if (w.begin(), w.end(), atCut);
-    if (firstAt != w.end())
-    {
-        const auto lastAt = std::find_if (w.rbegin(), w.rend(), atCut);
-        firstValue = lastAt->v;
-        firstCurve = lastAt->c;
-        lastValue = firstAt->v;
-    }
-    else
-    {
-        // The segment holding the cut is split: the part before keeps its curve, the part after
-        // gets the curve whose midpoint matches the rest of the bend.
-        const auto after = std::find_if (w.begin(), w.end(), [cut] (const Breakpoint& b) { return b.t > cut; });
-        const auto& b = *after;
-        const auto& a = *std::prev (after);
-        const auto f = b.t > a.t ? std::clamp ((cut - a.t) / (b.t - a.t), 0.0f, 1.0f) : 0.0f;
-        const auto c = a.c;
-        const auto p = std::pow (2.0f, -2.0f * c);
-        const auto bent = std::abs (c) >= 0.001f;
-        const auto value = a.v + (b.v - a.v) * (bent ? std::pow (f, p) : f);
-
-        firstValue = lastValue = value;
-        firstCurve = c;
-        if (bent && f > 0.0f)
-        {
-            const auto h = std::pow (f, p);
-            if (1.0f - h <= 1.0e-6f)
-            {
-                firstCurve = 0.0f;
-            }
-            else
-            {
-                const auto i = std::clamp ((std::pow ((f + 1.0f) / 2.0f, p) - h) / (1.0f - h), 1.0e-4f, 0.9999f);
-                const auto ln2 = std::log (2.0f);
-                firstCurve = std::clamp (std::log (std::log (i) / -ln2) / (-2.0f * ln2), -1.0f, 1.0f);
-            }
-        }
-    }
-
-    std::vector<Breakpoint> result;
-    result.reserve (w.size() + 2);
-    result.push_back ({ 0.0f, firstValue, firstCurve });
-    for (const auto& b : w)
-        if (b.t > cut)
-            result.push_back ({ b.t - cut, b.v, b.c });
-    for (const auto& b : w)
-        if (b.t < cut)
-            result.push_back ({ b.t + s, b.v, b.c });
-    result.push_back ({ 1.0f, lastValue, 0.0f });
-
-    // Where the old ends meet again they may lie on one spot: one of them goes.
-    for (size_t i = 0; i + 1 < result.size(); ++i)
-    {
-        if (std::abs (result[i].t - result[i + 1].t) < 1.0e-6f && std::abs (result[i].v - result[i + 1].v) < 1.0e-6f)
-        {
-            result[i].c = result[i + 1].c;
-            result.erase (result.begin() + static_cast<std::ptrdiff_t> (i) + 1);
-            break;
-        }
-    }
-
-    if (static_cast<int> (result.size()) > WaveShape::maxPoints)
-        return std::nullopt;
-    return result;
-}
-
 void WaveformEditor::applyEdit (Edit edit)
 {
     selectTool.dropIfStale (points);
-    const auto n = static_cast<int> (points.size());
-    if (n < 2)
+    auto result = WaveEdits::applied (edit, points, selectTool.selected);
+    if (! result.has_value())
         return;
 
-    const auto& selected = selectTool.selected;
-    const auto any = ! selected.empty();
-    auto result = points;
-    std::vector<int> selection = selected;
-    juce::String label;
-
-    switch (edit)
-    {
-        case Edit::flipHorizontal:
-        {
-            const auto a = any ? selected.front() : 0, b = any ? selected.back() : n - 1;
-            const auto sum = points[static_cast<size_t> (a)].t + points[static_cast<size_t> (b)].t;
-            for (int i = a; i <= b; ++i)
-            {
-                const auto j = a + b - i;
-                auto& to = result[static_cast<size_t> (i)];
-                const auto& from = points[static_cast<size_t> (j)];
-                to.t = std::clamp (sum - from.t, 0.0f, 1.0f);
-                to.v = from.v;
-                to.c = i < b ? -points[static_cast<size_t> (j - 1)].c : points[static_cast<size_t> (b)].c;
-            }
-            for (auto& k : selection)
-                k = a + b - k;
-            std::sort (selection.begin(), selection.end());
-            label = "Flip Horizontal";
-            break;
-        }
-
-        case Edit::flipVertical:
-        {
-            std::vector<int> chosen = selected;
-            if (! any)
-            {
-                chosen.resize (points.size());
-                std::iota (chosen.begin(), chosen.end(), 0);
-            }
-            float lo = 1.0f, hi = 0.0f;
-            for (const auto i : chosen)
-            {
-                lo = std::min (lo, points[static_cast<size_t> (i)].v);
-                hi = std::max (hi, points[static_cast<size_t> (i)].v);
-            }
-            for (const auto i : chosen)
-                result[static_cast<size_t> (i)].v = std::clamp (lo + hi - points[static_cast<size_t> (i)].v, 0.0f, 1.0f);
-            label = "Flip Vertical";
-            break;
-        }
-
-        case Edit::straightenCurves:
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                const auto inSelection = [&] (int k) { return std::binary_search (selected.begin(), selected.end(), k); };
-                if (! any || (i + 1 < n && inSelection (i) && inSelection (i + 1)))
-                    result[static_cast<size_t> (i)].c = 0.0f;
-            }
-            if (result == points)
-                return;
-            label = "Straighten Curves";
-            break;
-        }
-
-        case Edit::deletePoints:
-        {
-            if (! any)
-                return;
-            result.clear();
-            for (int i = 0; i < n; ++i)
-                if (i == 0 || i == n - 1 || ! std::binary_search (selected.begin(), selected.end(), i))
-                    result.push_back (points[static_cast<size_t> (i)]);
-            selection.clear();
-            label = "Delete Points";
-            break;
-        }
-
-        case Edit::simplify:
-        {
-            const auto a = any ? selected.front() : 0, b = any ? selected.back() : n - 1;
-            result = WaveSimplify::simplified (points, a, b, WaveSimplify::defaultTolerance);
-            const auto removed = n - static_cast<int> (result.size());
-            if (removed == 0)
-                return;
-            selection.clear();
-            for (int i = a; any && i <= b - removed; ++i)
-                selection.push_back (i);
-            label = "Simplify";
-            break;
-        }
-
-        default:
-            return;
-    }
-
-    showWithSelection (std::move (result), selection);
-    commitEdit (label);
+    showWithSelection (std::move (result->points), result->selection);
+    commitEdit (result->label);
     repaint();
 }
 
@@ -1261,60 +1093,6 @@ void WaveformEditor::lookAndFeelChanged()
 
 //==============================================================================
 // Painting
-
-namespace
-{
-juce::Colour withByte (juce::Colour c, int alpha) { return c.withAlpha (static_cast<juce::uint8> (std::clamp (alpha, 0, 255))); }
-
-juce::Colour timesAlpha (juce::Colour c, float factor) { return ScopeSurface::atAlpha (c, c.getFloatAlpha() * factor); }
-
-int to127 (float share) { return static_cast<int> (std::nearbyint (std::clamp (share, 0.0f, 1.0f) * 127.0f)); } // halves to even
-
-float textWidth (const juce::String& text) { return juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (8.0f, false), text); }
-
-// A readout box beside a point: above right, flipped left past `right` and below past `top`,
-// then kept inside `inside`.
-juce::Rectangle<float> readoutBeside (juce::Point<float> at, float width, float right, float top, juce::Rectangle<float> inside)
-{
-    juce::Rectangle<float> box { at.x + 8.0f, at.y - 22.0f, width, 14.0f };
-    if (box.getRight() > right)
-        box.setX (at.x - 8.0f - width);
-    if (box.getY() < top)
-        box.setY (at.y + 8.0f);
-    box.setX (std::max (inside.getX(), std::min (box.getX(), inside.getRight() - width)));
-    box.setY (std::max (inside.getY(), std::min (box.getY(), inside.getBottom() - 14.0f)));
-    return box;
-}
-
-// Many discs of one colour, or rings (even-odd between two radii), as one path: a 256-point wave
-// costs one fill, not 256.
-void fillDiscs (juce::Graphics& g, const std::vector<juce::Point<float>>& centres, float radius, juce::Colour colour)
-{
-    if (centres.empty())
-        return;
-    juce::Path discs;
-    for (const auto& c : centres)
-        discs.addEllipse (c.x - radius, c.y - radius, 2.0f * radius, 2.0f * radius);
-    g.setColour (colour);
-    g.fillPath (discs);
-}
-
-void fillRings (juce::Graphics& g, const std::vector<juce::Point<float>>& centres, float radius, float thickness, juce::Colour colour)
-{
-    if (centres.empty())
-        return;
-    const auto outer = radius + thickness / 2.0f, inner = radius - thickness / 2.0f;
-    juce::Path rings;
-    rings.setUsingNonZeroWinding (false);
-    for (const auto& c : centres)
-    {
-        rings.addEllipse (c.x - outer, c.y - outer, 2.0f * outer, 2.0f * outer);
-        rings.addEllipse (c.x - inner, c.y - inner, 2.0f * inner, 2.0f * inner);
-    }
-    g.setColour (colour);
-    g.fillPath (rings);
-}
-} // namespace
 
 int WaveformEditor::activeEngine() const { return std::clamp (processor.getController().getActiveIndex(), 0, 3); }
 

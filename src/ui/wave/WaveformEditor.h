@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WaveEdits.h"
 #include "WavePencilTool.h"
 #include "WavePointsTool.h"
 #include "WaveSelectTool.h"
@@ -44,14 +45,7 @@ public:
     };
 
     // The one-shot edits of the card's Edit menu and the letter keys, on the selection or the wave.
-    enum class Edit : int
-    {
-        flipHorizontal = 0,
-        flipVertical = 1,
-        straightenCurves = 2,
-        deletePoints = 3,
-        simplify = 4
-    };
+    using Edit = WaveEdits::Edit;
 
     using StepTarget = WaveStepTarget;
 
@@ -134,7 +128,10 @@ public:
 
     // The cycle cut at 1 - s and its end put first, the cut segment's bend kept on both sides;
     // none when the result would hold more than 256 points.
-    static std::optional<std::vector<Breakpoint>> wrapped (const std::vector<Breakpoint>& points, float s);
+    static std::optional<std::vector<Breakpoint>> wrapped (const std::vector<Breakpoint>& points, float s)
+    {
+        return WaveEdits::wrapped (points, s);
+    }
 
     // The playhead dots of all shown lanes, placed on the waves and gestures they read.
     std::vector<LanePlayheads::Dot> laneDots() const;
