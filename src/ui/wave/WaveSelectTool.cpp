@@ -1,11 +1,19 @@
 #include "WaveSelectTool.h"
 
+#include "WaveEdits.h"
+#include "WavePaint.h"
+#include "WaveformEditor.h"
 #include "model/WaveSelection.h"
+#include "ui/canvas/EditorServices.h"
 #include "ui/canvas/LassoPick.h"
+#include "ui/canvas/SelectCursors.h"
+#include "ui/canvas/SelectionMarks.h"
+#include "ui/style/Theme.h"
 #include "ui/canvas/SelectionClick.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace
 {
@@ -36,11 +44,23 @@ juce::Point<float> clampedInto (juce::Rectangle<float> area, juce::Point<float> 
     return { std::clamp (p.x, area.getX(), area.getRight()), std::clamp (p.y, area.getY(), area.getBottom()) };
 }
 
+// The arrow keys' step: 1/256 when fine, else one grid division, 1/64 without a grid.
+float keyStep (bool fine, int divisions)
+{
+    if (fine)
+        return 1.0f / 256.0f;
+    return divisions > 0 ? 1.0f / static_cast<float> (divisions) : 1.0f / 64.0f;
+}
+
 bool validFor (const std::vector<int>& selected, size_t count)
 {
     return std::all_of (selected.begin(), selected.end(), [count] (int i) { return i >= 0 && static_cast<size_t> (i) < count; });
 }
 } // namespace
+
+using namespace WavePaint;
+
+WaveSelectTool::WaveSelectTool (WaveformEditor& owner) : editor (owner) {}
 
 //==============================================================================
 juce::Rectangle<float> WaveSelectTool::selectionBox (const std::vector<Breakpoint>& points, juce::Rectangle<float> plot) const
@@ -432,4 +452,318 @@ WaveSelectTool::Remembered WaveSelectTool::tilted (juce::Point<float> pointer, b
     if (! juce::exactlyEqual (k, 0.0f))
         result.memory.collapsed = {};
     return result;
+}
+
+//==============================================================================
+// The editor's pointer, keys and paint while the selection is at work
+
+void WaveSelectTool::press (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        return;
+
+    if (pressAt (e.position, editor.plotArea(), editor.points))
+    {
+        editor.processor.getController().beginLiveEdit();
+        liveEdit = true;
+    }
+    editor.repaint();
+}
+
+void WaveSelectTool::drag (const juce::MouseEvent& e)
+{
+    const auto state = selectDrag;
+    if (state == lassoDrag || state == marqueeDrag)
+    {
+        pickTo (e.position);
+        editor.repaint();
+        return;
+    }
+
+    if (! isTransforming())
+        return;
+
+    const auto snap = editor.snapping (e.mods);
+    const auto constrain = e.mods.isShiftDown() && editor.chosenTool == WaveformEditor::Tool::select;
+    currentPoint = e.position;
+
+    if (state == moveDrag)
+        dragMemory = moved (e.position, snap, editor.gridX(), editor.gridY());
+    else if (state == scaleDrag)
+        dragMemory = scaled (e.position, snap, constrain, editor.gridX(), editor.gridY());
+    else
+        dragMemory = tilted (e.position, constrain);
+
+    showWithSelection (placed (dragMemory), selected);
+    editor.processor.getController().previewWavePoints (editor.points);
+    editor.repaint();
+}
+
+void WaveSelectTool::release (const juce::MouseEvent&)
+{
+    const auto state = selectDrag;
+
+    if (state == lassoDrag || state == marqueeDrag)
+    {
+        finishPick (editor.points);
+    }
+    else
+    {
+        selectDrag = idle;
+        finishTransform (state);
+    }
+
+    editor.updateCursorAt (editor.getMouseXYRelative().toFloat());
+    editor.repaint();
+}
+
+void WaveSelectTool::finishTransform (int state)
+{
+    const auto changed = editor.points != pointsAtPress;
+    juce::String label;
+    if (state == moveDrag || state == scaleDrag || state == tiltDrag)
+    {
+        if (changed)
+        {
+            archiveMemory();
+            memory = dragMemory;
+        }
+        label = state == moveDrag ? "Move Points" : (state == scaleDrag ? "Scale Points" : "Tilt Points");
+    }
+
+    if (! liveEdit)
+        return;
+
+    liveEdit = false;
+    if (changed && label.isNotEmpty())
+        editor.processor.getController().commitLiveEdit (label);
+    else
+        editor.processor.getController().cancelLiveEdit();
+    editor.syncFromController();
+}
+
+void WaveSelectTool::selectAll()
+{
+    editor.setTool (WaveformEditor::Tool::select);
+    archiveMemory();
+    selected.resize (editor.points.size());
+    std::iota (selected.begin(), selected.end(), 0);
+    memory = {};
+    remember (editor.points);
+    editor.repaint();
+}
+
+void WaveSelectTool::syncSelecting (const std::vector<int>& indices)
+{
+    editor.points = editor.processor.getController().getState().wave.points();
+    reselect (indices, editor.points);
+    if (editor.focusPoint >= static_cast<int> (editor.points.size()))
+        editor.focusPoint = -1;
+    editor.repaint();
+}
+
+void WaveSelectTool::showWithSelection (std::vector<Breakpoint> newPoints, const std::vector<int>& indices)
+{
+    editor.points = std::move (newPoints);
+
+    const auto n = static_cast<int> (editor.points.size());
+    const auto inside = [n] (int i) { return i >= 0 && i < n; };
+    const auto keepLeft = [&] (const std::vector<int>& chosen)
+    {
+        if (chosen.empty() || ! inside (chosen.front()) || ! inside (chosen.back()))
+            return true;
+        return (editor.points[static_cast<size_t> (chosen.front())].t + editor.points[static_cast<size_t> (chosen.back())].t) / 2.0f <= 0.5f;
+    };
+
+    if (! isIdle())
+    {
+        // Mid-drag the indices stay those of the points at the press.
+        editor.mirrorPoints (keepLeft (selected));
+    }
+    else if (editor.mirrorOn())
+    {
+        std::vector<float> times;
+        for (const auto i : indices)
+            if (inside (i))
+                times.push_back (editor.points[static_cast<size_t> (i)].t);
+
+        editor.mirrorPoints (keepLeft (indices));
+
+        std::vector<int> found;
+        for (const auto t : times)
+            found.push_back (editor.indexNearest (t));
+        std::sort (found.begin(), found.end());
+        found.erase (std::unique (found.begin(), found.end()), found.end());
+        reselect (std::move (found), editor.points);
+    }
+    else
+    {
+        reselect (indices, editor.points);
+    }
+
+    if (editor.focusPoint >= static_cast<int> (editor.points.size()))
+        editor.focusPoint = -1;
+    editor.repaint();
+}
+
+void WaveSelectTool::nudgeSelection (int dx, int dy, bool fine)
+{
+    const juce::Point<float> wished { static_cast<float> (dx) * keyStep (fine, editor.gridX()), static_cast<float> (dy) * keyStep (fine, editor.gridY()) };
+    const auto delta = WaveSelection::clampMove (editor.points, selected, wished);
+    if (delta.isOrigin())
+        return;
+
+    if (! matches (memory, editor.points))
+        remember (editor.points);
+
+    pointsAtPress = editor.points;
+    dragStartMemory = memory;
+    archiveMemory();
+    memory.memory.transform = memory.memory.transform.followedBy (juce::AffineTransform::translation (delta));
+    showWithSelection (placed (memory), selected);
+    editor.commitEdit ("Nudge Points");
+    editor.repaint();
+}
+
+void WaveSelectTool::wrapCycle (int dx, bool fine)
+{
+    const auto shift = static_cast<double> (dx) * static_cast<double> (keyStep (fine, editor.gridX()));
+    const auto s = static_cast<float> (shift - std::floor (shift));
+    if (s <= 1.0e-6f || s >= 0.999999f || editor.points.size() < 2)
+        return;
+
+    const auto result = WaveEdits::wrapped (editor.points, s);
+    if (! result.has_value() || *result == editor.points)
+        return;
+
+    editor.points = *result;
+    archiveMemory();
+    selected.resize (editor.points.size());
+    std::iota (selected.begin(), selected.end(), 0);
+    memory = {};
+    remember (editor.points);
+    editor.commitEdit ("Wrap Waveform");
+    editor.repaint();
+}
+
+void WaveSelectTool::applyEdit (WaveEdits::Edit edit)
+{
+    dropIfStale (editor.points);
+    auto result = WaveEdits::applied (edit, editor.points, selected);
+    if (! result.has_value())
+        return;
+
+    showWithSelection (std::move (result->points), result->selection);
+    editor.commitEdit (result->label);
+    editor.repaint();
+}
+
+void WaveSelectTool::paintOverlay (juce::Graphics& g) const
+{
+    const auto& palette = Theme::skinPalette;
+    const auto ink = palette.accent;
+    const auto plot = editor.plotArea();
+    const auto valid = ! selected.empty()
+                       && std::all_of (selected.begin(), selected.end(), [this] (int i) { return i >= 0 && i < static_cast<int> (editor.points.size()); });
+
+    if (valid)
+    {
+        std::vector<juce::Point<float>> centres;
+        for (const auto i : selected)
+            centres.push_back (editor.valueToScreen (editor.points[static_cast<size_t> (i)].t, editor.points[static_cast<size_t> (i)].v));
+        fillDiscs (g, centres, 5.5f, withByte (ink, 0x4C));
+    }
+
+    editor.paintHandles (g);
+
+    const auto state = selectDrag;
+    juce::Path shape;
+    auto fillAlpha = 0x14;
+    if (state == lassoDrag)
+    {
+        if (lasso.size() >= 2)
+        {
+            shape.startNewSubPath (lasso.front());
+            for (size_t k = 1; k < lasso.size(); ++k)
+                shape.lineTo (lasso[k]);
+            shape.closeSubPath();
+        }
+    }
+    else if (state == marqueeDrag)
+    {
+        shape.addRectangle (juce::Rectangle<float> (pressPoint, currentPoint));
+    }
+    else if (valid)
+    {
+        shape.addRectangle (selectionBox (editor.points, plot));
+        fillAlpha = 0x0A;
+    }
+    SelectionMarks::paintOutline (g, shape, fillAlpha);
+
+    if (state == idle && valid)
+    {
+        const auto box = selectionBox (editor.points, plot);
+        SelectionMarks::paintGrips (g, box, knobOf (box, plot));
+    }
+}
+
+bool WaveSelectTool::key (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    const auto isArrow = code == juce::KeyPress::upKey || code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey
+                         || code == juce::KeyPress::rightKey;
+    const auto isDelete = code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey;
+    if (! ((isArrow || isDelete || code == juce::KeyPress::escapeKey) && hasSelection() && isIdle()))
+        return false;
+
+    dropIfStale (editor.points);
+    if (! hasSelection())
+        return false;
+
+    const auto dx = code == juce::KeyPress::rightKey ? 1 : (code == juce::KeyPress::leftKey ? -1 : 0);
+    const auto dy = code == juce::KeyPress::upKey ? 1 : (code == juce::KeyPress::downKey ? -1 : 0);
+    const auto fine = key.getModifiers().isShiftDown();
+
+    if (isDelete)
+        applyEdit (WaveEdits::Edit::deletePoints);
+    else if (code == juce::KeyPress::escapeKey)
+        drop();
+    else if (dx != 0 && selected.size() == editor.points.size())
+        wrapCycle (dx, fine);
+    else
+        nudgeSelection (dx, dy, fine);
+    editor.repaint();
+    return true;
+}
+
+juce::MouseCursor WaveSelectTool::cursorAt (juce::Point<float> p) const
+{
+    const auto plot = editor.plotArea();
+    if (! grabs (p, editor.points, plot))
+        return SelectCursors::makeMarqueeCursor();
+
+    const auto box = selectionBox (editor.points, plot);
+    if (p.getDistanceFrom (knobOf (box, plot)) <= 7.0f)
+        return SelectCursors::makeRotateCursor();
+
+    if (const auto h = handleAt (p, box))
+    {
+        using C = juce::MouseCursor;
+        if (h->dx != 0 && h->dy != 0)
+            return h->dx == h->dy ? (h->dx < 0 ? C::TopLeftCornerResizeCursor : C::BottomRightCornerResizeCursor)
+                                  : (h->dx > 0 ? C::TopRightCornerResizeCursor : C::BottomLeftCornerResizeCursor);
+        return h->dx == 0 ? C::UpDownResizeCursor : C::LeftRightResizeCursor;
+    }
+    return juce::MouseCursor::UpDownLeftRightResizeCursor;
+}
+
+void WaveSelectTool::putDown()
+{
+    if (isTransforming())
+    {
+        const auto state = selectDrag;
+        selectDrag = idle;
+        finishTransform (state);
+    }
+    drop();
 }

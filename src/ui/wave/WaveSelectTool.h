@@ -1,7 +1,9 @@
 #pragma once
 
+#include "WaveEdits.h"
 #include "model/Breakpoint.h"
 #include "model/SelectionMemory.h"
+#include "ui/canvas/CanvasTool.h"
 #include "ui/canvas/SelectMode.h"
 #include "ui/canvas/SelectionArchive.h"
 #include "ui/canvas/SelectionBox.h"
@@ -11,15 +13,18 @@
 #include <optional>
 #include <vector>
 
+class WaveformEditor;
+
 // Picks breakpoints of the active wave for the waveform editor with a marquee or a lasso, and
 // works out where a drag of the selection box (move), one of its eight handles (scale) or its knob
 // (tilt) puts them. Every drag step starts again from the points and the memory the press found,
 // so no rounding piles up over a drag; the memory (the points as first selected plus the transform
 // since) lets a squashed axis open up again and several tilts lose no shape. Memories of earlier
-// selections are archived and come back when the same selection returns. The editor owns the
-// tool, feeds it pointer positions in screen pixels and takes the points it computes to the
-// controller. Message thread.
-class WaveSelectTool final
+// selections are archived and come back when the same selection returns. It also answers the
+// selection keys, installs the one-shot edits and paints the selection over the wave. Owned by
+// the editor, which routes the presses of the select kind here; a transform drag is one live
+// edit and one undo step. Message thread.
+class WaveSelectTool final : public CanvasTool
 {
 public:
     using Mode = SelectMode;
@@ -60,7 +65,35 @@ public:
 
     static constexpr int archiveLimit = static_cast<int> (SelectionArchive<Archived>::limit);
 
-    WaveSelectTool() = default;
+    explicit WaveSelectTool (WaveformEditor& editor);
+
+    //==========================================================================
+    // At work in the editor. A transform press opens a live edit; a popup press does nothing.
+
+    void press (const juce::MouseEvent& e) override;
+    void drag (const juce::MouseEvent& e) override;
+    void release (const juce::MouseEvent& e) override;
+
+    // Backspace, Delete, Escape and the arrows while a selection is kept and no drag runs.
+    bool key (const juce::KeyPress& key) override;
+
+    // The halos of the selected points, the point handles, then the marquee, lasso or box.
+    void paintOverlay (juce::Graphics& g) const override;
+
+    // The cursor over p while the selection is grabbed or Select is at work.
+    juce::MouseCursor cursorAt (juce::Point<float> p) const;
+
+    // Another tool was chosen: a transform cut short under the button keeps what it did as its
+    // own step, then the selection is dropped.
+    void putDown();
+
+    // The editor's selection operations, on its points (see WaveformEditor).
+    void selectAll();
+    void applyEdit (WaveEdits::Edit edit);
+    void syncSelecting (const std::vector<int>& indices);
+    void showWithSelection (std::vector<Breakpoint> newPoints, const std::vector<int>& indices);
+    void wrapCycle (int dx, bool fine);
+    void nudgeSelection (int dx, int dy, bool fine);
 
     //==========================================================================
     // Geometry, all in screen pixels
@@ -148,6 +181,9 @@ public:
 
 private:
     void resetMemory();
+    void finishTransform (int state);
+
+    WaveformEditor& editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveSelectTool)
 };

@@ -3,8 +3,6 @@
 #include "WavePaint.h"
 #include "model/WaveConstruction.h"
 #include "model/WaveMirror.h"
-#include "model/WaveSelection.h"
-#include "model/WaveSimplify.h"
 #include "model/WaveShape.h"
 #include "params/ParamChoices.h"
 #include "ui/canvas/EditorServices.h"
@@ -14,15 +12,12 @@
 #include "ui/canvas/LoopOverlay.h"
 #include "ui/canvas/LoopSnap.h"
 #include "ui/canvas/SelectCursors.h"
-#include "ui/canvas/SelectionMarks.h"
 #include "ui/canvas/WaveSnap.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <numeric>
 
 namespace
 {
@@ -155,23 +150,9 @@ void WaveformEditor::setTool (Tool tool)
     chosenTool = effectiveTool = tool;
 
     if (tool != Tool::select)
-    {
-        // A transform cut short under the button keeps what it did as its own step.
-        if (selectTool.isTransforming())
-        {
-            const auto state = selectTool.selectDrag;
-            selectTool.selectDrag = WaveSelectTool::idle;
-            finishTransform (state);
-        }
-        selectTool.drop();
-    }
+        selectTool.putDown();
 
-    if (tool == Tool::select)
-        setMouseCursor (SelectCursors::makeMarqueeCursor());
-    else if (tool == Tool::points)
-        setMouseCursor (juce::MouseCursor::NormalCursor);
-    else
-        setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    setMouseCursor (toolCursor());
 
     stepTool.hoverEnds();
     repaint();
@@ -232,10 +213,8 @@ bool WaveformEditor::hoverLoopHandle (juce::Point<float> p)
 
     if (loopHandles.hovered < 0 && loopHandles.grabbed < 0)
     {
-        if (chosenTool == Tool::points)
-            setMouseCursor (juce::MouseCursor::NormalCursor);
-        else if (chosenTool != Tool::select)
-            setMouseCursor (juce::MouseCursor::CrosshairCursor);
+        if (chosenTool != Tool::select)
+            setMouseCursor (toolCursor());
         return false;
     }
 
@@ -304,16 +283,23 @@ void WaveformEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
 //==============================================================================
 // Press routing
 
-CanvasTool* WaveformEditor::drawingTool (Tool kind)
+CanvasTool& WaveformEditor::toolFor (Tool kind)
 {
     switch (kind)
     {
-        case Tool::points: return &pointsTool;
-        case Tool::pencil: return &pencilTool;
-        case Tool::step: return &stepTool;
+        case Tool::points: return pointsTool;
+        case Tool::pencil: return pencilTool;
+        case Tool::step: return stepTool;
         case Tool::select:
-        default: return nullptr;
+        default: return selectTool;
     }
+}
+
+juce::MouseCursor WaveformEditor::toolCursor() const
+{
+    if (chosenTool == Tool::select)
+        return SelectCursors::makeMarqueeCursor();
+    return chosenTool == Tool::points ? juce::MouseCursor::NormalCursor : juce::MouseCursor::CrosshairCursor;
 }
 
 void WaveformEditor::consumePress (juce::Point<float> p)
@@ -365,10 +351,7 @@ void WaveformEditor::mouseDown (const juce::MouseEvent& e)
     pressLive = true;
     buttonDown = true;
 
-    if (auto* tool = drawingTool (kind))
-        tool->press (e);
-    else
-        pressSelect (e);
+    toolFor (kind).press (e);
 }
 
 void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
@@ -384,10 +367,7 @@ void WaveformEditor::mouseDrag (const juce::MouseEvent& e)
     if (! buttonDown || ! pressLive)
         return;
 
-    if (auto* tool = drawingTool (pressKind))
-        tool->drag (e);
-    else
-        dragSelect (e);
+    toolFor (pressKind).drag (e);
 }
 
 void WaveformEditor::mouseUp (const juce::MouseEvent& e)
@@ -407,10 +387,7 @@ void WaveformEditor::mouseUp (const juce::MouseEvent& e)
     if (! wasDown || ! pressLive)
         return;
 
-    if (auto* tool = drawingTool (pressKind))
-        tool->release (e);
-    else
-        releaseSelect();
+    toolFor (pressKind).release (e);
 }
 
 void WaveformEditor::mouseDoubleClick (const juce::MouseEvent& e)
@@ -580,31 +557,12 @@ bool WaveformEditor::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
+    if (selectTool.key (key))
+        return true;
+
     const auto code = key.getKeyCode();
     const auto isArrow = code == juce::KeyPress::upKey || code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey
                          || code == juce::KeyPress::rightKey;
-
-    const auto isDelete = code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey;
-    if ((isArrow || isDelete || code == juce::KeyPress::escapeKey) && selectTool.hasSelection() && selectTool.isIdle())
-    {
-        selectTool.dropIfStale (points);
-        if (selectTool.hasSelection())
-        {
-            const auto dx = code == juce::KeyPress::rightKey ? 1 : (code == juce::KeyPress::leftKey ? -1 : 0);
-            const auto dy = code == juce::KeyPress::upKey ? 1 : (code == juce::KeyPress::downKey ? -1 : 0);
-
-            if (isDelete)
-                applyEdit (Edit::deletePoints);
-            else if (code == juce::KeyPress::escapeKey)
-                selectTool.drop();
-            else if (dx != 0 && selectTool.selected.size() == points.size())
-                wrapCycle (dx, mods.isShiftDown());
-            else
-                nudgeSelection (dx, dy, mods.isShiftDown());
-            repaint();
-            return true;
-        }
-    }
 
     if (isArrow && chosenTool == Tool::points && pointsTool.dragging() == WavePointsTool::Drag::none)
     {
@@ -624,260 +582,16 @@ bool WaveformEditor::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 // Selection
 
-void WaveformEditor::pressSelect (const juce::MouseEvent& e)
-{
-    if (e.mods.isPopupMenu())
-        return;
-
-    if (selectTool.pressAt (e.position, plotArea(), points))
-    {
-        processor.getController().beginLiveEdit();
-        selectTool.liveEdit = true;
-    }
-    repaint();
-}
-
-void WaveformEditor::dragSelect (const juce::MouseEvent& e)
-{
-    const auto state = selectTool.selectDrag;
-    if (state == WaveSelectTool::lassoDrag || state == WaveSelectTool::marqueeDrag)
-    {
-        selectTool.pickTo (e.position);
-        repaint();
-        return;
-    }
-
-    if (! selectTool.isTransforming())
-        return;
-
-    const auto snap = snapping (e.mods);
-    const auto constrain = e.mods.isShiftDown() && chosenTool == Tool::select;
-    selectTool.currentPoint = e.position;
-
-    if (state == WaveSelectTool::moveDrag)
-        selectTool.dragMemory = selectTool.moved (e.position, snap, gridX(), gridY());
-    else if (state == WaveSelectTool::scaleDrag)
-        selectTool.dragMemory = selectTool.scaled (e.position, snap, constrain, gridX(), gridY());
-    else
-        selectTool.dragMemory = selectTool.tilted (e.position, constrain);
-
-    showWithSelection (selectTool.placed (selectTool.dragMemory), selectTool.selected);
-    processor.getController().previewWavePoints (points);
-    repaint();
-}
-
-void WaveformEditor::releaseSelect()
-{
-    const auto state = selectTool.selectDrag;
-
-    if (state == WaveSelectTool::lassoDrag || state == WaveSelectTool::marqueeDrag)
-    {
-        selectTool.finishPick (points);
-    }
-    else
-    {
-        selectTool.selectDrag = WaveSelectTool::idle;
-        finishTransform (state);
-    }
-
-    updateCursorAt (getMouseXYRelative().toFloat());
-    repaint();
-}
-
-void WaveformEditor::finishTransform (int state)
-{
-    const auto changed = points != selectTool.pointsAtPress;
-    juce::String label;
-    if (state == WaveSelectTool::moveDrag || state == WaveSelectTool::scaleDrag || state == WaveSelectTool::tiltDrag)
-    {
-        if (changed)
-        {
-            selectTool.archiveMemory();
-            selectTool.memory = selectTool.dragMemory;
-        }
-        label = state == WaveSelectTool::moveDrag ? "Move Points" : (state == WaveSelectTool::scaleDrag ? "Scale Points" : "Tilt Points");
-    }
-
-    if (! selectTool.liveEdit)
-        return;
-
-    selectTool.liveEdit = false;
-    if (changed && label.isNotEmpty())
-        processor.getController().commitLiveEdit (label);
-    else
-        processor.getController().cancelLiveEdit();
-    syncFromController();
-}
-
-void WaveformEditor::selectAll()
-{
-    setTool (Tool::select);
-    selectTool.archiveMemory();
-    selectTool.selected.resize (points.size());
-    std::iota (selectTool.selected.begin(), selectTool.selected.end(), 0);
-    selectTool.memory = {};
-    selectTool.remember (points);
-    repaint();
-}
-
-void WaveformEditor::syncSelecting (const std::vector<int>& indices)
-{
-    points = processor.getController().getState().wave.points();
-    selectTool.reselect (indices, points);
-    if (focusPoint >= static_cast<int> (points.size()))
-        focusPoint = -1;
-    repaint();
-}
-
-void WaveformEditor::showWithSelection (std::vector<Breakpoint> newPoints, const std::vector<int>& indices)
-{
-    points = std::move (newPoints);
-
-    const auto n = static_cast<int> (points.size());
-    const auto inside = [n] (int i) { return i >= 0 && i < n; };
-    const auto keepLeft = [&] (const std::vector<int>& chosen)
-    {
-        if (chosen.empty() || ! inside (chosen.front()) || ! inside (chosen.back()))
-            return true;
-        return (points[static_cast<size_t> (chosen.front())].t + points[static_cast<size_t> (chosen.back())].t) / 2.0f <= 0.5f;
-    };
-
-    if (! selectTool.isIdle())
-    {
-        // Mid-drag the indices stay those of the points at the press.
-        mirrorPoints (keepLeft (selectTool.selected));
-    }
-    else if (mirrorOn())
-    {
-        std::vector<float> times;
-        for (const auto i : indices)
-            if (inside (i))
-                times.push_back (points[static_cast<size_t> (i)].t);
-
-        mirrorPoints (keepLeft (indices));
-
-        std::vector<int> found;
-        for (const auto t : times)
-            found.push_back (indexNearest (t));
-        std::sort (found.begin(), found.end());
-        found.erase (std::unique (found.begin(), found.end()), found.end());
-        selectTool.reselect (std::move (found), points);
-    }
-    else
-    {
-        selectTool.reselect (indices, points);
-    }
-
-    if (focusPoint >= static_cast<int> (points.size()))
-        focusPoint = -1;
-    repaint();
-}
-
 void WaveformEditor::updateCursorAt (juce::Point<float> p)
 {
-    const auto plot = plotArea();
-    const auto grabbed = selectTool.grabs (p, points, plot);
+    const auto grabbed = selectTool.grabs (p, points, plotArea());
 
     if (chosenTool == Tool::points && ! grabbed && pointAt (p) >= 0)
-    {
         setMouseCursor (juce::MouseCursor::NormalCursor); // a Shift press there moves the point
-        return;
-    }
-
-    if (effectiveTool == Tool::select || grabbed)
-    {
-        if (! grabbed)
-        {
-            setMouseCursor (SelectCursors::makeMarqueeCursor());
-            return;
-        }
-
-        const auto box = selectTool.selectionBox (points, plot);
-        if (p.getDistanceFrom (WaveSelectTool::knobOf (box, plot)) <= 7.0f)
-        {
-            setMouseCursor (SelectCursors::makeRotateCursor());
-        }
-        else if (const auto h = selectTool.handleAt (p, box))
-        {
-            using C = juce::MouseCursor;
-            if (h->dx != 0 && h->dy != 0)
-                setMouseCursor (h->dx == h->dy ? (h->dx < 0 ? C::TopLeftCornerResizeCursor : C::BottomRightCornerResizeCursor)
-                                               : (h->dx > 0 ? C::TopRightCornerResizeCursor : C::BottomLeftCornerResizeCursor));
-            else
-                setMouseCursor (h->dx == 0 ? C::UpDownResizeCursor : C::LeftRightResizeCursor);
-        }
-        else
-        {
-            setMouseCursor (juce::MouseCursor::UpDownLeftRightResizeCursor);
-        }
-        return;
-    }
-
-    if (chosenTool == Tool::select)
-        setMouseCursor (SelectCursors::makeMarqueeCursor());
-    else if (chosenTool == Tool::points)
-        setMouseCursor (juce::MouseCursor::NormalCursor);
+    else if (effectiveTool == Tool::select || grabbed)
+        setMouseCursor (selectTool.cursorAt (p));
     else
-        setMouseCursor (juce::MouseCursor::CrosshairCursor);
-}
-
-float WaveformEditor::keyStep (bool fine, int divisions)
-{
-    if (fine)
-        return 1.0f / 256.0f;
-    return divisions > 0 ? 1.0f / static_cast<float> (divisions) : 1.0f / 64.0f;
-}
-
-void WaveformEditor::nudgeSelection (int dx, int dy, bool fine)
-{
-    const juce::Point<float> wished { static_cast<float> (dx) * keyStep (fine, gridX()), static_cast<float> (dy) * keyStep (fine, gridY()) };
-    const auto delta = WaveSelection::clampMove (points, selectTool.selected, wished);
-    if (delta.isOrigin())
-        return;
-
-    if (! selectTool.matches (selectTool.memory, points))
-        selectTool.remember (points);
-
-    selectTool.pointsAtPress = points;
-    selectTool.dragStartMemory = selectTool.memory;
-    selectTool.archiveMemory();
-    selectTool.memory.memory.transform = selectTool.memory.memory.transform.followedBy (juce::AffineTransform::translation (delta));
-    showWithSelection (selectTool.placed (selectTool.memory), selectTool.selected);
-    commitEdit ("Nudge Points");
-    repaint();
-}
-
-void WaveformEditor::wrapCycle (int dx, bool fine)
-{
-    const auto shift = static_cast<double> (dx) * static_cast<double> (keyStep (fine, gridX()));
-    const auto s = static_cast<float> (shift - std::floor (shift));
-    if (s <= 1.0e-6f || s >= 0.999999f || points.size() < 2)
-        return;
-
-    const auto result = WaveEdits::wrapped (points, s);
-    if (! result.has_value() || *result == points)
-        return;
-
-    points = *result;
-    selectTool.archiveMemory();
-    selectTool.selected.resize (points.size());
-    std::iota (selectTool.selected.begin(), selectTool.selected.end(), 0);
-    selectTool.memory = {};
-    selectTool.remember (points);
-    commitEdit ("Wrap Waveform");
-    repaint();
-}
-
-void WaveformEditor::applyEdit (Edit edit)
-{
-    selectTool.dropIfStale (points);
-    auto result = WaveEdits::applied (edit, points, selectTool.selected);
-    if (! result.has_value())
-        return;
-
-    showWithSelection (std::move (result->points), result->selection);
-    commitEdit (result->label);
-    repaint();
+        setMouseCursor (toolCursor());
 }
 
 //==============================================================================
@@ -1267,56 +981,6 @@ void WaveformEditor::paintHandles (juce::Graphics& g) const
     ScopeSurface::paintReadout (g, text, box, std::nullopt);
 }
 
-void WaveformEditor::paintSelectionOverlay (juce::Graphics& g) const
-{
-    const auto& palette = Theme::skinPalette;
-    const auto ink = palette.accent;
-    const auto plot = plotArea();
-    const auto& selected = selectTool.selected;
-    const auto valid = ! selected.empty()
-                       && std::all_of (selected.begin(), selected.end(), [this] (int i) { return i >= 0 && i < static_cast<int> (points.size()); });
-
-    if (valid)
-    {
-        std::vector<juce::Point<float>> centres;
-        for (const auto i : selected)
-            centres.push_back (valueToScreen (points[static_cast<size_t> (i)].t, points[static_cast<size_t> (i)].v));
-        fillDiscs (g, centres, 5.5f, withByte (ink, 0x4C));
-    }
-
-    paintHandles (g);
-
-    const auto state = selectTool.selectDrag;
-    juce::Path shape;
-    auto fillAlpha = 0x14;
-    if (state == WaveSelectTool::lassoDrag)
-    {
-        if (selectTool.lasso.size() >= 2)
-        {
-            shape.startNewSubPath (selectTool.lasso.front());
-            for (size_t k = 1; k < selectTool.lasso.size(); ++k)
-                shape.lineTo (selectTool.lasso[k]);
-            shape.closeSubPath();
-        }
-    }
-    else if (state == WaveSelectTool::marqueeDrag)
-    {
-        shape.addRectangle (juce::Rectangle<float> (selectTool.pressPoint, selectTool.currentPoint));
-    }
-    else if (valid)
-    {
-        shape.addRectangle (selectTool.selectionBox (points, plot));
-        fillAlpha = 0x0A;
-    }
-    SelectionMarks::paintOutline (g, shape, fillAlpha);
-
-    if (state == WaveSelectTool::idle && valid)
-    {
-        const auto box = selectTool.selectionBox (points, plot);
-        SelectionMarks::paintGrips (g, box, WaveSelectTool::knobOf (box, plot));
-    }
-}
-
 void WaveformEditor::paintLoopWindow (juce::Graphics& g) const
 {
     const auto& palette = Theme::skinPalette;
@@ -1549,7 +1213,7 @@ void WaveformEditor::paint (juce::Graphics& g)
         pencilTool.paintOverlay (g);
 
     if (effectiveTool == Tool::select || selectTool.hasSelection())
-        paintSelectionOverlay (g);
+        selectTool.paintOverlay (g);
     else if (chosenTool == Tool::step)
         stepTool.paintOverlay (g);
     else if (chosenTool == Tool::points)

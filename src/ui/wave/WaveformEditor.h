@@ -118,13 +118,16 @@ public:
     // is on. updateCursorAt: the mouse cursor for a pointer there. wrapCycle: the whole cycle
     // turned in time by a grid step (1/64 without a grid, 1/256 when fine); nudgeSelection: the
     // selection moved by the same steps, stopping at its neighbours.
-    void selectAll();
-    void applyEdit (Edit edit);
-    void syncSelecting (const std::vector<int>& indices);
-    void showWithSelection (std::vector<Breakpoint> newPoints, const std::vector<int>& indices);
+    void selectAll() { selectTool.selectAll(); }
+    void applyEdit (Edit edit) { selectTool.applyEdit (edit); }
+    void syncSelecting (const std::vector<int>& indices) { selectTool.syncSelecting (indices); }
+    void showWithSelection (std::vector<Breakpoint> newPoints, const std::vector<int>& indices)
+    {
+        selectTool.showWithSelection (std::move (newPoints), indices);
+    }
     void updateCursorAt (juce::Point<float> p);
-    void wrapCycle (int dx, bool fine);
-    void nudgeSelection (int dx, int dy, bool fine);
+    void wrapCycle (int dx, bool fine) { selectTool.wrapCycle (dx, fine); }
+    void nudgeSelection (int dx, int dy, bool fine) { selectTool.nudgeSelection (dx, dy, fine); }
 
     // The cycle cut at 1 - s and its end put first, the cut segment's bend kept on both sides;
     // none when the result would hold more than 256 points.
@@ -173,7 +176,7 @@ public:
     WaveSteps::Shape stepShape = WaveSteps::Shape::Paint;
     int stepColumnCount = 0; // 0 follows the wave's X grid
 
-    WaveSelectTool selectTool;
+    WaveSelectTool selectTool { *this };
 
 private:
     // What the ground layer was drawn with; compared field by field, floats exactly.
@@ -240,7 +243,6 @@ private:
     void renderGround (juce::Graphics& g) const;
     void renderBehind (juce::Graphics& g) const;
     void renderCurves (juce::Graphics& g) const;
-    void paintSelectionOverlay (juce::Graphics& g) const;
     void paintLoopWindow (juce::Graphics& g) const;
     void paintLaneDots (juce::Graphics& g) const;
 
@@ -251,8 +253,9 @@ private:
     void updateEffectiveTool (const juce::ModifierKeys& mods);
     void consumePress (juce::Point<float> p);
 
-    // The tool a press of this kind goes to; none for Select, which the editor routes itself.
-    CanvasTool* drawingTool (Tool kind);
+    // The tool a press of this kind goes to, and the cursor of the chosen tool.
+    CanvasTool& toolFor (Tool kind);
+    juce::MouseCursor toolCursor() const;
     int pointAt (juce::Point<float> p) const;
     bool snapping (const juce::ModifierKeys& mods) const;
     bool mirrorOn() const;
@@ -261,11 +264,6 @@ private:
     int stepColumns() const;
 
     void addPointAt (const juce::MouseEvent& e);
-    void pressSelect (const juce::MouseEvent& e);
-    void dragSelect (const juce::MouseEvent& e);
-    void releaseSelect();
-    void finishTransform (int state);
-    static float keyStep (bool fine, int divisions);
 
     EditorServices& processor;
     LoopHandles loopHandles;
@@ -303,6 +301,7 @@ private:
     friend class WaveStepTool;
     friend class WavePencilTool;
     friend class WavePointsTool;
+    friend class WaveSelectTool;
     WavePointsTool pointsTool { *this };
     WaveStepTool stepTool { *this };
     WavePencilTool pencilTool { *this };
