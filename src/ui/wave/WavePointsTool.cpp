@@ -1,6 +1,8 @@
 #include "WavePointsTool.h"
 
 #include "WaveformEditor.h"
+#include "model/WaveConstruction.h"
+#include "model/WaveMirror.h"
 #include "model/WaveShape.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/canvas/ScopeSurface.h"
@@ -12,6 +14,7 @@
 namespace
 {
 constexpr float pointGap = 0.001f; // inner points never come closer to a neighbour in time
+constexpr float sameTime = 1.0e-5f; // a double-click this near a point changes that point
 constexpr float bendTravelPx = 120.0f;
 } // namespace
 
@@ -213,4 +216,131 @@ void WavePointsTool::paintOverlay (juce::Graphics& g) const
 
     // Alt is read now, so the marker turns solid on the first repaint after the key goes down.
     ScopeSurface::paintBendMarker (g, path, editor.activeColour(), pointDrag == Drag::bend || juce::ModifierKeys::currentModifiers.isAltDown());
+}
+
+void WavePointsTool::nudge (int index, int dx, int dy, bool fine)
+{
+    const auto n = static_cast<int> (editor.points.size());
+    if (index < 0 || index >= n)
+        return;
+
+    const auto mirror = editor.mirrorOn();
+    auto& point = editor.points[static_cast<size_t> (index)];
+    const auto tBefore = point.t;
+
+    if (dx != 0 && index > 0 && index < n - 1 && ! (mirror && std::abs (point.t - 0.5f) < 1.0e-4f))
+    {
+        auto lo = editor.points[static_cast<size_t> (index - 1)].t + pointGap;
+        auto hi = editor.points[static_cast<size_t> (index + 1)].t - pointGap;
+        if (mirror)
+        {
+            if (point.t <= 0.5f)
+                hi = std::min (hi, 0.499f);
+            else
+                lo = std::max (lo, 0.501f);
+        }
+        const auto step = fine ? 1.0f / 256.0f : (editor.gridX() > 0 ? 1.0f / static_cast<float> (editor.gridX()) : 1.0f / 64.0f);
+        point.t = std::clamp (point.t + static_cast<float> (dx) * step, lo, std::max (lo, hi));
+    }
+
+    const auto stepV = fine ? 1.0f / 256.0f : (editor.gridY() > 0 ? 1.0f / static_cast<float> (editor.gridY()) : 1.0f / 64.0f);
+    point.v = std::clamp (point.v + static_cast<float> (dy) * stepV, 0.0f, 1.0f);
+
+    const auto tAfter = point.t;
+    editor.mirrorPoints (tBefore <= 0.5f);
+
+    editor.focusPoint = editor.indexNearest (tAfter);
+    if (editor.hoverIndex >= 0)
+        editor.hoverIndex = editor.focusPoint;
+
+    editor.commitEdit ("Nudge Point");
+    editor.repaint();
+}
+
+bool WavePointsTool::key (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    const auto isArrow = code == juce::KeyPress::upKey || code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey
+                         || code == juce::KeyPress::rightKey;
+    if (! isArrow || pointDrag != Drag::none)
+        return false;
+
+    const auto target = editor.hoverIndex >= 0 ? editor.hoverIndex : editor.focusPoint;
+    if (target >= 0 && target < static_cast<int> (editor.points.size()))
+    {
+        const auto dx = code == juce::KeyPress::rightKey ? 1 : (code == juce::KeyPress::leftKey ? -1 : 0);
+        const auto dy = code == juce::KeyPress::upKey ? 1 : (code == juce::KeyPress::downKey ? -1 : 0);
+        nudge (target, dx, dy, key.getModifiers().isShiftDown());
+    }
+    return true;
+}
+
+void WavePointsTool::addPointAt (const juce::MouseEvent& e, bool spike)
+{
+    auto value = editor.screenToValue (e.position);
+    if (editor.snapping (e.mods))
+    {
+        if (editor.gridX() > 0)
+            value.x = WaveSnap::onGrid (value.x, editor.gridX());
+        if (editor.gridY() > 0)
+            value.y = WaveSnap::onGrid (value.y, editor.gridY());
+    }
+    const auto t = std::clamp (value.x, 0.0f, 1.0f);
+    const auto v = std::clamp (value.y, 0.0f, 1.0f);
+
+    auto result = editor.points.empty() ? WaveConstruction::flatLine() : editor.points;
+
+    // The new point {t, v, 0} goes after every point at or before t, unless a point lies at t.
+    const auto sameAs = [&result, t]
+    {
+        return std::find_if (result.begin(), result.end(), [t] (const Breakpoint& b) { return std::abs (b.t - t) <= sameTime; });
+    };
+    const auto insertNew = [&result, t, v]
+    {
+        const auto after = std::upper_bound (result.begin(), result.end(), t, [] (float x, const Breakpoint& b) { return x < b.t; });
+        return result.insert (after, Breakpoint { t, v, 0.0f });
+    };
+
+    if (spike)
+    {
+        // A spike: the curve is kept outside t -/+ one grid column, straight to the new point.
+        const auto half = editor.gridX() > 0 ? 1.0f / static_cast<float> (editor.gridX()) : 1.0f / 8.0f;
+        const auto hiT = result[static_cast<size_t> (WaveConstruction::pointOnCurveAt (result, std::min (t + half, 1.0f)))].t;
+        const auto loIndex = WaveConstruction::pointOnCurveAt (result, std::max (t - half, 0.0f));
+        const auto loT = result[static_cast<size_t> (loIndex)].t;
+        result[static_cast<size_t> (loIndex)].c = 0.0f;
+        result.erase (std::remove_if (result.begin(), result.end(),
+                                      [loT, hiT] (const Breakpoint& b) { return b.t > loT + sameTime && b.t < hiT - sameTime; }),
+                      result.end());
+
+        if (const auto same = sameAs(); same != result.end())
+            same->v = v;
+        else
+            insertNew();
+    }
+    else
+    {
+        auto at = sameAs();
+        if (at != result.end())
+            at->v = v;
+        else
+            at = insertNew();
+
+        at->c = 0.0f;
+        if (at != result.begin())
+            std::prev (at)->c = 0.0f;
+    }
+
+    if (editor.mirrorOn())
+        result = WaveMirror::symmetric (result, t <= 0.5f);
+
+    // Past the wave's 256 points the controller would cut the points latest in the cycle, the
+    // cycle's end among them: such an add is refused.
+    if (static_cast<int> (result.size()) > WaveShape::maxPoints)
+        return;
+
+    editor.points = std::move (result);
+    editor.focusPoint = editor.indexNearest (t);
+    editor.commitEdit ("Add Point");
+    editor.repaint();
 }

@@ -27,6 +27,16 @@ public:
     void hover (const juce::MouseEvent& e) override;
     void paintOverlay (juce::Graphics& g) const override;
 
+    // The arrow keys on the hovered, else the focused point, while no drag runs.
+    bool key (const juce::KeyPress& key) override;
+
+    // One point moved by a grid step (1/64 without a grid, 1/256 when fine), one undo step.
+    void nudge (int index, int dx, int dy, bool fine);
+
+    // A double-click: a point added (or the one at that time set) with straight segments beside
+    // it; spike (the Pencil's) straightens the wave one grid column either side. One undo step.
+    void addPointAt (const juce::MouseEvent& e, bool spike);
+
     // Alt-double-click: the segment under p made straight, one undo step.
     void straightenAt (juce::Point<float> p);
 

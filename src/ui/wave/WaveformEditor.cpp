@@ -1,7 +1,6 @@
 #include "WaveformEditor.h"
 
 #include "WavePaint.h"
-#include "model/WaveConstruction.h"
 #include "model/WaveMirror.h"
 #include "model/WaveShape.h"
 #include "params/ParamChoices.h"
@@ -12,7 +11,6 @@
 #include "ui/canvas/LoopOverlay.h"
 #include "ui/canvas/LoopSnap.h"
 #include "ui/canvas/SelectCursors.h"
-#include "ui/canvas/WaveSnap.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
@@ -24,8 +22,6 @@ namespace
 constexpr float plotLeft = 27.0f;
 constexpr float plotTop = 6.0f;
 constexpr float hitRadius = 6.0f;
-constexpr float pointGap = 0.001f;   // inner points never come closer to a neighbour in time
-constexpr float sameTime = 1.0e-5f;  // a double-click this near a point changes that point
 
 // The loop window covers the whole cycle: its ends are only grips at the top of the plot.
 bool isFullWindow (std::pair<double, double> window) { return std::abs (window.second - window.first) >= 0.9995; }
@@ -408,120 +404,11 @@ void WaveformEditor::mouseDoubleClick (const juce::MouseEvent& e)
     if (pressKind == Tool::points && e.mods.isAltDown())
         pointsTool.straightenAt (e.position);
     else
-        addPointAt (e);
+        pointsTool.addPointAt (e, pressKind == Tool::pencil);
 }
 
 //==============================================================================
 // Points
-
-void WaveformEditor::nudgePoint (int index, int dx, int dy, bool fine)
-{
-    const auto n = static_cast<int> (points.size());
-    if (index < 0 || index >= n)
-        return;
-
-    const auto mirror = mirrorOn();
-    auto& point = points[static_cast<size_t> (index)];
-    const auto tBefore = point.t;
-
-    if (dx != 0 && index > 0 && index < n - 1 && ! (mirror && std::abs (point.t - 0.5f) < 1.0e-4f))
-    {
-        auto lo = points[static_cast<size_t> (index - 1)].t + pointGap;
-        auto hi = points[static_cast<size_t> (index + 1)].t - pointGap;
-        if (mirror)
-        {
-            if (point.t <= 0.5f)
-                hi = std::min (hi, 0.499f);
-            else
-                lo = std::max (lo, 0.501f);
-        }
-        const auto step = fine ? 1.0f / 256.0f : (gridX() > 0 ? 1.0f / static_cast<float> (gridX()) : 1.0f / 64.0f);
-        point.t = std::clamp (point.t + static_cast<float> (dx) * step, lo, std::max (lo, hi));
-    }
-
-    const auto stepV = fine ? 1.0f / 256.0f : (gridY() > 0 ? 1.0f / static_cast<float> (gridY()) : 1.0f / 64.0f);
-    point.v = std::clamp (point.v + static_cast<float> (dy) * stepV, 0.0f, 1.0f);
-
-    const auto tAfter = point.t;
-    mirrorPoints (tBefore <= 0.5f);
-
-    focusPoint = indexNearest (tAfter);
-    if (hoverIndex >= 0)
-        hoverIndex = focusPoint;
-
-    commitEdit ("Nudge Point");
-    repaint();
-}
-
-void WaveformEditor::addPointAt (const juce::MouseEvent& e)
-{
-    auto value = screenToValue (e.position);
-    if (snapping (e.mods))
-    {
-        if (gridX() > 0)
-            value.x = WaveSnap::onGrid (value.x, gridX());
-        if (gridY() > 0)
-            value.y = WaveSnap::onGrid (value.y, gridY());
-    }
-    const auto t = std::clamp (value.x, 0.0f, 1.0f);
-    const auto v = std::clamp (value.y, 0.0f, 1.0f);
-
-    auto result = points.empty() ? WaveConstruction::flatLine() : points;
-
-    // The new point {t, v, 0} goes after every point at or before t, unless a point lies at t.
-    const auto sameAs = [&result, t]
-    {
-        return std::find_if (result.begin(), result.end(), [t] (const Breakpoint& b) { return std::abs (b.t - t) <= sameTime; });
-    };
-    const auto insertNew = [&result, t, v]
-    {
-        const auto after = std::upper_bound (result.begin(), result.end(), t, [] (float x, const Breakpoint& b) { return x < b.t; });
-        return result.insert (after, Breakpoint { t, v, 0.0f });
-    };
-
-    if (pressKind == Tool::pencil)
-    {
-        // A spike: the curve is kept outside t -/+ one grid column, straight to the new point.
-        const auto half = gridX() > 0 ? 1.0f / static_cast<float> (gridX()) : 1.0f / 8.0f;
-        const auto hiT = result[static_cast<size_t> (WaveConstruction::pointOnCurveAt (result, std::min (t + half, 1.0f)))].t;
-        const auto loIndex = WaveConstruction::pointOnCurveAt (result, std::max (t - half, 0.0f));
-        const auto loT = result[static_cast<size_t> (loIndex)].t;
-        result[static_cast<size_t> (loIndex)].c = 0.0f;
-        result.erase (std::remove_if (result.begin(), result.end(),
-                                      [loT, hiT] (const Breakpoint& b) { return b.t > loT + sameTime && b.t < hiT - sameTime; }),
-                      result.end());
-
-        if (const auto same = sameAs(); same != result.end())
-            same->v = v;
-        else
-            insertNew();
-    }
-    else
-    {
-        auto at = sameAs();
-        if (at != result.end())
-            at->v = v;
-        else
-            at = insertNew();
-
-        at->c = 0.0f;
-        if (at != result.begin())
-            std::prev (at)->c = 0.0f;
-    }
-
-    if (mirrorOn())
-        result = WaveMirror::symmetric (result, t <= 0.5f);
-
-    // Past the wave's 256 points the controller would cut the points latest in the cycle, the
-    // cycle's end among them: such an add is refused.
-    if (static_cast<int> (result.size()) > WaveShape::maxPoints)
-        return;
-
-    points = std::move (result);
-    focusPoint = indexNearest (t);
-    commitEdit ("Add Point");
-    repaint();
-}
 
 //==============================================================================
 // Pencil
@@ -560,23 +447,7 @@ bool WaveformEditor::keyPressed (const juce::KeyPress& key)
     if (selectTool.key (key))
         return true;
 
-    const auto code = key.getKeyCode();
-    const auto isArrow = code == juce::KeyPress::upKey || code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey
-                         || code == juce::KeyPress::rightKey;
-
-    if (isArrow && chosenTool == Tool::points && pointsTool.dragging() == WavePointsTool::Drag::none)
-    {
-        const auto target = hoverIndex >= 0 ? hoverIndex : focusPoint;
-        if (target >= 0 && target < static_cast<int> (points.size()))
-        {
-            const auto dx = code == juce::KeyPress::rightKey ? 1 : (code == juce::KeyPress::leftKey ? -1 : 0);
-            const auto dy = code == juce::KeyPress::upKey ? 1 : (code == juce::KeyPress::downKey ? -1 : 0);
-            nudgePoint (target, dx, dy, mods.isShiftDown());
-        }
-        return true;
-    }
-
-    return false;
+    return chosenTool == Tool::points && pointsTool.key (key);
 }
 
 //==============================================================================

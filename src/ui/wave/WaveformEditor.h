@@ -100,7 +100,7 @@ public:
     void commitEdit (const juce::String& label);
 
     // The arrow keys on one point: by a grid step, 1/64 without a grid, 1/256 when fine.
-    void nudgePoint (int index, int dx, int dy, bool fine);
+    void nudgePoint (int index, int dx, int dy, bool fine) { pointsTool.nudge (index, dx, dy, fine); }
 
     // One drag step of the Step tool; its column levels while it drags.
     void continueStepDrag (const juce::MouseEvent& e) { stepTool.drag (e); }
@@ -263,7 +263,6 @@ private:
     int gridY() const;
     int stepColumns() const;
 
-    void addPointAt (const juce::MouseEvent& e);
 
     EditorServices& processor;
     LoopHandles loopHandles;
