@@ -788,27 +788,6 @@ void WaveformEditor::renderCurves (juce::Graphics& g) const
     ScopeSurface::paintGlowStroke (g, path, c, 2.0f, palette.inkGlowAlpha);
 }
 
-const juce::Image& WaveformEditor::handleSprite (float scale) const
-{
-    const auto& palette = Theme::skinPalette;
-    if (! handleStamp.image.isValid() || ! juce::exactlyEqual (handleStamp.scale, scale) || handleStamp.fill != palette.scopeTop
-        || handleStamp.ring != palette.text)
-    {
-        constexpr float side = 9.0f;
-        const auto pixels = juce::roundToInt (std::ceil (side * scale));
-        handleStamp.image = juce::Image (juce::Image::ARGB, pixels, pixels, true);
-        juce::Graphics stamp (handleStamp.image);
-        stamp.addTransform (juce::AffineTransform::scale (scale));
-        const juce::Point<float> centre { side / 2.0f, side / 2.0f };
-        fillDiscs (stamp, { centre }, 3.5f, palette.scopeTop);
-        fillRings (stamp, { centre }, 2.75f, 1.5f, palette.text);
-        handleStamp.scale = scale;
-        handleStamp.fill = palette.scopeTop;
-        handleStamp.ring = palette.text;
-    }
-    return handleStamp.image;
-}
-
 void WaveformEditor::paintHandles (juce::Graphics& g) const
 {
     const auto& palette = Theme::skinPalette;
@@ -822,19 +801,7 @@ void WaveformEditor::paintHandles (juce::Graphics& g) const
         if (i != highlighted)
             centres.push_back (valueToScreen (points[static_cast<size_t> (i)].t, points[static_cast<size_t> (i)].v));
 
-    // Every handle looks the same: one small image drawn at each point costs far less than
-    // filling 256 discs and rings.
-    const auto scale = std::max (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const auto& sprite = handleSprite (scale);
-    constexpr float spriteSide = 9.0f;
-    for (const auto& c : centres)
-    {
-        // A tick repaints only round the playheads: handles elsewhere are not even looked at.
-        if (! g.clipRegionIntersects (juce::Rectangle<float> (spriteSide + 2.0f, spriteSide + 2.0f).withCentre (c).getSmallestIntegerContainer()))
-            continue;
-        const auto x = std::round ((c.x - spriteSide / 2.0f) * scale), y = std::round ((c.y - spriteSide / 2.0f) * scale);
-        g.drawImageTransformed (sprite, juce::AffineTransform::scale (1.0f / scale).translated (x / scale, y / scale));
-    }
+    handleStamp.paint (g, centres);
 
     if (highlighted < 0 || highlighted >= n)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WaveEdits.h"
+#include "WaveHandleStamp.h"
 #include "WavePencilTool.h"
 #include "WavePointsTool.h"
 #include "WaveSelectTool.h"
@@ -213,14 +214,6 @@ private:
         bool operator== (const StackKey&) const = default;
     };
 
-    // One point handle at one display scale and in one skin's colours.
-    struct HandleStamp
-    {
-        juce::Image image;
-        float scale = 0.0f;
-        juce::Colour fill, ring;
-    };
-
     // What the editor shows besides its moving overlays, as far as other views change it.
     struct Scene
     {
@@ -237,7 +230,6 @@ private:
     PaintFootprint::Summary laneDotFootprint() const;
     void repaintWhatMoved();
 
-    const juce::Image& handleSprite (float scale) const;
     int activeEngine() const;
     juce::Colour activeColour() const;
     void renderGround (juce::Graphics& g) const;
@@ -290,7 +282,7 @@ private:
     ScopeSurface::LayerCache stackLayer;
     StackKey stackKey;
     int groundRenders = 0, behindRenders = 0, curveRenders = 0;
-    mutable HandleStamp handleStamp;
+    WaveHandleStamp handleStamp;
     juce::Random random;
 
     int hoverIndex = -1, hoverSegment = -1;
