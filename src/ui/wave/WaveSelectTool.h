@@ -148,8 +148,8 @@ public:
     bool isContiguous() const;
 
     //==========================================================================
-    // Drags. The editor calls pressAt for a press of the select kind; a transform press (true)
-    // then opens a live edit, a pick press (false) has dropped the selection.
+    // Drags, in screen pixels. press starts one with pressAt: a transform press (true) then
+    // opens a live edit, a pick press (false) has dropped the selection.
 
     bool pressAt (juce::Point<float> pointer, juce::Rectangle<float> plot, const std::vector<Breakpoint>& points);
 
