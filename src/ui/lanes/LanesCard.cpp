@@ -505,7 +505,7 @@ void LanesCard::updateTovrelChips()
     std::uint8_t lfoMask = 0;
 
     for (int e = 0; e < EngineSettings::numEngines; ++e)
-        if (settings.engineModes[(size_t) e] == 1)
+        if (settings.engineModes[(size_t) e] == static_cast<int> (TovrelMode::lfo))
             lfoMask = (std::uint8_t) (lfoMask | (1 << e));
 
     const auto solo = controller.getSoloMask();

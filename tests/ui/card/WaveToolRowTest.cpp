@@ -110,7 +110,9 @@ TEST_F (WaveToolRowTest, SampleAndHoldTakesTheGridsStepsAndWithSnapItsLevels)
             levelsOnGrid = levelsOnGrid && onGrid (p.v, 4);
         }
         if (row.snap)
+        {
             EXPECT_TRUE (levelsOnGrid);
+        }
     }
 }
 

@@ -328,7 +328,7 @@ TEST_P (EditorKeyRows, KeysAnywhereInTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P (Keys, EditorKeyRows, ::testing::ValuesIn (keyRows),
-                          [] (const ::testing::TestParamInfo<KeyRow>& info) { return std::string (info.param.name); });
+                          [] (const ::testing::TestParamInfo<KeyRow>& row) { return std::string (row.param.name); });
 
 TEST_F (EditorKeysTest, CopyAndPasteKeysWorkWithNothingFocused)
 {
