@@ -242,6 +242,8 @@ bool isLegacyParam (const juce::String& id)
     return false;
 }
 
+TovrelMode startingTovrelMode (int engine) noexcept { return engine % 2 == 0 ? TovrelMode::lfo : TovrelMode::tovrel; }
+
 TovrelModeStore tovrelModeStore (juce::AudioProcessorValueTreeState& state)
 {
     std::array<juce::RangedAudioParameter*, numEngines> modes {};

@@ -10,7 +10,7 @@
 #include "params/Params.h"
 #include "state/CompactSessionCache.h"
 #include "state/HostState.h"
-#include "state/PresetBank.h"
+#include "state/PresetActions.h"
 #include "ui/canvas/EditorServices.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -56,7 +56,8 @@ public:
     LiveCursor& getLiveCursor() noexcept override { return liveCursor; }
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept override { return parameters; }
     const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept override { return parameters; }
-    PresetBank& getPresetBank() noexcept override { return bank; }
+    PresetBank& getPresetBank() noexcept override { return presets.getBank(); }
+    PresetActions& getPresetActions() noexcept override { return presets; }
     EngineSettings readSettings() const noexcept override { return reader.read(); }
     LiveValues readLiveValues() const noexcept override;
     MapSlot getMapSlot (int lane, int slot) const override;
@@ -81,7 +82,7 @@ public:
     static int startingGestureLength (const EngineSettings& settings);
 
     // What the processor's own tests look at. Message thread.
-    PresetBank& getBank() noexcept { return bank; }
+    PresetBank& getBank() noexcept { return presets.getBank(); }
     const ControlEngine& getEngine() const noexcept { return engine; }
     ControlEngine& getEngine() noexcept { return engine; } // the editor's tests set what it publishes
     const SnapshotExchange& getSnapshots() const noexcept { return snapshots; }
@@ -109,7 +110,7 @@ public:
     void timerCallback() override;
 
 private:
-    HostState::Session hostSession() noexcept { return { parameters, controller, bank, slotEdits }; }
+    HostState::Session hostSession() noexcept { return { parameters, controller, presets, slotEdits }; }
 
     //==============================================================================
     // In construction order; each outlives the members after it, which may refer to it.
@@ -132,7 +133,7 @@ private:
     juce::RangedAudioParameter* slotEditParam = nullptr;
     juce::RangedAudioParameter* skinReportParam = nullptr;
     TovrelController controller;
-    PresetBank bank;
+    PresetActions presets; // owns the page bank
     CompactSessionCache compactCache;
     // A copy of compactCache's report for the editor: the host saves on a thread of its choosing.
     mutable juce::SpinLock saveReportLock;

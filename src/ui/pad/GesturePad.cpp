@@ -1725,7 +1725,7 @@ void GesturePad::paintEmptyCard (juce::Graphics& g)
 void GesturePad::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds();
-    pageFade.notePage (processor.getPresetBank().activePage, { &strokeLayer });
+    pageFade.notePage (processor.getPresetBank().activePage(), { &strokeLayer });
 
     const auto settings = processor.readSettings();
     if (const auto guide = BipolarGuide::from (settings, TovrelMode::tovrel, activeEngine()); guide != shownGuide)

@@ -2119,7 +2119,7 @@ void WaveformEditor::paintPencil (juce::Graphics& g) const
 void WaveformEditor::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds();
-    pageFade.notePage (processor.getPresetBank().activePage, { &behindLayer, &curveLayer });
+    pageFade.notePage (processor.getPresetBank().activePage(), { &behindLayer, &curveLayer });
 
     const auto settings = processor.readSettings();
     const auto& drawing = processor.getController().getState().drawing;

@@ -68,7 +68,7 @@ protected:
         processor->getEngine().beatsPerBar.store (beatsPerBar);
     }
 
-    void setPage (int page) { processor->getBank().activePage = page; }
+    void setPage (int page) { processor->getBank().replacePages (processor->getBank().pages(), page); }
 
     //==========================================================================
     // Parameters and the state tree
