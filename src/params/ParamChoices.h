@@ -38,48 +38,49 @@ struct CodedChoice
 };
 
 // The coded values of the int engine settings, one name each. The engine compares with these;
-// the tables below give each its item text, and the layout takes the texts from the tables.
-struct RetriggerSource
+// the tables below give each its item text, and the layout takes the texts from the tables. Each
+// sits in a namespace of its own, where "random" shadows nothing.
+namespace RetriggerSource
 {
-    enum Value : int
-    {
-        off = 0,
-        button = 1,
-        transportStart = 2,
-        midiNoteIn = 3
-    };
+enum Value : int
+{
+    off = 0,
+    button = 1,
+    transportStart = 2,
+    midiNoteIn = 3
 };
+} // namespace RetriggerSource
 
-struct RetriggerMode
+namespace RetriggerMode
 {
-    enum Value : int
-    {
-        restart = 0,
-        hold = 1
-    };
+enum Value : int
+{
+    restart = 0,
+    hold = 1
 };
+} // namespace RetriggerMode
 
-struct LanePolarity
+namespace LanePolarity
 {
-    enum Value : int
-    {
-        unipolar = 0,
-        bipolar = 1
-    };
+enum Value : int
+{
+    unipolar = 0,
+    bipolar = 1
 };
+} // namespace LanePolarity
 
-struct LaneDirections
+namespace LaneDirections
 {
-    enum Value : int
-    {
-        forward = 0,
-        back = 1,
-        pingPong = 2,
-        meander = 3,
-        random = 4,
-        stepSequence = 5
-    };
+enum Value : int
+{
+    forward = 0,
+    back = 1,
+    pingPong = 2,
+    meander = 3,
+    random = 4,
+    stepSequence = 5
 };
+} // namespace LaneDirections
 
 inline constexpr std::array<LoopLengthChoice, 26> loopLengthChoices { {
     { "1/16", 0.25, false },

@@ -891,16 +891,18 @@ void HeaderBar::savePreset (const juce::String& name, const juce::String& descri
     using Outcome = PresetActions::SaveResult::Outcome;
     const auto result = actions().savePreset (name, description);
 
-    if (! onNotice)
-        return;
-
     switch (result.outcome)
     {
-        case Outcome::noName:       onNotice ("A preset needs a name"); break;
-        case Outcome::unfitName:    onNotice (unfitNameNotice); break;
-        case Outcome::folderFailed: onNotice ("Couldn't create " + result.file.getFullPathName()); break;
-        case Outcome::writeFailed:  onNotice ("Couldn't write " + result.file.getFullPathName()); break;
-        case Outcome::saved:        onNotice ("Saved \"" + result.name + "\" to your presets: it's in Presets > User."); break;
+        case Outcome::noName:
+            return notice ("A preset needs a name");
+        case Outcome::unfitName:
+            return notice (unfitNameNotice);
+        case Outcome::folderFailed:
+            return notice ("Couldn't create " + result.file.getFullPathName());
+        case Outcome::writeFailed:
+            return notice ("Couldn't write " + result.file.getFullPathName());
+        case Outcome::saved:
+            return notice ("Saved \"" + result.name + "\" to your presets: it's in Presets > User.");
     }
 }
 

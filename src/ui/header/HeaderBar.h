@@ -2,8 +2,8 @@
 
 #include "BrandButton.h"
 #include "HeaderLayout.h"
-#include "LogoMenu.h"
 #include "LiveSaveWarning.h"
+#include "LogoMenu.h"
 
 #include "model/TovrelDrawing.h"
 #include "state/FactoryLibrary.h"

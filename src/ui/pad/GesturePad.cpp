@@ -1547,7 +1547,6 @@ ScopeSurface::PhaseToPoint GesturePad::gestureTrail (const LanePlayheads::Dot& d
 
 void GesturePad::paintPlayheads (juce::Graphics& g) const
 {
-    const auto& palette = Theme::skinPalette;
     const auto area = padArea();
     const auto pw = area.getWidth(), ph = area.getHeight();
     const auto active = activeEngine();
@@ -1571,9 +1570,9 @@ void GesturePad::paintPlayheads (juce::Graphics& g) const
         g.fillPath (marks);
     }
 
-    const auto haloDisc = [&g, &palette] (juce::Point<float> centre, juce::Colour c)
+    const auto haloDisc = [&g] (juce::Point<float> centre, juce::Colour c)
     {
-        g.setColour (ScopeSurface::atAlpha (c, c.getFloatAlpha() * palette.playheadHaloAlpha * 0.6f));
+        g.setColour (ScopeSurface::atAlpha (c, c.getFloatAlpha() * Theme::skinPalette.playheadHaloAlpha * 0.6f));
         g.fillEllipse (juce::Rectangle<float> (22.0f, 22.0f).withCentre (centre));
     };
 
