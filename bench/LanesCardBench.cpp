@@ -27,6 +27,7 @@ public:
     ViewSettings& getViewSettings() noexcept override { return processor.getViewSettings(); }
     const ViewSettings& getViewSettings() const noexcept override { return std::as_const (processor).getViewSettings(); }
     PresetBank& getPresetBank() noexcept override { return processor.getPresetBank(); }
+    PresetActions& getPresetActions() noexcept override { return processor.getPresetActions(); }
     EngineSettings readSettings() const noexcept override { return processor.readSettings(); }
     MapSlot getMapSlot (int lane, int slot) const override { return processor.getMapSlot (lane, slot); }
     bool readMapTarget (int lane, MapTargetNames::Report& report) const override

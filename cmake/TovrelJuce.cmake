@@ -22,11 +22,21 @@ target_compile_definitions(tovrel_juce_options INTERFACE
     JUCE_STRICT_REFCOUNTEDPOINTER=1)
 target_link_libraries(tovrel_juce_options INTERFACE z png jpeg)
 
-# Our own code: JUCE's recommended warnings and config flags.
+# Our own code: JUCE's recommended warnings and config flags, with warnings as errors so that none
+# settles in. Only our libraries, tests, benchmarks and tools link it: the framework's sources and
+# the plug-in targets that compile them keep their own flags, and its headers come in as system
+# headers (tovrel_juce_headers).
+option(TOVREL_WARNINGS_AS_ERRORS "Fail the build on a warning in the project's own code" ON)
+add_library(tovrel_warnings INTERFACE)
+target_link_libraries(tovrel_warnings INTERFACE juce::juce_recommended_warning_flags)
+if(TOVREL_WARNINGS_AS_ERRORS)
+    target_compile_options(tovrel_warnings INTERFACE -Werror)
+endif()
+
 add_library(tovrel_flags INTERFACE)
 target_link_libraries(tovrel_flags INTERFACE
     juce::juce_recommended_config_flags
-    juce::juce_recommended_warning_flags)
+    tovrel_warnings)
 
 # JUCE's headers and per-module defines without its sources.
 add_library(tovrel_juce_headers INTERFACE)

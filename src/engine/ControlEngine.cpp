@@ -108,9 +108,9 @@ forcedinline void ControlEngine::applyRetrigger (PlaybackClock& clock, int engin
                                     const std::array<bool, numEngines>& held) noexcept
 {
     const auto e = index (engine, numEngines);
-    const auto transport = settings.retriggerSource == 2;
+    const auto transport = settings.retriggerSource == RetriggerSource::transportStart;
 
-    if (settings.retriggerHold == 0 || transport)
+    if (settings.retriggerHold == RetriggerMode::restart || transport)
     {
         clock.running.held = false;
 
@@ -229,7 +229,7 @@ forcedinline ControlEngine::LaneBlock ControlEngine::laneBlock (std::size_t lane
     const auto& lane = settings.lanes[b.lane];
     b.engine = index (lane.engine, numEngines);
     b.curves = &snapshot.curves[b.engine];
-    b.lfo = settings.engineModes[b.engine] == 1;
+    b.lfo = settings.engineModes[b.engine] == static_cast<int> (TovrelMode::lfo);
     b.followsPen = ! b.lfo && static_cast<int> (b.engine) == std::clamp (snapshot.activeEngine, 0, numEngines - 1);
     b.audible = bitSet (settings.audibleMask, static_cast<int> (b.engine));
     b.ownPlace = ! juce::exactlyEqual (lane.clockMultiplier, 1.0) || ! juce::exactlyEqual (lane.phase, 0.0);
@@ -417,10 +417,10 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     retrigger.retriggerSource = settings.retriggerSource;
     retrigger.triggerNotes = settings.triggerNotes;
 
-    if (settings.retriggerSource == 1 && settings.retriggerButton && ! retrigger.lastButton)
+    if (settings.retriggerSource == RetriggerSource::button && settings.retriggerButton && ! retrigger.lastButton)
         retrigger.pendingRestarts = 0x0f;
 
-    if (settings.retriggerSource == 2 && started)
+    if (settings.retriggerSource == RetriggerSource::transportStart && started)
         retrigger.pendingRestarts = 0x0f;
 
     retrigger.lastButton = settings.retriggerButton;
@@ -470,7 +470,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     // Without hold, retrigger only clears hold (which nothing sets again within the block) and
     // applies restarts, so after the block's first tick it has work only when a restart is due;
     // the clocks follow their engines only when the block's settings changed which one.
-    const auto holdFollowsInput = settings.retriggerHold != 0 && source != 2;
+    const auto holdFollowsInput = settings.retriggerHold == RetriggerMode::hold && source != RetriggerSource::transportStart;
     // The engines' and the display's places are read only after the block: while the transport
     // plays, their ticks before the last only move the running fields on.
     const auto placeAtLastTick = playing;
@@ -485,7 +485,7 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
     // without the others and no hold follows the input, engines on the same plan. Follow finds
     // nothing to take from the engine such a clock shares.
     const auto enginesAlike = ! holdFollowsInput && (retrigger.pendingRestarts == 0 || retrigger.pendingRestarts == 0x0f)
-                              && (source != RetriggerInput::midiNoteSource || retrigger.getEventCount() == 0);
+                              && (source != RetriggerSource::midiNoteIn || retrigger.getEventCount() == 0);
     std::array<std::size_t, numEngines> leader {};
     std::array<bool, numEngines> stepped {}; // a leader whose steps lanes read
 
@@ -602,12 +602,12 @@ void ControlEngine::processBlock (const ShapeSnapshot& snapshot, const EngineSet
                     const auto ue = static_cast<std::size_t> (e);
                     restart[ue] = bitSet (retrigger.pendingRestarts, e);
 
-                    if (source == RetriggerInput::midiNoteSource)
+                    if (source == RetriggerSource::midiNoteIn)
                     {
                         const auto note = settings.triggerNotes[ue];
                         held[ue] = note < 0 ? retrigger.isAnyKeyDown() : retrigger.isNoteDown (note);
                     }
-                    else if (source == 1)
+                    else if (source == RetriggerSource::button)
                     {
                         held[ue] = settings.retriggerButton;
                     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LaneSequence.h"
+#include "params/ParamChoices.h"
 
 #include <juce_core/juce_core.h>
 
@@ -14,15 +15,9 @@
 class LaneDirection final
 {
 public:
-    enum Direction : int
-    {
-        forward = 0,
-        back = 1,
-        pingPong = 2,
-        meander = 3,
-        random = 4,
-        stepSequence = 5
-    };
+    // The codes of the lane's "direction" parameter, as EngineSettings::Lane::direction holds them.
+    using Direction = LaneDirections::Value;
+    using enum LaneDirections::Value;
 
     // Lanes 1 to 4 walk from these, so every fresh walk of a lane makes the same decisions.
     static constexpr std::array<std::uint32_t, 4> walkSeeds { 0xB08303B9u, 0xF91E26D1u, 0xD0EE7B05u, 0x56D81C87u };

@@ -64,13 +64,13 @@ OutputLane::Plan OutputLane::planFor (const EngineSettings::Lane& lane, bool aud
     else
         p.route = Route::full;
 
-    p.normalises = lane.bipolar == 0;
+    p.normalises = lane.bipolar == LanePolarity::unipolar;
     p.invert = lane.invert;
     p.source = lane.source;
     p.channel = lane.channel;
     p.cc = lane.cc;
     p.polarityCc = lane.polarityCc;
-    p.polarityValue = lane.polarityCc < 0 ? -1 : (lane.bipolar == 1 ? 127 : 0);
+    p.polarityValue = lane.polarityCc < 0 ? -1 : (lane.bipolar == LanePolarity::bipolar ? 127 : 0);
     p.mainKey = SentCc::keyOf (p.channel, p.cc);
     p.splitKey = SentCc::keyOf (p.channel, p.splitCc);
     p.polarityKey = lane.polarityCc < 0 ? SentCc {}.key() : SentCc::keyOf (p.channel, p.polarityCc);
@@ -78,8 +78,8 @@ OutputLane::Plan OutputLane::planFor (const EngineSettings::Lane& lane, bool aud
     p.low = static_cast<float> (lane.min);
     p.span = static_cast<float> (lane.max - lane.min);
     p.amount = lane.amount;
-    p.centre = lane.bipolar == 1 ? 0.5f : 0.0f;
-    p.offset = lane.bipolar == 1 ? 0.5f : (lane.amount < 0.0f ? 1.0f : 0.0f);
+    p.centre = lane.bipolar == LanePolarity::bipolar ? 0.5f : 0.0f;
+    p.offset = lane.bipolar == LanePolarity::bipolar ? 0.5f : (lane.amount < 0.0f ? 1.0f : 0.0f);
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ShapeSampler.h"
 #include "params/EngineSettings.h"
+#include "params/ParamChoices.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -410,8 +411,8 @@ private:
         {
             switch (source)
             {
-                case 0: v = sample.x; range = sample.xRange; break;
-                case 1: v = sample.y; range = sample.yRange; break;
+                case static_cast<int> (LaneSource::X): v = sample.x; range = sample.xRange; break;
+                case static_cast<int> (LaneSource::Y): v = sample.y; range = sample.yRange; break;
                 default: v = (sample.x + sample.y) * 0.5f; range = sample.xyRange; break;
             }
 

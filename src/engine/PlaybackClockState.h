@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cstdint>
 
 // Everything a playback clock keeps from one tick to the next, apart from what it publishes. A
@@ -18,7 +20,13 @@ struct PlaybackClockState
         bool resetRequested = true;
         bool reanchorRequested = false;
 
-        bool operator== (const Running&) const = default;
+        // Field by field and exact, as a defaulted comparison would be.
+        bool operator== (const Running& other) const noexcept
+        {
+            return juce::exactlyEqual (phase, other.phase) && cycle == other.cycle
+                   && juce::exactlyEqual (elapsedBeats, other.elapsedBeats) && juce::exactlyEqual (anchorBeat, other.anchorBeat)
+                   && held == other.held && resetRequested == other.resetRequested && reanchorRequested == other.reanchorRequested;
+        }
     };
 
     Running running;

@@ -98,7 +98,7 @@ void RetriggerInput::setKeys (const NoteEvent& event) noexcept
 
 void RetriggerInput::raiseRestartsFor (int note) noexcept
 {
-    if (retriggerSource != midiNoteSource)
+    if (retriggerSource != RetriggerSource::midiNoteIn)
         return;
 
     for (int e = 0; e < 4; ++e)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/ParamChoices.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -75,12 +77,10 @@ public:
     const NoteEvent& getEvent (int index) const noexcept { return events[static_cast<std::size_t> (index)]; }
 
     // The retrigger context, written by the block before the events are applied.
-    int retriggerSource = 0; // 0 Off, 1 Button, 2 Transport start, 3 MIDI note in
+    int retriggerSource = RetriggerSource::off; // a RetriggerSource value
     std::array<int, 4> triggerNotes { -1, -1, -1, -1 }; // per engine, -1 for any note
     bool lastButton = false;
     std::uint8_t pendingRestarts = 0; // bit e for engine e
-
-    static constexpr int midiNoteSource = 3;
 
 private:
     void applyEvent (const NoteEvent& event) noexcept;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 // One wave point: position t and value v in 0..1, and the curve c (-1..1) of the segment that
 // starts here; positive c moves fast first and slowly at the end. A plain value.
 struct Breakpoint
@@ -8,5 +10,9 @@ struct Breakpoint
     float v = 0.0f;
     float c = 0.0f;
 
-    bool operator== (const Breakpoint&) const = default;
+    // Exact, as a defaulted comparison would be: a NaN equals nothing.
+    bool operator== (const Breakpoint& other) const noexcept
+    {
+        return juce::exactlyEqual (t, other.t) && juce::exactlyEqual (v, other.v) && juce::exactlyEqual (c, other.c);
+    }
 };

@@ -24,17 +24,11 @@ std::int64_t positiveRemainder (std::int64_t a, std::int64_t b) noexcept
     return r < 0 ? r + b : r;
 }
 
-// MurmurHash3's 32-bit finaliser, so neighbouring counts land on unrelated steps.
+// Neighbouring counts land on unrelated steps.
 std::uint32_t hashStep (std::int64_t index) noexcept
 {
     const auto c = static_cast<std::uint64_t> (index);
-    auto h = (static_cast<std::uint32_t> (c) ^ static_cast<std::uint32_t> (c >> 32)) + 0x9E3779B9u;
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
-    return h;
+    return SeededRandom::fmix32 ((static_cast<std::uint32_t> (c) ^ static_cast<std::uint32_t> (c >> 32)) + SeededRandom::goldenGamma32);
 }
 
 // The meander is one fixed walk of 2^32 single steps, two in three of them forwards. Rather than

@@ -1,7 +1,17 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
+
+// The orders a step sequence plays its steps in, as LaneSequence::order holds them. In a namespace
+// of its own, where "random" shadows nothing.
+namespace LaneSequenceOrder
+{
+enum Order : int { forward = 0, reverse = 1, pingPong = 2, pongRepeat = 3, random = 4, meander = 5 };
+} // namespace LaneSequenceOrder
 
 // One lane's step sequence: each pass of the lane is cut into `steps` equal steps, each jumping to
 // a place in the drawing. Entries past `steps` are kept so that raising it brings them back.
@@ -10,7 +20,8 @@ struct LaneSequence
 {
     static constexpr int maxSteps = 16;
 
-    enum Order : int { forward = 0, reverse = 1, pingPong = 2, pongRepeat = 3, random = 4, meander = 5 };
+    using Order = LaneSequenceOrder::Order;
+    using enum LaneSequenceOrder::Order;
 
     int steps = 8;                          // 1..16; fewer than 2 plays step 0 throughout
     std::array<float, maxSteps> positions {}; // 0..1 along the engine's loop
@@ -27,5 +38,12 @@ struct LaneSequence
     // Audio thread (and the sequencer window).
     int stepAt (std::int64_t index) const noexcept;
 
-    bool operator== (const LaneSequence&) const = default;
+    // Field by field and exact, as a defaulted comparison would be: a NaN equals nothing.
+    bool operator== (const LaneSequence& other) const noexcept
+    {
+        const auto same = [] (float a, float b) { return juce::exactlyEqual (a, b); };
+        return steps == other.steps && std::equal (positions.begin(), positions.end(), other.positions.begin(), same)
+               && order == other.order && quantise == other.quantise && juce::exactlyEqual (glide, other.glide)
+               && clock == other.clock && trigQuantise == other.trigQuantise;
+    }
 };

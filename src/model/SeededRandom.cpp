@@ -4,10 +4,25 @@ namespace SeededRandom
 {
 std::uint64_t splitMix64 (std::uint64_t seed) noexcept
 {
-    auto z = seed + 0x9E3779B97F4A7C15ull;
+    auto z = seed + goldenGamma64;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+std::uint64_t splitMix64At (std::uint64_t seed, std::uint64_t index) noexcept
+{
+    return splitMix64 (seed + index * goldenGamma64);
+}
+
+std::uint32_t fmix32 (std::uint32_t h) noexcept
+{
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
 }
 
 juce::Random fromSeed (std::int64_t seed) noexcept

@@ -49,8 +49,8 @@ struct EngineSettings
 
     ClockSettings clock;
     int loopLengthIndex = 12;    // into loopLengthChoices
-    int retriggerSource = 2;     // 0 Off, 1 Button, 2 Transport start, 3 MIDI note in
-    int retriggerHold = 0;       // 1 for Hold, 0 for Restart
+    int retriggerSource = 2;     // a RetriggerSource value: 0 Off, 1 Button, 2 Transport start, 3 MIDI note in
+    int retriggerHold = 0;       // a RetriggerMode value: 1 for Hold, 0 for Restart
     bool retriggerButton = false; // the momentary retrigger switch is down
     std::array<int, numEngines> triggerNotes { -1, -1, -1, -1 }; // -1 any note, else 0..127
     float drift = 0.0f;                                          // 0..1

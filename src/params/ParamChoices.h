@@ -1,5 +1,8 @@
 #pragma once
 
+#include "LaneSource.h"
+#include "model/TovrelMode.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -27,11 +30,57 @@ struct LaneQuantiseChoice
     double beats; // grid in quarter notes; 0 is Off
 };
 
-struct LaneDirectionChoice
+// A choice whose item index is the int an engine setting holds (Params::Reader passes it on).
+struct CodedChoice
 {
     const char* name;
     int value;
 };
+
+// The coded values of the int engine settings, one name each. The engine compares with these;
+// the tables below give each its item text, and the layout takes the texts from the tables. Each
+// sits in a namespace of its own, where "random" shadows nothing.
+namespace RetriggerSource
+{
+enum Value : int
+{
+    off = 0,
+    button = 1,
+    transportStart = 2,
+    midiNoteIn = 3
+};
+} // namespace RetriggerSource
+
+namespace RetriggerMode
+{
+enum Value : int
+{
+    restart = 0,
+    hold = 1
+};
+} // namespace RetriggerMode
+
+namespace LanePolarity
+{
+enum Value : int
+{
+    unipolar = 0,
+    bipolar = 1
+};
+} // namespace LanePolarity
+
+namespace LaneDirections
+{
+enum Value : int
+{
+    forward = 0,
+    back = 1,
+    pingPong = 2,
+    meander = 3,
+    random = 4,
+    stepSequence = 5
+};
+} // namespace LaneDirections
 
 inline constexpr std::array<LoopLengthChoice, 26> loopLengthChoices { {
     { "1/16", 0.25, false },
@@ -82,14 +131,58 @@ inline constexpr std::array<LaneQuantiseChoice, 7> laneQuantiseChoices { {
     { "1/32", 0.125 },
 } };
 
-inline constexpr std::array<LaneDirectionChoice, 6> laneDirectionChoices { {
-    { "Fwd", 0 },
-    { "Back", 1 },
-    { "Ping-Pong", 2 },
-    { "Meander", 3 },
-    { "Random", 4 },
-    { "Seq", 5 },
+inline constexpr std::array<CodedChoice, 6> laneDirectionChoices { {
+    { "Fwd", LaneDirections::forward },
+    { "Back", LaneDirections::back },
+    { "Ping-Pong", LaneDirections::pingPong },
+    { "Meander", LaneDirections::meander },
+    { "Random", LaneDirections::random },
+    { "Seq", LaneDirections::stepSequence },
 } };
+
+inline constexpr std::array<CodedChoice, 4> retriggerSourceChoices { {
+    { "Off", RetriggerSource::off },
+    { "Button", RetriggerSource::button },
+    { "Transport start", RetriggerSource::transportStart },
+    { "MIDI note in", RetriggerSource::midiNoteIn },
+} };
+
+inline constexpr std::array<CodedChoice, 2> retriggerModeChoices { {
+    { "Restart", RetriggerMode::restart },
+    { "Hold", RetriggerMode::hold },
+} };
+
+inline constexpr std::array<CodedChoice, 2> lanePolarityChoices { {
+    { "Unipolar", LanePolarity::unipolar },
+    { "Bipolar", LanePolarity::bipolar },
+} };
+
+inline constexpr std::array<CodedChoice, 3> laneSourceChoices { {
+    { "X", static_cast<int> (LaneSource::X) },
+    { "Y", static_cast<int> (LaneSource::Y) },
+    { "X&Y", static_cast<int> (LaneSource::XY) },
+} };
+
+// An engine's type parameter; EngineSettings::engineModes holds the TovrelMode values.
+inline constexpr std::array<CodedChoice, 2> engineTypeChoices { {
+    { "Tovrel", static_cast<int> (TovrelMode::tovrel) },
+    { "LFO", static_cast<int> (TovrelMode::lfo) },
+} };
+
+// What the reader's int is: the row's own value, which these tables keep equal to its index.
+template <size_t size>
+constexpr bool valuesAreIndices (const std::array<CodedChoice, size>& table)
+{
+    for (size_t i = 0; i < size; ++i)
+        if (table[i].value != static_cast<int> (i))
+            return false;
+
+    return true;
+}
+
+static_assert (valuesAreIndices (laneDirectionChoices) && valuesAreIndices (retriggerSourceChoices)
+               && valuesAreIndices (retriggerModeChoices) && valuesAreIndices (lanePolarityChoices)
+               && valuesAreIndices (laneSourceChoices) && valuesAreIndices (engineTypeChoices));
 
 // The names of a table's rows in order: a choice parameter's item texts and the editors' lists.
 // Message thread (it builds strings).

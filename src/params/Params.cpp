@@ -93,14 +93,14 @@ std::unique_ptr<juce::AudioProcessorParameterGroup> laneParams (int index)
                                                                        "|");
 
     group->addChild (std::make_unique<juce::AudioParameterBool> (paramID (id ("enable")), laneName (index, "On"), index == 0));
-    group->addChild (choice (id ("source"), laneName (index, "Source"), { "X", "Y", "X&Y" }, 2));
+    group->addChild (choice (id ("source"), laneName (index, "Source"), choiceNames (laneSourceChoices), static_cast<int> (LaneSource::XY)));
     group->addChild (integer (id ("channel"), laneName (index, "Channel"), 1, 16, 1, {}));
     group->addChild (integer (id ("cc"), laneName (index, "CC"), 0, 127, 20 + index, {}));
     group->addChild (integer (id ("min"), laneName (index, "Min"), 0, 127, 0, {}));
     group->addChild (integer (id ("max"), laneName (index, "Max"), 0, 127, 127, {}));
     group->addChild (percent (id ("amount"), laneName (index, "Amount"), -100.0f, 100.0f));
     group->addChild (integer (id ("delay"), laneName (index, "Delay"), 0, 5000, 0, "ms"));
-    group->addChild (choice (id ("polarity"), laneName (index, "Polarity"), { "Unipolar", "Bipolar" }, 0));
+    group->addChild (choice (id ("polarity"), laneName (index, "Polarity"), choiceNames (lanePolarityChoices), LanePolarity::unipolar));
     group->addChild (std::make_unique<juce::AudioParameterBool> (paramID (id ("invert")), laneName (index, "Invert"), false));
     // The skew puts 50 ms at the middle of the travel, where most useful settings lie.
     group->addChild (std::make_unique<juce::AudioParameterFloat> (paramID (id ("smooth")), laneName (index, "Smooth"),
@@ -112,7 +112,7 @@ std::unique_ptr<juce::AudioProcessorParameterGroup> laneParams (int index)
     group->addChild (choice (id ("quantise"), laneName (index, "Quantise"), choiceNames (laneQuantiseChoices), 0));
     group->addChild (choice (id ("direction"), laneName (index, "Direction"), choiceNames (laneDirectionChoices), 0));
     // Engine index's type, although it sits in the lane's group.
-    group->addChild (choice (id ("mode"), engineName (index, "Type"), { "Tovrel", "LFO" }, static_cast<int> (TovrelMode::tovrel)));
+    group->addChild (choice (id ("mode"), engineName (index, "Type"), choiceNames (engineTypeChoices), static_cast<int> (TovrelMode::tovrel)));
     group->addChild (choice (id ("tovrel"), laneName (index, "Tovrel"), { "1", "2", "3", "4" }, index));
     return group;
 }
@@ -174,8 +174,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     layout.add (choice (ParamIDs::loopLength, "Loop Length", choiceNames (loopLengthChoices), 12));
     layout.add (swingParam());
     layout.add (choice (ParamIDs::swingGrid, "Swing Grid", { "1/8", "1/16" }, 1));
-    layout.add (choice (ParamIDs::retriggerSource, "Retrigger Source", { "Off", "Button", "Transport start", "MIDI note in" }, 2));
-    layout.add (choice (ParamIDs::retriggerMode, "Retrigger Mode", { "Restart", "Hold" }, 0));
+    layout.add (choice (ParamIDs::retriggerSource, "Retrigger Source", choiceNames (retriggerSourceChoices), RetriggerSource::transportStart));
+    layout.add (choice (ParamIDs::retriggerMode, "Retrigger Mode", choiceNames (retriggerModeChoices), RetriggerMode::restart));
     layout.add (std::make_unique<juce::AudioParameterBool> (paramID (ParamIDs::retrigger), "Retrigger", false));
     layout.add (percent (ParamIDs::drift, "Drift", 0.0f, 0.0f));
 
@@ -241,6 +241,8 @@ bool isLegacyParam (const juce::String& id)
 
     return false;
 }
+
+TovrelMode startingTovrelMode (int engine) noexcept { return engine % 2 == 0 ? TovrelMode::lfo : TovrelMode::tovrel; }
 
 TovrelModeStore tovrelModeStore (juce::AudioProcessorValueTreeState& state)
 {
@@ -431,8 +433,8 @@ EngineSettings Reader::convert (const RawValues& raw) noexcept
     clock.swingUnitBeats = juce::exactlyEqual (nearest (raw.swingGrid), 0.0) ? 0.5 : 0.25;
 
     settings.loopLengthIndex = roundedInt (raw.loopLength, 0, static_cast<int> (loopLengthChoices.size()) - 1);
-    settings.retriggerSource = roundedInt (raw.retriggerSource, 0, 3);
-    settings.retriggerHold = nearest (raw.retriggerMode) > 0.0 ? 1 : 0;
+    settings.retriggerSource = roundedInt (raw.retriggerSource, 0, static_cast<int> (retriggerSourceChoices.size()) - 1);
+    settings.retriggerHold = nearest (raw.retriggerMode) > 0.0 ? RetriggerMode::hold : RetriggerMode::restart;
     settings.retriggerButton = isOn (raw.retrigger);
     settings.drift = raw.drift * 0.01f;
 
@@ -442,7 +444,7 @@ EngineSettings Reader::convert (const RawValues& raw) noexcept
     for (size_t e = 0; e < raw.engines.size(); ++e)
     {
         const auto& engine = raw.engines[e];
-        settings.engineModes[e] = juce::exactlyEqual (nearest (engine.mode), 1.0) ? 1 : 0;
+        settings.engineModes[e] = static_cast<int> (juce::exactlyEqual (nearest (engine.mode), 1.0) ? TovrelMode::lfo : TovrelMode::tovrel);
         settings.loopWindows[e] = { static_cast<double> (engine.loopStart * 0.01f), static_cast<double> (engine.loopEnd * 0.01f) };
         settings.triggerNotes[e] = roundedInt (engine.trigNote, -1, 127);
     }
@@ -455,7 +457,7 @@ EngineSettings::Lane Reader::convertLane (const RawLane& lane) noexcept
     EngineSettings::Lane result;
     result.enabled = isOn (lane.enable);
     result.invert = isOn (lane.invert);
-    result.source = roundedInt (lane.source, 0, 2);
+    result.source = roundedInt (lane.source, 0, static_cast<int> (laneSourceChoices.size()) - 1);
     result.channel = roundedInt (lane.channel, 1, 16);
     result.cc = roundedInt (lane.cc, 0, 127);
     result.min = roundedInt (lane.min, 0, 127);
@@ -466,7 +468,7 @@ EngineSettings::Lane Reader::convertLane (const RawLane& lane) noexcept
     const auto smooth = lane.smooth;
     result.smoothMs = smooth > 0.0f ? std::min (smooth, 500.0f) : 0.0f;
 
-    result.bipolar = nearest (lane.polarity) > 0.0 ? 1 : 0;
+    result.bipolar = nearest (lane.polarity) > 0.0 ? LanePolarity::bipolar : LanePolarity::unipolar;
     result.clockMultiplier = pick (laneClockChoices, lane.clock).multiplier;
     result.phase = unitShare (lane.phase);
     result.quantiseBeats = pick (laneQuantiseChoices, lane.quantise).beats;

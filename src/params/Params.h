@@ -35,6 +35,10 @@ bool isLegacyParam (const juce::String& id);
 juce::String splitCcText (int value, int maximumLength);
 int splitCcFromText (const juce::String& text);
 
+// The type engine 0..3 starts with in a fresh instance and after Init: LFO, Tovrel, LFO, Tovrel.
+// Pure; any thread.
+TovrelMode startingTovrelMode (int engine) noexcept;
+
 // The editing controller's way to the engine types, which live in the four `mode` parameters.
 // The getter reads an atomic and may run on any thread; the setter runs on the message thread.
 // Both answer Tovrel, or do nothing, for a missing parameter or an engine outside 0..3.

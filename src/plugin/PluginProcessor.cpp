@@ -75,15 +75,14 @@ TovrelLfoProcessor::TovrelLfoProcessor()
                       publishSnapshot();
                       saveSource.publish();
                   })
-    , bank (parameters, controller)
+    , presets (parameters, controller)
     , saveSource (hostSession())
 {
     for (int e = 0; e < ControlEngine::numEngines; ++e)
     {
         if (auto* mode = parameters.getParameter (ParamIDs::lane (e, "mode")))
         {
-            const auto type = (e % 2 == 0) ? TovrelMode::lfo : TovrelMode::tovrel;
-            mode->setValueNotifyingHost (mode->convertTo0to1 (static_cast<float> (type)));
+            mode->setValueNotifyingHost (mode->convertTo0to1 (static_cast<float> (Params::startingTovrelMode (e))));
         }
     }
 
@@ -106,10 +105,10 @@ TovrelLfoProcessor::TovrelLfoProcessor()
     }
 
     controller.restoreState (std::move (state));
-    bank.markActivePageShown();
+    presets.getBank().markActivePageShown();
 
     // Installed only now, so that building the instance reports no change to the host.
-    bank.onChange = [this] { notifyHostOfStateChange(); };
+    presets.getBank().onChange = [this] { notifyHostOfStateChange(); };
     controller.setHostDirtyCallback ([this] { notifyHostOfStateChange(); });
 
     startTimer (timerIntervalMs);

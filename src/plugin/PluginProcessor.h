@@ -10,7 +10,7 @@
 #include "params/Params.h"
 #include "state/CompactSessionCache.h"
 #include "state/HostState.h"
-#include "state/PresetBank.h"
+#include "state/PresetActions.h"
 #include "state/SaveSource.h"
 #include "ui/canvas/EditorServices.h"
 
@@ -59,7 +59,8 @@ public:
     const juce::AudioProcessorValueTreeState& getParameterTree() const noexcept override { return parameters; }
     ViewSettings& getViewSettings() noexcept override { return viewSettings; }
     const ViewSettings& getViewSettings() const noexcept override { return viewSettings; }
-    PresetBank& getPresetBank() noexcept override { return bank; }
+    PresetBank& getPresetBank() noexcept override { return presets.getBank(); }
+    PresetActions& getPresetActions() noexcept override { return presets; }
     EngineSettings readSettings() const noexcept override { return reader.read(); }
     LiveValues readLiveValues() const noexcept override;
     MapSlot getMapSlot (int lane, int slot) const override;
@@ -84,7 +85,7 @@ public:
     static int startingGestureLength (const EngineSettings& settings);
 
     // What the processor's own tests look at. Message thread.
-    PresetBank& getBank() noexcept { return bank; }
+    PresetBank& getBank() noexcept { return presets.getBank(); }
     const ControlEngine& getEngine() const noexcept { return engine; }
     ControlEngine& getEngine() noexcept { return engine; } // the editor's tests set what it publishes
     const SnapshotExchange& getSnapshots() const noexcept { return snapshots; }
@@ -113,7 +114,7 @@ public:
     void timerCallback() override;
 
 private:
-    HostState::Session hostSession() noexcept { return { parameters, controller, bank, slotEdits }; }
+    HostState::Session hostSession() noexcept { return { parameters, controller, presets, slotEdits }; }
 
     // A save on any other thread encodes what saveSource last published and touches no member
     // that the message thread changes, the compact cache included.
@@ -145,7 +146,7 @@ private:
     juce::RangedAudioParameter* slotEditParam = nullptr;
     juce::RangedAudioParameter* skinReportParam = nullptr;
     TovrelController controller;
-    PresetBank bank;
+    PresetActions presets; // owns the page bank
     CompactSessionCache compactCache;
     // The last save's report for the editor, message thread only. A save on another thread
     // leaves its report here instead, for the message thread to take without either waiting.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IDs.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -38,18 +40,18 @@ struct Result
 // Both names are in use for what encode returns.
 using Encoded = Result;
 
-// Names the blob finds its way by, in the state element.
+// Names the blob finds its way by, in the state element: the state tree's own, as text.
 namespace Names
 {
-inline const juce::String gesture { "Gesture" };
-inline const juce::String wave { "Wave" };
-inline const juce::String point { "Point" };
-inline const juce::String presets { "Presets" };
-inline const juce::String slot { "Slot" };
-inline const juce::String index { "index" };
-inline const juce::String activePage { "activePage" };
-inline const std::array<juce::String, 3> gestureArrays { "x", "y", "strokeStarts" };
-inline const std::array<juce::String, 3> pointFields { "t", "v", "c" };
+inline const juce::String gesture { IDs::gesture.toString() };
+inline const juce::String wave { IDs::wave.toString() };
+inline const juce::String point { IDs::point.toString() };
+inline const juce::String presets { IDs::presets.toString() };
+inline const juce::String slot { IDs::slot.toString() };
+inline const juce::String index { IDs::index.toString() };
+inline const juce::String activePage { IDs::activePage.toString() };
+inline const std::array<juce::String, 3> gestureArrays { IDs::x.toString(), IDs::y.toString(), IDs::strokeStarts.toString() };
+inline const std::array<juce::String, 3> pointFields { IDs::t.toString(), IDs::v.toString(), IDs::c.toString() };
 } // namespace Names
 
 // Never fails: what it cannot pack stays in the text.

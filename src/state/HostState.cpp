@@ -1,7 +1,7 @@
 #include "HostState.h"
 
 #include "IDs.h"
-#include "PresetBank.h"
+#include "PresetActions.h"
 #include "SafeXml.h"
 #include "StoredNumbers.h"
 
@@ -259,8 +259,8 @@ CompactSessionCache::Inputs gatherInputs (const Session& session)
     inputs.params = session.parameters.copyState();
     inputs.drawings = state.drawings;
     inputs.sequences = state.sequences;
-    inputs.pages = session.bank.pages;
-    inputs.activePage = session.bank.activePage;
+    inputs.pages = session.presets.getBank().pages();
+    inputs.activePage = session.presets.getBank().activePage();
     inputs.activeTovrel = session.controller.getActiveIndex();
     inputs.offMask = session.controller.getOffMask();
     inputs.soloMask = session.controller.getSoloMask();
@@ -271,8 +271,9 @@ CompactSessionCache::Inputs gatherInputs (const Session& session)
 void saveBinaryXml (const Session& session, juce::MemoryBlock& destination)
 {
     const auto& controller = session.controller;
-    const auto tree = StateTree::build (session.parameters.copyState(), controller.getDrawingState(), session.bank.pages,
-                                        session.bank.activePage, controller.getActiveIndex(),
+    const auto& bank = session.presets.getBank();
+    const auto tree = StateTree::build (session.parameters.copyState(), controller.getDrawingState(), bank.pages(),
+                                        bank.activePage(), controller.getActiveIndex(),
                                         TovrelAudibility { controller.getOffMask(), controller.getSoloMask() },
                                         controller.getHiddenMask());
 
@@ -309,16 +310,16 @@ void apply (const Session& session, StateTree::Contents contents)
     reset (ParamIDs::slotEdit);
     session.slotEdits.clear();
 
+    auto& bank = session.presets.getBank();
     const auto activePage = chooseActivePage (contents);
-    session.bank.pages = std::move (contents.pages);
-    session.bank.activePage = activePage;
+    bank.replacePages (std::move (contents.pages), activePage);
 
     auto& controller = session.controller;
     controller.restoreState (std::move (contents.state));
     controller.setActiveTovrel (contents.activeEngine);
     controller.setAudibility (TovrelAudibility { contents.offMask, contents.soloMask });
     controller.setHiddenMask (contents.hiddenMask);
-    session.bank.markActivePageShown();
+    bank.markActivePageShown();
 }
 
 bool restore (const Session& session, const void* data, int sizeInBytes)

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-class PresetBank;
+class PresetActions;
 class SlotEditQueue;
 class TovrelController;
 
@@ -29,7 +29,7 @@ struct Session
 {
     juce::AudioProcessorValueTreeState& parameters;
     TovrelController& controller;
-    PresetBank& bank;
+    PresetActions& presets; // its page bank
     SlotEditQueue& slotEdits;
 };
 

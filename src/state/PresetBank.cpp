@@ -18,7 +18,7 @@ bool holdsDrawing (const std::array<TovrelDrawing, 4>& drawings)
 } // namespace
 
 PresetBank::PresetBank (juce::AudioProcessorValueTreeState& parametersToUse, TovrelController& controllerToUse)
-    : shown (StateTree::blankPage()), parameters (parametersToUse), controller (controllerToUse)
+    : parameters (parametersToUse), controller (controllerToUse), shownPage (StateTree::blankPage())
 {
 }
 
@@ -34,7 +34,46 @@ Preset PresetBank::currentSetup() const
 
 void PresetBank::markActivePageShown()
 {
-    shown = currentSetup();
+    shownPage = currentSetup();
+}
+
+void PresetBank::replacePages (PresetSlots newPages, int activePage)
+{
+    slots = std::move (newPages);
+    active = isPage (activePage) ? activePage : -1;
+}
+
+void PresetBank::setPage (int page, std::optional<Preset> preset)
+{
+    if (isPage (page))
+        slots[(std::size_t) page] = std::move (preset);
+}
+
+void PresetBank::emptyPage (int page)
+{
+    if (! isPage (page))
+        return;
+
+    slots[(std::size_t) page].reset();
+
+    if (page == active)
+    {
+        controller.restoreState (StateTree::blankPageState());
+        markActivePageShown();
+    }
+}
+
+void PresetBank::revertActivePage()
+{
+    // A copy: restoring the engines re-takes the snapshot below.
+    const auto snapshot = shownPage;
+
+    TovrelState state;
+    state.drawings = snapshot.drawings;
+    state.sequences = snapshot.sequences;
+    controller.restoreState (std::move (state));
+    ParamValueIO::apply (parameters, snapshot.params);
+    markActivePageShown();
 }
 
 void PresetBank::storeSlot (int page)
@@ -43,21 +82,21 @@ void PresetBank::storeSlot (int page)
     if (! isPage (page))
         return;
 
-    pages[(std::size_t) page] = currentSetup();
+    slots[(std::size_t) page] = currentSetup();
 
-    if (page == activePage)
-        shown = *pages[(std::size_t) page];
+    if (page == active)
+        shownPage = *slots[(std::size_t) page];
 }
 
 void PresetBank::leaveActivePage()
 {
-    if (! isPage (activePage))
+    if (! isPage (active))
         return;
 
     if (activePageWorthKeeping())
-        storeSlot (activePage);
+        storeSlot (active);
     else
-        pages[(std::size_t) activePage].reset();
+        slots[(std::size_t) active].reset();
 }
 
 void PresetBank::copyPage (int from, int to)
@@ -66,9 +105,9 @@ void PresetBank::copyPage (int from, int to)
         return;
 
     leaveActivePage();
-    pages[(std::size_t) to] = pages[(std::size_t) from];
+    slots[(std::size_t) to] = slots[(std::size_t) from];
 
-    if (to == activePage)
+    if (to == active)
         showPage (to);
 
     if (onChange)
@@ -77,11 +116,11 @@ void PresetBank::copyPage (int from, int to)
 
 bool PresetBank::goToPage (int page)
 {
-    if (! isPage (page) || page == activePage)
+    if (! isPage (page) || page == active)
         return false;
 
     leaveActivePage();
-    activePage = page;
+    active = page;
     showPage (page);
 
     if (onChange)
@@ -92,9 +131,9 @@ bool PresetBank::goToPage (int page)
 
 void PresetBank::showPage (int page)
 {
-    if (isPage (page) && pages[(std::size_t) page].has_value())
+    if (isPage (page) && slots[(std::size_t) page].has_value())
     {
-        const auto copy = *pages[(std::size_t) page];
+        const auto copy = *slots[(std::size_t) page];
         TovrelState state;
         state.drawings = copy.drawings;
         state.sequences = copy.sequences;
@@ -114,22 +153,22 @@ bool PresetBank::activePageWorthKeeping() const
     if (holdsDrawing (controller.getDrawingState().drawings))
         return true;
 
-    if (isPage (activePage) && pages[(std::size_t) activePage].has_value()
-        && ! holdsDrawing (pages[(std::size_t) activePage]->drawings))
+    if (isPage (active) && slots[(std::size_t) active].has_value()
+        && ! holdsDrawing (slots[(std::size_t) active]->drawings))
         return true;
 
-    return ParamValueIO::capture (parameters) != shown.params;
+    return ParamValueIO::capture (parameters) != shownPage.params;
 }
 
 bool PresetBank::isActivePageModified() const
 {
-    if (! isPage (activePage))
+    if (! isPage (active))
         return false;
 
     const auto& state = controller.getDrawingState();
 
-    if (state.drawings != shown.drawings || state.sequences != shown.sequences)
+    if (state.drawings != shownPage.drawings || state.sequences != shownPage.sequences)
         return true;
 
-    return ParamValueIO::capture (parameters) != shown.params;
+    return ParamValueIO::capture (parameters) != shownPage.params;
 }

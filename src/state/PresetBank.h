@@ -5,13 +5,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <optional>
 
 class TovrelController;
 
 // The eight pages, each a whole setup of the four engines, and which one is active. The live setup
 // (the controller's drawings and sequences and the preset parameters) always belongs to the active
-// page; the bank's copy is brought up to date only when the page is stored or left.
-// Owned by the processor; message thread only.
+// page; the bank's copy is brought up to date only when the page is stored or left. Its pages and
+// active page change only through the operations below.
+// Owned by the processor through its PresetActions; message thread only.
 class PresetBank final
 {
 public:
@@ -23,11 +25,24 @@ public:
     // callers of storeSlot, showPage and markActivePageShown call it themselves.
     std::function<void()> onChange;
 
-    PresetSlots pages;
-    int activePage = 0; // -1 when no page is active
-    Preset shown;       // the active page as it was last shown or stored
+    const PresetSlots& pages() const noexcept { return slots; }
+    int activePage() const noexcept { return active; } // -1 when no page is active
+    const Preset& shown() const noexcept { return shownPage; } // the active page as it was last shown or stored
 
     void markActivePageShown();
+
+    // Puts pages and the active page in place as they are, showing nothing: the host's restore and
+    // the imports, which then show or mark the page themselves. activePage outside 0..7 is -1.
+    void replacePages (PresetSlots newPages, int activePage);
+    // Puts one page in place as it is; pages outside 0..7 change nothing.
+    void setPage (int page, std::optional<Preset> preset);
+
+    // Empties a page; when it is the active one, the engines show the blank page state, marked as
+    // shown. Pages outside 0..7 change nothing. Does not call onChange.
+    void emptyPage (int page);
+    // Puts the active page back as it was last shown or stored (drawings, sequences, parameters),
+    // which also drops the undo history. Does not call onChange.
+    void revertActivePage();
 
     // Pages outside 0..7 change nothing.
     void storeSlot (int page);
@@ -48,6 +63,9 @@ private:
 
     juce::AudioProcessorValueTreeState& parameters;
     TovrelController& controller;
+    PresetSlots slots;
+    int active = 0;
+    Preset shownPage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBank)
 };

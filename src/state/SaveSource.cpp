@@ -1,13 +1,14 @@
 #include "SaveSource.h"
 
 #include "IDs.h"
+#include "PresetActions.h"
 #include "PresetBank.h"
 #include "StateTree.h"
 
 SaveSource::SaveSource (const HostState::Session& session)
     : parameters (session.parameters)
     , controller (session.controller)
-    , bank (session.bank)
+    , bank (session.presets.getBank())
 {
     parameters.state.addListener (this);
     controller.addListener (this);
@@ -36,13 +37,13 @@ void SaveSource::publish()
 
     parametersChanged = false;
 
-    if (previous != nullptr && *previous->pages == bank.pages)
+    if (previous != nullptr && *previous->pages == bank.pages())
         setup->pages = previous->pages;
     else
-        setup->pages = std::make_shared<const PresetSlots> (bank.pages);
+        setup->pages = std::make_shared<const PresetSlots> (bank.pages());
 
     setup->state = controller.getDrawingState();
-    setup->activePage = bank.activePage;
+    setup->activePage = bank.activePage();
     setup->activeEngine = controller.getActiveIndex();
     setup->offMask = controller.getOffMask();
     setup->soloMask = controller.getSoloMask();

@@ -2,6 +2,7 @@
 
 #include "HostState.h"
 #include "Preset.h"
+#include "PresetBank.h"
 
 #include "model/TovrelController.h"
 #include "model/TovrelState.h"

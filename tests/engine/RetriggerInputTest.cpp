@@ -34,7 +34,7 @@ protected:
 
     void useMidiNotes (int a, int b, int c, int d)
     {
-        input->retriggerSource = RetriggerInput::midiNoteSource;
+        input->retriggerSource = RetriggerSource::midiNoteIn;
         input->triggerNotes = { a, b, c, d };
     }
 };

@@ -21,7 +21,7 @@ void makeDistinct (TovrelLfoProcessor& p)
     p.getParameterTree().getParameter ("lane1_cc")->setValueNotifyingHost (0.5f);
     p.getBank().storeSlot (0);
     p.getController().restoreState (gridState (9));
-    p.getBank().activePage = 3;
+    p.getBank().replacePages (p.getBank().pages(), 3);
 }
 
 void expectSameSetup (TovrelLfoProcessor& a, TovrelLfoProcessor& b)
@@ -31,8 +31,8 @@ void expectSameSetup (TovrelLfoProcessor& a, TovrelLfoProcessor& b)
     EXPECT_EQ (a.getController().getOffMask(), b.getController().getOffMask());
     EXPECT_EQ (a.getController().getSoloMask(), b.getController().getSoloMask());
     EXPECT_EQ (a.getController().getHiddenMask(), b.getController().getHiddenMask());
-    EXPECT_EQ (a.getBank().pages, b.getBank().pages);
-    EXPECT_EQ (a.getBank().activePage, b.getBank().activePage);
+    EXPECT_EQ (a.getBank().pages(), b.getBank().pages());
+    EXPECT_EQ (a.getBank().activePage(), b.getBank().activePage());
 
     for (int i = 0; i < a.getParameters().size(); ++i)
         EXPECT_NEAR (a.getParameters()[i]->getValue(), b.getParameters()[i]->getValue(), 1.0e-6f) << i;

@@ -71,7 +71,7 @@ TEST_F (CompactSessionCacheTest, AnyChangeEncodesAgain)
               i.controller.restoreState (state);
           } },
         { "a page", [] (HostStateInstance& i) { i.bank.storeSlot (4); } },
-        { "the active page", [] (HostStateInstance& i) { i.bank.activePage = 6; } },
+        { "the active page", [] (HostStateInstance& i) { i.bank.replacePages (i.bank.pages(), 6); } },
         { "the active engine", [] (HostStateInstance& i) { i.controller.setActiveTovrel (3); } },
         { "the off mask", [] (HostStateInstance& i) { i.controller.setAudibility ({ 0x01, i.controller.getSoloMask() }); } },
         { "the solo mask", [] (HostStateInstance& i) { i.controller.setAudibility ({ i.controller.getOffMask(), 0x04 }); } },

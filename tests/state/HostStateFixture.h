@@ -4,7 +4,7 @@
 #include "model/TovrelController.h"
 #include "params/ParamTestProcessor.h"
 #include "state/HostState.h"
-#include "state/PresetBank.h"
+#include "state/PresetActions.h"
 
 #include <ostream>
 #include <vector>
@@ -52,10 +52,11 @@ struct HostStateInstance
     ParamTestProcessor processor;
     LiveCursor cursor;
     TovrelController controller { cursor, [] {} };
-    PresetBank bank { processor.parameters, controller };
+    PresetActions presets { processor.parameters, controller };
+    PresetBank& bank = presets.getBank();
     SlotEditQueue slotEdits;
     CompactSessionCache cache;
-    HostState::Session session { processor.parameters, controller, bank, slotEdits };
+    HostState::Session session { processor.parameters, controller, presets, slotEdits };
 };
 
 // Everything a restore may change, to tell "changed nothing" exactly.
@@ -100,8 +101,8 @@ struct ObservedState
         observed.offMask = instance.controller.getOffMask();
         observed.soloMask = instance.controller.getSoloMask();
         observed.hiddenMask = instance.controller.getHiddenMask();
-        observed.pages = instance.bank.pages;
-        observed.activePage = instance.bank.activePage;
+        observed.pages = instance.bank.pages();
+        observed.activePage = instance.bank.activePage();
         observed.pending = instance.slotEdits.getPending();
         observed.sent = instance.slotEdits.isSent();
         return observed;

@@ -77,9 +77,10 @@ void makeDistinct (HostStateInstance& instance)
     instance.setPlain ("rate", 7.5f);
     instance.setPlain ("lane2_cc", 33.0f);
     instance.setPlain ("lane3_mode", 1.0f);
-    instance.bank.pages[1] = pageOf (11, 3.0f);
-    instance.bank.pages[5] = pageOf (12, 4.0f);
-    instance.bank.activePage = 5;
+    auto pages = instance.bank.pages();
+    pages[1] = pageOf (11, 3.0f);
+    pages[5] = pageOf (12, 4.0f);
+    instance.bank.replacePages (pages, 5);
 }
 
 // The link switches and a busy device, which every accepted load must clear.
@@ -401,21 +402,22 @@ TEST_F (HostStateTest, ChoosesTheActivePage)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
-        saved->bank.pages = {};
-        row.pages (saved->bank.pages);
+        PresetSlots pages;
+        row.pages (pages);
+        saved->bank.replacePages (pages, saved->bank.activePage());
         restoreEdited (row.edit);
-        EXPECT_EQ (loaded->bank.activePage, row.expected);
+        EXPECT_EQ (loaded->bank.activePage(), row.expected);
     }
 
     // With no Presets child every page comes back empty.
-    saved->bank.pages[2] = pageOf (4, 2.0f);
+    saved->bank.setPage (2, pageOf (4, 2.0f));
     restoreEdited ([] (juce::ValueTree& root) { root.removeChild (root.getChildWithName (IDs::presets), nullptr); });
-    EXPECT_EQ (loaded->bank.pages, PresetSlots {});
+    EXPECT_EQ (loaded->bank.pages(), PresetSlots {});
 }
 
 TEST_F (HostStateTest, ReadsPagesLeniently)
 {
-    saved->bank.pages[2] = pageOf (4, 2.0f);
+    saved->bank.setPage (2, pageOf (4, 2.0f));
 
     restoreEdited ([] (juce::ValueTree& root)
     {
@@ -445,7 +447,7 @@ TEST_F (HostStateTest, ReadsPagesLeniently)
 
     // Migration adds what every page now holds to the parameters; the stored ones come through.
     const auto defaults = TovrelState::makeDefault();
-    const auto& pages = loaded->bank.pages;
+    const auto& pages = loaded->bank.pages();
 
     for (const auto index : { 0, 2 })
     {

@@ -55,35 +55,35 @@ TEST_F (PresetBankTest, GoToPageRefusesTheActiveOrAMissingPage)
     }
 
     EXPECT_EQ (changes, 0);
-    EXPECT_EQ (bank.activePage, 0);
+    EXPECT_EQ (bank.activePage(), 0);
 }
 
 TEST_F (PresetBankTest, LeavingAPageKeepsOnlyWhatIsWorthKeeping)
 {
     EXPECT_TRUE (bank.goToPage (1));
-    EXPECT_FALSE (bank.pages[0].has_value()) << "nothing drawn, nothing changed";
+    EXPECT_FALSE (bank.pages()[0].has_value()) << "nothing drawn, nothing changed";
     EXPECT_EQ (changes, 1);
 
     setParam ("rate", 3.0f);
     EXPECT_TRUE (bank.goToPage (2));
-    ASSERT_TRUE (bank.pages[1].has_value()) << "a changed parameter is worth a settings-only page";
-    EXPECT_FLOAT_EQ (bank.pages[1]->params.at ("rate"), 3.0f);
+    ASSERT_TRUE (bank.pages()[1].has_value()) << "a changed parameter is worth a settings-only page";
+    EXPECT_FLOAT_EQ (bank.pages()[1]->params.at ("rate"), 3.0f);
 
     EXPECT_TRUE (bank.goToPage (1));
     EXPECT_TRUE (bank.goToPage (2));
-    EXPECT_TRUE (bank.pages[1].has_value()) << "a stored settings-only page stays stored";
+    EXPECT_TRUE (bank.pages()[1].has_value()) << "a stored settings-only page stays stored";
 
     draw (3);
     EXPECT_TRUE (bank.goToPage (4));
-    ASSERT_TRUE (bank.pages[2].has_value());
-    EXPECT_EQ (bank.pages[2]->drawings[3].gesture.size(), 1);
+    ASSERT_TRUE (bank.pages()[2].has_value());
+    EXPECT_EQ (bank.pages()[2]->drawings[3].gesture.size(), 1);
     EXPECT_TRUE (controller.getDrawingState().drawings[3].gesture.empty());
 
     EXPECT_TRUE (bank.goToPage (2));
     EXPECT_EQ (controller.getDrawingState().drawings[3].gesture.size(), 1);
     controller.restoreState (StateTree::blankPageState());
     EXPECT_TRUE (bank.goToPage (5));
-    EXPECT_FALSE (bank.pages[2].has_value()) << "a page whose drawings were cleared is emptied";
+    EXPECT_FALSE (bank.pages()[2].has_value()) << "a page whose drawings were cleared is emptied";
 }
 
 TEST_F (PresetBankTest, ShowingAPageRestoresItsParametersAndAnEmptyOneKeepsThem)
@@ -111,7 +111,7 @@ TEST_F (PresetBankTest, ShowingAPageRestoresItsParametersAndAnEmptyOneKeepsThem)
 
     bank.storeSlot (9);
     bank.storeSlot (-1);
-    EXPECT_EQ (std::count_if (bank.pages.begin(), bank.pages.end(), [] (auto& p) { return p.has_value(); }), 1);
+    EXPECT_EQ (std::count_if (bank.pages().begin(), bank.pages().end(), [] (auto& p) { return p.has_value(); }), 1);
 }
 
 TEST_F (PresetBankTest, CopyPage)
@@ -132,7 +132,7 @@ TEST_F (PresetBankTest, CopyPage)
     EXPECT_TRUE (controller.getDrawingState().drawings[2].gesture.empty());
 
     bank.copyPage (6, 4); // an empty source empties the target
-    EXPECT_FALSE (bank.pages[4].has_value());
+    EXPECT_FALSE (bank.pages()[4].has_value());
 }
 
 TEST (ParamValueIO, CaptureHoldsOnlyPresetParameters)

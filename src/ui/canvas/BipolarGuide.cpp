@@ -1,6 +1,7 @@
 #include "BipolarGuide.h"
 
 #include "ScopeSurface.h"
+#include "params/ParamChoices.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -8,9 +9,9 @@
 
 namespace
 {
-constexpr int sourceX = 0;
-constexpr int sourceY = 1;
-constexpr int sourceXY = 2;
+constexpr int sourceX = static_cast<int> (LaneSource::X);
+constexpr int sourceY = static_cast<int> (LaneSource::Y);
+constexpr int sourceXY = static_cast<int> (LaneSource::XY);
 
 void dashedLine (juce::Graphics& g, juce::Line<float> line)
 {
@@ -26,7 +27,7 @@ BipolarGuide BipolarGuide::from (const EngineSettings& settings, TovrelMode mode
     {
         const auto& lane = settings.lanes[static_cast<size_t> (k)];
         const auto engine = std::clamp (lane.engine, 0, EngineSettings::numEngines - 1);
-        if (! lane.enabled || lane.bipolar != 1
+        if (! lane.enabled || lane.bipolar != LanePolarity::bipolar
             || settings.engineModes[static_cast<size_t> (engine)] != static_cast<int> (mode))
             continue;
 

@@ -7,7 +7,7 @@
 #include "model/LiveCursor.h"
 #include "model/TovrelController.h"
 #include "params/EngineSettings.h"
-#include "state/PresetBank.h"
+#include "state/PresetActions.h"
 #include "ViewSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -63,6 +63,9 @@ public:
 
     // The eight pages; its onChange tells the host that the saved state changed.
     virtual PresetBank& getPresetBank() noexcept = 0;
+
+    // What the header's pages, preset files and presets do, on that bank.
+    virtual PresetActions& getPresetActions() noexcept = 0;
 
     // The parameters as the engines read them, every field but audibleMask (the controller has
     // that). Any thread.

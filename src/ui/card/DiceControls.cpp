@@ -215,9 +215,7 @@ std::int64_t DiceControls::engineSeed (std::int64_t seed, int engine, int dragEn
     if (engine == dragEngine)
         return seed;
 
-    // One SplitMix64 step from seed + e x golden ratio is the finaliser applied to seed + (e + 1) x it.
-    const auto mixed = (std::uint64_t) seed + (std::uint64_t) engine * 0x9E3779B97F4A7C15ull;
-    return (std::int64_t) SeededRandom::splitMix64 (mixed);
+    return static_cast<std::int64_t> (SeededRandom::splitMix64At (static_cast<std::uint64_t> (seed), static_cast<std::uint64_t> (engine)));
 }
 
 void DiceControls::initialiseDice()

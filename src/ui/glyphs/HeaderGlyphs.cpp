@@ -137,4 +137,28 @@ void drawPasteGlyph (juce::Graphics& g, juce::Rectangle<float> area, juce::Colou
     g.drawRoundedRectangle (gridBox (grid, 2.5f, 2.0f, 11.0f, 14.0f), 1.5f, lineWidth); // board
     g.drawRoundedRectangle (gridBox (grid, 5.5f, 0.0f, 5.0f, 3.0f), 1.0f, lineWidth); // clip
 }
+void drawWarningBadge (juce::Graphics& g, juce::Point<float> at, juce::Colour ring, juce::Colour disc, juce::Colour mark)
+{
+    g.setColour (ring);
+    g.fillEllipse (at.x - 1.5f, at.y - 1.5f, 15.0f, 15.0f);
+    g.setColour (disc);
+    g.fillEllipse (at.x, at.y, 12.0f, 12.0f);
+    g.setColour (mark);
+    g.drawLine (at.x + 6.0f, at.y + 2.6f, at.x + 6.0f, at.y + 7.2f, 1.6f);
+    g.fillEllipse (at.x + 5.1f, at.y + 8.3f, 1.8f, 1.8f);
+}
+
+void drawCopiedPageFrame (juce::Graphics& g, juce::Rectangle<float> slot, juce::Colour colour)
+{
+    juce::Path frame;
+    frame.addRoundedRectangle (slot.getX() + 1.0f, slot.getY() + 1.0f, juce::jmax (slot.getWidth() - 2.0f, 0.0f),
+                               juce::jmax (slot.getHeight() - 2.0f, 0.0f), 2.0f);
+
+    juce::Path dashed;
+    const float dashes[] { 3.0f, 2.5f };
+    juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createDashedStroke (dashed, frame, dashes, 2);
+
+    g.setColour (colour);
+    g.fillPath (dashed);
+}
 } // namespace HeaderGlyphs

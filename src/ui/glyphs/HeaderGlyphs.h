@@ -20,4 +20,11 @@ void drawFilesGlyph (juce::Graphics& g, juce::Rectangle<float> area, juce::Colou
 
 void drawCopyGlyph (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
 void drawPasteGlyph (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
+
+// The files button's badge while a Live set is too big to save in full: an exclamation mark in a
+// 12 px disc whose top left is at `at`, set off from what lies under it by a 1.5 px ring.
+void drawWarningBadge (juce::Graphics& g, juce::Point<float> at, juce::Colour ring, juce::Colour disc, juce::Colour mark);
+
+// The dashed frame just inside a page slot marked for copying.
+void drawCopiedPageFrame (juce::Graphics& g, juce::Rectangle<float> slot, juce::Colour colour);
 } // namespace HeaderGlyphs

@@ -1,11 +1,13 @@
 #include "HeaderBar.h"
 
+#include "FilesMenu.h"
+#include "HeaderTexts.h"
+#include "LogoMenu.h"
+#include "PageMenu.h"
+#include "SavePresetWindow.h"
 #include "TovrelLogo.h"
 
 #include "model/TovrelController.h"
-#include "params/ParamIDs.h"
-#include "params/Params.h"
-#include "platform/BundleManuals.h"
 #include "platform/DesktopMouse.h"
 #include "platform/FileChoosers.h"
 #include "platform/HostDetect.h"
@@ -13,11 +15,9 @@
 #include "platform/Pasteboard.h"
 #include "platform/PopupMenus.h"
 #include "platform/SystemOpen.h"
-#include "state/ParamValueIO.h"
+#include "state/PresetActions.h"
 #include "state/PresetBank.h"
 #include "state/PresetJson.h"
-#include "state/SafeJson.h"
-#include "state/StateTree.h"
 #include "state/UserPresets.h"
 #include "state/UserSettings.h"
 #include "ui/card/PresetsMenu.h"
@@ -25,199 +25,32 @@
 #include "ui/glyphs/GridIcons.h"
 #include "ui/glyphs/HeaderGlyphs.h"
 #include "ui/glyphs/ZarovaLettering.h"
-#include "ui/style/SkinSwitch.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
-#include <cstdio>
-
 namespace
 {
-const juce::String presetsLabel = "Presets";
-const juce::String ellipsis = juce::String::fromUTF8 ("\xe2\x80\xa6");
-
-const juce::String presetsTooltip =
-    "Presets: load a factory or your own Tovrel or LFO into the active engine (one undo step; it switches the "
-    "engine's Type to match); \\ loads a random one of the active engine's Type. Init, at the top, starts the whole "
-    "plug-in afresh: every parameter at its default, the engines and pages empty";
-
-const juce::String filesTooltip =
-    "Preset files: import a preset file (one page onto this page, or all 8) or revert this page; export this page or "
-    "all 8 as a new \"tovrel - <date> <time>\" file in the presets folder (nothing is ever overwritten), or choose "
-    "that folder";
-
-const juce::String unfitNameNotice =
-    "Couldn't save: this name can't be a file name (it starts with a dot or has only characters a file name can't hold).";
-
-const juce::String pasteReadyTooltip = "Paste the copied drawing (Cmd+V)";
-const juce::String pasteEmptyTooltip =
-    "Paste a copied drawing (Cmd+V): nothing to paste yet. Copy a tovreLFO drawing first";
+using namespace HeaderTexts;
 
 constexpr int markerSlideMs = 140;
 constexpr int presetPulseMs = 360;
 
-juce::String slotTooltip (int number)
+void call (const std::function<void()>& callback)
 {
-    const juce::String n (number);
-    return "Page " + n + ", or Shift+" + n
-           + " (click with Shift: copy the current page here, Shift+Alt: empty it; right-click for more)";
+    if (callback)
+        callback();
 }
 
-// The Live save warning laid out to a width: the title in heavy amber over the body.
-juce::TextLayout layoutFor (const LiveSaveWarning::Copy& copy, float width)
+// Without Shift, Ctrl, Alt or Cmd.
+bool isBareKey (const juce::KeyPress& key)
 {
-    const auto& p = Theme::skinPalette;
-    juce::AttributedString text;
-    text.setJustification (juce::Justification::left);
-    text.setWordWrap (juce::AttributedString::byWord);
-    text.setLineSpacing (2.0f);
-    text.append (copy.title + "\n", Theme::sansAtPoint (11.0f, true), p.caution);
-    text.append (copy.body, Theme::sansAtPoint (11.0f, false), p.textDim);
-
-    juce::TextLayout layout;
-    layout.createLayout (text, width);
-    return layout;
+    const auto mods = key.getModifiers();
+    return ! (mods.isShiftDown() || ClickModifiers::ctrl (mods) || ClickModifiers::alt (mods) || ClickModifiers::cmd (mods));
 }
-
-// The first, disabled row of the preset files menu while a Live set is too big to save in full.
-class WarningRow final : public juce::PopupMenu::CustomComponent
-{
-public:
-    explicit WarningRow (const LiveSaveWarning::Copy& warning)
-        : juce::PopupMenu::CustomComponent (false), copy (warning)
-    {
-        setTitle (copy.title);
-        setDescription (copy.body);
-    }
-
-    ~WarningRow() override = default;
-
-    void paint (juce::Graphics& g) override
-    {
-        const auto& p = Theme::skinPalette;
-        const float w = (float) getWidth(), h = (float) getHeight();
-        const float t = getWidth() >= 29 ? w - 28.0f : 0.0f;
-        const float i = juce::jmin (t, 22.0f);
-        const float c = 14.0f + i / 2.0f;
-
-        juce::Path triangle;
-        triangle.addTriangle (c, 7.0f, c + 7.0f, 21.0f, c - 7.0f, 21.0f);
-        g.setColour (p.caution);
-        g.strokePath (triangle, juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        g.drawLine (c, 12.32f, c, 16.52f, 1.4f);
-        g.fillEllipse (c - 0.9f, 17.86f, 1.8f, 1.8f);
-
-        layoutFor (copy, t - i).draw (g, { 14.0f + i, 6.0f, t - i, juce::jmax (h - 12.0f, 0.0f) });
-    }
-
-    void getIdealSize (int& width, int& height) override
-    {
-        width = 320;
-        height = (int) std::ceil (layoutFor (copy, 270.0f).getHeight()) + 12;
-    }
-
-private:
-    const LiveSaveWarning::Copy copy;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WarningRow)
-};
-
-// Writes text as UTF-8 into a file that must not exist yet: an existing file is never opened for
-// writing, so an export cannot overwrite anything. A file left half-written is deleted.
-bool writeNewFile (const juce::File& file, const juce::String& text)
-{
-    auto* out = std::fopen (file.getFullPathName().toRawUTF8(), "wx");
-
-    if (out == nullptr)
-        return false;
-
-    const auto size = text.getNumBytesAsUTF8();
-    const bool written = std::fwrite (text.toRawUTF8(), 1, size, out) == size;
-    const bool closed = std::fclose (out) == 0;
-
-    if (written && closed)
-        return true;
-
-    file.deleteFile();
-    return false;
-}
-
-// The save dialog's picture of the drawing about to be saved, as it was when the dialog opened.
-class PresetPreview final : public juce::Component
-{
-public:
-    explicit PresetPreview (juce::Path unitPathToShow) : path (std::move (unitPathToShow)) {}
-    ~PresetPreview() override = default;
-
-    void paint (juce::Graphics& g) override
-    {
-        const auto& p = Theme::skinPalette;
-        const float w = (float) getWidth(), h = (float) getHeight();
-        Theme::drawWellOf (g, { 1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f) }, p.fieldWell, false, false, 6.0f);
-
-        if (path.isEmpty())
-            return;
-
-        const auto onto = juce::AffineTransform::scale (juce::jmax (w - 22.0f, 0.0f), juce::jmax (h - 22.0f, 0.0f)).translated (11.0f, 11.0f);
-        g.setColour (p.text);
-        g.strokePath (path, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded), onto);
-    }
-
-private:
-    juce::Path path;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPreview)
-};
-
-class SavePresetWindow final : public juce::AlertWindow
-{
-public:
-    SavePresetWindow (const juce::String& message, juce::Path unitPath, juce::Component* associated)
-        : juce::AlertWindow ("Save Preset", message, juce::MessageBoxIconType::NoIcon, associated)
-        , preview (std::move (unitPath))
-    {
-    }
-
-    // The window must not hold the preview while it goes.
-    ~SavePresetWindow() override { removeCustomComponent (0); }
-
-    PresetPreview preview;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SavePresetWindow)
-};
 
 juce::Font wordmarkLetters() { return Theme::lexendAtPoint (12.0f, false).withExtraKerningFactor (-0.02f); }
 juce::Font wordmarkCaps() { return Theme::lexendAtPoint (13.0f, true).withExtraKerningFactor (-0.06f); }
 } // namespace
-
-//==============================================================================
-HeaderBar::BrandButton::BrandButton() = default;
-HeaderBar::BrandButton::~BrandButton() = default;
-
-void HeaderBar::BrandButton::repaintParentArea()
-{
-    if (auto* parent = getParentComponent())
-        parent->repaint (getBounds().getIntersection (parent->getLocalBounds()));
-}
-
-void HeaderBar::BrandButton::mouseEnter (const juce::MouseEvent&)
-{
-    hovered = true;
-    repaintParentArea();
-}
-
-void HeaderBar::BrandButton::mouseExit (const juce::MouseEvent&)
-{
-    hovered = false;
-    repaintParentArea();
-}
-
-void HeaderBar::BrandButton::mouseDown (const juce::MouseEvent&)
-{
-    // On press and with any button: the menu drops at once, a right-click included.
-    if (onClick)
-        onClick();
-}
 
 //==============================================================================
 HeaderBar::HeaderBar (EditorServices& servicesToUse)
@@ -244,19 +77,11 @@ HeaderBar::HeaderBar (EditorServices& servicesToUse)
     addAndMakeVisible (logoButton);
 
     undoButton.setTooltip ("Undo");
-    undoButton.onClick = [this]
-    {
-        controller().swapWithHistory (true);
-        afterPageAction();
-    };
+    undoButton.onClick = [this] { swapWithHistory (true); };
     addAndMakeVisible (undoButton);
 
     redoButton.setTooltip ("Redo");
-    redoButton.onClick = [this]
-    {
-        controller().swapWithHistory (false);
-        afterPageAction();
-    };
+    redoButton.onClick = [this] { swapWithHistory (false); };
     addAndMakeVisible (redoButton);
 
     presetsButton.setTooltip (presetsTooltip);
@@ -289,19 +114,11 @@ HeaderBar::HeaderBar (EditorServices& servicesToUse)
 
     questionButton.setTooltip ("Tooltips: show or hide these hover hints on every control (remembered for every tovreLFO)");
     questionButton.muted = true;
-    questionButton.onClick = [this]
-    {
-        if (onToggleTooltips)
-            onToggleTooltips();
-    };
+    questionButton.onClick = [this] { call (onToggleTooltips); };
     addAndMakeVisible (questionButton);
 
     keyboardButton.setTooltip ("Keyboard shortcuts and mouse gestures (?)");
-    keyboardButton.onClick = [this]
-    {
-        if (onToggleShortcuts)
-            onToggleShortcuts();
-    };
+    keyboardButton.onClick = [this] { call (onToggleShortcuts); };
     addAndMakeVisible (keyboardButton);
 
     copyButton.setTooltip ("Copy the drawing (Cmd+C), to paste into another tovreLFO or page");
@@ -348,11 +165,20 @@ HeaderBar::~HeaderBar()
 //==============================================================================
 TovrelController& HeaderBar::controller() const { return services.getController(); }
 PresetBank& HeaderBar::bank() const { return services.getPresetBank(); }
+PresetActions& HeaderBar::actions() const { return services.getPresetActions(); }
 
-TovrelMode HeaderBar::activeMode() const
+TovrelMode HeaderBar::activeMode() const { return actions().activeMode(); }
+
+void HeaderBar::notice (const juce::String& text)
 {
-    auto& c = controller();
-    return c.getTovrelMode (juce::jlimit (0, TovrelController::numEngines - 1, c.getActiveIndex()));
+    if (onNotice)
+        onNotice (text);
+}
+
+void HeaderBar::swapWithHistory (bool undo)
+{
+    controller().swapWithHistory (undo);
+    afterPageAction();
 }
 
 void HeaderBar::applySkinColours()
@@ -520,32 +346,11 @@ void HeaderBar::paintOverChildren (juce::Graphics& g)
     if (saveWarning.has_value())
     {
         const auto r = filesButton.getBounds().toFloat();
-        const juce::Point<float> at (r.getRight() - 8.0f, r.getY() - 4.0f);
-
-        g.setColour (p.panel);
-        g.fillEllipse (at.x - 1.5f, at.y - 1.5f, 15.0f, 15.0f);
-        g.setColour (p.caution);
-        g.fillEllipse (at.x, at.y, 12.0f, 12.0f);
-        g.setColour (p.onAccent);
-        g.drawLine (at.x + 6.0f, at.y + 2.6f, at.x + 6.0f, at.y + 7.2f, 1.6f);
-        g.fillEllipse (at.x + 5.1f, at.y + 8.3f, 1.8f, 1.8f);
+        HeaderGlyphs::drawWarningBadge (g, { r.getRight() - 8.0f, r.getY() - 4.0f }, p.panel, p.caution, p.onAccent);
     }
 
     if (PresetBank::isPage (copiedPage))
-    {
-        const auto r = slotButtons[(size_t) copiedPage]->getBounds().toFloat();
-        juce::Path frame;
-        frame.addRoundedRectangle (r.getX() + 1.0f, r.getY() + 1.0f, juce::jmax (r.getWidth() - 2.0f, 0.0f),
-                                   juce::jmax (r.getHeight() - 2.0f, 0.0f), 2.0f);
-
-        juce::Path dashed;
-        const float dashes[] { 3.0f, 2.5f };
-        juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
-            .createDashedStroke (dashed, frame, dashes, 2);
-
-        g.setColour (p.accent);
-        g.fillPath (dashed);
-    }
+        HeaderGlyphs::drawCopiedPageFrame (g, slotButtons[(size_t) copiedPage]->getBounds().toFloat(), p.accent);
 }
 
 //==============================================================================
@@ -571,7 +376,7 @@ void HeaderBar::refreshSlots()
 {
     auto& b = bank();
     const bool modified = b.isActivePageModified();
-    const int active = b.activePage;
+    const int active = b.activePage();
 
     if (active != markerSlot)
     {
@@ -670,40 +475,14 @@ void HeaderBar::refreshPasteButton()
 
 void HeaderBar::pasteShape()
 {
-    auto& c = controller();
-    const int engine = juce::jlimit (0, TovrelController::numEngines - 1, c.getActiveIndex());
-    auto drawing = c.getDrawingState().drawings[(size_t) engine];
-    auto mode = c.getTovrelMode (engine);
-
-    // Any valid shape document is taken, marker or not, so one from a text editor pastes too.
-    if (PresetJson::shapeFromJson (Pasteboard::readText(), drawing, mode).failed())
-        return;
-
-    // The engine now has the document's type, which afterPageAction reports.
-    c.loadTovrelDrawing (drawing, mode, "Paste Shape");
-    afterPageAction();
+    // Any valid shape document is taken, marker or not, so one from a text editor pastes too. The
+    // engine then has the document's type, which afterPageAction reports.
+    if (actions().loadShape (Pasteboard::readText(), "Paste Shape"))
+        afterPageAction();
 }
 
 //==============================================================================
-bool HeaderBar::pageHoldsContent (int page) const
-{
-    const auto& b = bank();
-
-    if (! PresetBank::isPage (page))
-        return false;
-
-    if (page == b.activePage)
-        return b.activePageWorthKeeping();
-
-    return b.pages[(size_t) page].has_value();
-}
-
-void HeaderBar::notifyHost()
-{
-    // Storing, reverting and emptying change what the host saves as much as a page switch does.
-    if (auto& b = bank(); b.onChange)
-        b.onChange();
-}
+bool HeaderBar::pageHoldsContent (int page) const { return actions().pageHoldsContent (page); }
 
 void HeaderBar::afterPageAction()
 {
@@ -716,16 +495,10 @@ void HeaderBar::afterPageAction()
 void HeaderBar::slotClicked (int page, juce::ModifierKeys mods)
 {
     if (mods.isShiftDown() && mods.isAltDown())
-    {
-        confirmThenEmpty (page);
-        return;
-    }
+        return confirmThenEmpty (page);
 
     if (mods.isShiftDown())
-    {
-        confirmThenStore (page);
-        return;
-    }
+        return confirmThenStore (page);
 
     bank().goToPage (page);
     afterPageAction();
@@ -737,28 +510,11 @@ void HeaderBar::showPageMenu (int page)
         return;
 
     const auto& b = bank();
-    const bool isActive = page == b.activePage;
+    const bool isActive = page == b.activePage();
     const bool holds = pageHoldsContent (page);
-    bool anotherEmpty = false;
+    const bool anotherEmpty = actions().nextEmptyPageAfter (page) >= 0;
 
-    for (int k = 1; k < HeaderLayout::slotCount; ++k)
-        anotherEmpty = anotherEmpty || ! pageHoldsContent ((page + k) % HeaderLayout::slotCount);
-
-    juce::PopupMenu menu;
-    menu.addSectionHeader ("Page " + juce::String (page + 1));
-    menu.addItem (1, "Go to page", ! isActive);
-    menu.addItem (2, "Copy the current page here (Shift-click)", ! isActive);
-    menu.addSeparator();
-    menu.addItem (3, "Copy page (C)", holds);
-    menu.addItem (4, PresetBank::isPage (copiedPage) ? "Paste page " + juce::String (copiedPage + 1) + " here (V)" : juce::String ("Paste page here (V)"),
-                  PresetBank::isPage (copiedPage) && copiedPage != page);
-    menu.addItem (5, "Duplicate to the next empty page", holds && anotherEmpty);
-    menu.addSeparator();
-
-    if (isActive)
-        menu.addItem (6, "Revert page", b.isActivePageModified());
-
-    menu.addItem (7, "Empty page (Shift+Alt-click)", holds);
+    auto menu = PageMenu::build (page, isActive, holds, anotherEmpty, copiedPage, isActive && b.isActivePageModified());
 
     PopupMenus::showAsync (std::move (menu), juce::PopupMenu::Options().withTargetComponent (slotButtons[(size_t) page].get()),
                            [safe = juce::Component::SafePointer<HeaderBar> (this), page] (int itemId)
@@ -794,17 +550,11 @@ void HeaderBar::pageMenuChosen (int page, int itemId)
             break;
 
         case 5:
-            for (int k = 1; k < HeaderLayout::slotCount; ++k)
+            if (const int target = actions().nextEmptyPageAfter (page); target >= 0)
             {
-                const int target = (page + k) % HeaderLayout::slotCount;
-
-                if (! pageHoldsContent (target))
-                {
-                    bank().copyPage (page, target);
-                    slotButtons[(size_t) target]->flash();
-                    afterPageAction();
-                    break;
-                }
+                bank().copyPage (page, target);
+                slotButtons[(size_t) target]->flash();
+                afterPageAction();
             }
             break;
 
@@ -823,8 +573,7 @@ void HeaderBar::pageMenuChosen (int page, int itemId)
 
 void HeaderBar::storeAndFlash (int page)
 {
-    bank().storeSlot (page);
-    notifyHost();
+    actions().storePage (page);
     slotButtons[(size_t) page]->flash();
     afterPageAction();
 }
@@ -836,11 +585,8 @@ void HeaderBar::confirmThenStore (int page)
 
     const auto& b = bank();
 
-    if (page == b.activePage || ! b.pages[(size_t) page].has_value())
-    {
-        storeAndFlash (page);
-        return;
-    }
+    if (page == b.activePage() || ! b.pages()[(size_t) page].has_value())
+        return storeAndFlash (page);
 
     const juce::String n (page + 1);
     confirm ("Replace page " + n + "?",
@@ -863,10 +609,7 @@ void HeaderBar::confirmThenCopyPage (int from, int to)
         return;
 
     if (! pageHoldsContent (to))
-    {
-        copyAndFlash (from, to);
-        return;
-    }
+        return copyAndFlash (from, to);
 
     confirm ("Replace page " + juce::String (to + 1) + "?",
              "Page " + juce::String (to + 1) + " already holds a drawing or settings. Copying page " + juce::String (from + 1) + " over it replaces them.",
@@ -875,17 +618,7 @@ void HeaderBar::confirmThenCopyPage (int from, int to)
 
 void HeaderBar::revertActivePage()
 {
-    auto& b = bank();
-    // A copy: restoring the engines re-takes the bank's snapshot below.
-    const auto snapshot = b.shown;
-
-    TovrelState state;
-    state.drawings = snapshot.drawings;
-    state.sequences = snapshot.sequences;
-    controller().restoreState (std::move (state));
-    ParamValueIO::apply (services.getParameterTree(), snapshot.params);
-    b.markActivePageShown();
-    notifyHost();
+    actions().revertActivePage();
     afterPageAction();
 }
 
@@ -896,23 +629,14 @@ void HeaderBar::confirmThenRevert()
     if (! b.isActivePageModified())
         return;
 
-    confirm ("Revert page " + juce::String (b.activePage + 1) + "?",
+    confirm ("Revert page " + juce::String (b.activePage() + 1) + "?",
              "Every change made to this page since it was opened is dropped, along with the undo history.", "Revert",
              [] (HeaderBar& header) { header.revertActivePage(); });
 }
 
 void HeaderBar::emptyPage (int page)
 {
-    auto& b = bank();
-    b.pages[(size_t) page].reset();
-
-    if (page == b.activePage)
-    {
-        controller().restoreState (StateTree::blankPageState());
-        b.markActivePageShown();
-    }
-
-    notifyHost();
+    actions().emptyPage (page);
     afterPageAction();
 }
 
@@ -946,9 +670,7 @@ void HeaderBar::confirm (const juce::String& title, const juce::String& message,
 
 bool HeaderBar::handlePageClipboardKey (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-
-    if (mods.isShiftDown() || ClickModifiers::ctrl (mods) || ClickModifiers::alt (mods) || ClickModifiers::cmd (mods))
+    if (! isBareKey (key))
         return false;
 
     const auto character = juce::CharacterFunctions::toLowerCase (key.getTextCharacter());
@@ -980,7 +702,7 @@ bool HeaderBar::handlePageClipboardKey (const juce::KeyPress& key)
 }
 
 //==============================================================================
-juce::File HeaderBar::userPresetFolder() { return UserSettings::presetFolder().getChildFile ("User Presets"); }
+juce::File HeaderBar::userPresetFolder() { return PresetActions::userPresetFolder(); }
 
 void HeaderBar::showPresetsMenu()
 {
@@ -1007,36 +729,24 @@ void HeaderBar::presetsMenuChosen (int itemId, const std::vector<FactoryLibrary:
     const auto& factory = FactoryLibrary::presets();
 
     if (itemId == savePresetItem)
-    {
-        askToSavePreset();
-        return;
-    }
+        return askToSavePreset();
 
     if (itemId == openUserFolderItem)
     {
-        const auto folder = userPresetFolder();
-        folder.createDirectory();
-
-        if (folder.getFullPathName().isNotEmpty() && folder.exists())
+        if (const auto folder = PresetActions::makeUserPresetFolder(); folder.exists())
             SystemOpen::openDocument (folder);
 
         return;
     }
 
     if (itemId == initItem)
-    {
-        confirmThenInit();
-        return;
-    }
+        return confirmThenInit();
 
     if (itemId <= 0)
         return;
 
     if (const int i = itemId - PresetsMenu::firstFactoryItem; i >= 0 && i < (int) factory.size())
-    {
-        loadPreset (factory[(size_t) i]);
-        return;
-    }
+        return loadPreset (factory[(size_t) i]);
 
     if (const int i = itemId - PresetsMenu::firstUserItem; i >= 0 && i < (int) userPresets.size())
         loadPreset (userPresets[(size_t) i]);
@@ -1046,15 +756,11 @@ void HeaderBar::pulsePresetsButton() { presetsButton.pulse (presetPulseMs); }
 
 void HeaderBar::loadPreset (const FactoryLibrary::Preset& preset)
 {
-    auto& c = controller();
-    const int engine = juce::jlimit (0, TovrelController::numEngines - 1, c.getActiveIndex());
-    auto drawing = c.getDrawingState().drawings[(size_t) engine];
-    auto mode = c.getTovrelMode (engine);
-
-    if (PresetJson::shapeFromJson (preset.shape, drawing, mode).failed())
+    if (! actions().loadPreset (preset))
         return;
 
-    c.loadTovrelDrawing (drawing, mode, "Load " + preset.name);
+    const int engine = actions().activeEngine();
+    const auto& c = controller();
     loadedPresets[(size_t) engine] = LoadedPreset { PresetsMenu::keyOf (preset), preset.name, preset.category,
                                                     c.getDrawingState().drawings[(size_t) engine], c.getTovrelMode (engine) };
 
@@ -1070,17 +776,20 @@ void HeaderBar::loadPreset (const FactoryLibrary::Preset& preset)
     if (onModeChanged)
         onModeChanged (activeMode());
 
-    if (onNotice)
-        onNotice (preset.name + ": " + (preset.hint.isNotEmpty() ? preset.hint : juce::String ("your preset.")));
+    notice (preset.name + ": " + (preset.hint.isNotEmpty() ? preset.hint : juce::String ("your preset.")));
 }
 
 std::vector<const FactoryLibrary::Preset*> HeaderBar::presetsOfActiveType (const std::vector<FactoryLibrary::Preset>& userPresets,
-                                                                           juce::String& loadedKey) const
+                                                                           juce::String& loadedKey, juce::StringArray& keys) const
 {
-    const int engine = juce::jlimit (0, TovrelController::numEngines - 1, controller().getActiveIndex());
-    const auto& loaded = loadedPresets[(size_t) engine];
+    const auto& loaded = loadedPresets[(size_t) actions().activeEngine()];
     loadedKey = loaded.has_value() ? loaded->key : juce::String();
-    return PresetsMenu::presetsOf (userPresets, activeMode() == TovrelMode::tovrel ? "Tovrels" : "LFOs");
+    auto list = PresetsMenu::presetsOf (userPresets, activeMode() == TovrelMode::tovrel ? "Tovrels" : "LFOs");
+
+    for (const auto* p : list)
+        keys.add (PresetsMenu::keyOf (*p));
+
+    return list;
 }
 
 void HeaderBar::stepPreset (int direction)
@@ -1089,54 +798,27 @@ void HeaderBar::stepPreset (int direction)
     (direction < 1 ? backButton : nextButton).flash();
 
     juce::String key;
-    const auto list = presetsOfActiveType (userPresets, key);
-    const int n = (int) list.size();
+    juce::StringArray keys;
+    const auto list = presetsOfActiveType (userPresets, key, keys);
 
-    if (n == 0)
-        return;
-
-    // Presets of one key (two user files of one name) count as one: step out of the run of them,
-    // forward from its last, back from its first, or stepping would stay on them for ever.
-    int first = -1, last = -1;
-
-    for (int i = 0; i < n; ++i)
-    {
-        if (PresetsMenu::keyOf (*list[(size_t) i]) == key)
-        {
-            first = first < 0 ? i : first;
-            last = i;
-        }
-    }
-
-    int j = direction >= 1 ? 0 : n - 1;
-
-    if (first >= 0)
-        j = direction >= 1 ? (last + 1) % n : (first - 1 + n) % n;
-
-    loadPreset (*list[(size_t) j]);
+    if (const int j = PresetActions::stepIndex (keys, key, direction); j >= 0)
+        loadPreset (*list[(size_t) j]);
 }
 
 void HeaderBar::loadRandomPreset()
 {
     const auto userPresets = UserPresets::read (userPresetFolder());
     juce::String key;
-    auto list = presetsOfActiveType (userPresets, key);
+    juce::StringArray keys;
+    const auto list = presetsOfActiveType (userPresets, key, keys);
 
-    if (list.size() > 1)
-        list.erase (std::remove_if (list.begin(), list.end(), [&key] (const auto* p) { return PresetsMenu::keyOf (*p) == key; }),
-                    list.end());
-
-    if (list.empty())
-        return;
-
-    loadPreset (*list[(size_t) random.nextInt ((int) list.size())]);
+    if (const int j = PresetActions::randomIndex (keys, key, random); j >= 0)
+        loadPreset (*list[(size_t) j]);
 }
 
 bool HeaderBar::handlePresetStepKey (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-
-    if (mods.isShiftDown() || ClickModifiers::ctrl (mods) || ClickModifiers::alt (mods) || ClickModifiers::cmd (mods))
+    if (! isBareKey (key))
         return false;
 
     switch (key.getTextCharacter())
@@ -1159,15 +841,7 @@ bool HeaderBar::handlePresetStepKey (const juce::KeyPress& key)
     }
 }
 
-juce::String HeaderBar::proposedPresetName() const
-{
-    const juce::String base = activeMode() == TovrelMode::tovrel ? "My Tovrel " : "My LFO ";
-    const auto folder = userPresetFolder();
-
-    for (int n = 1;; ++n)
-        if (const auto name = base + juce::String (n); ! UserPresets::fileFor (folder, name).existsAsFile())
-            return name;
-}
+juce::String HeaderBar::proposedPresetName() const { return actions().proposedPresetName(); }
 
 void HeaderBar::askToSavePreset()
 {
@@ -1178,40 +852,16 @@ void HeaderBar::askToSavePreset()
     shown.mode = mode;
     shown.shape = PresetJson::shapeToJson (controller().getState());
 
-    auto* window = new SavePresetWindow (mode == TovrelMode::tovrel ? "Save this Tovrel to your presets as:" : "Save this LFO to your presets as:",
-                                         PresetsMenu::unitPath (shown), this);
-    window->preview.setSize (280, 130);
-    window->addCustomComponent (&window->preview);
-    window->addTextEditor ("name", proposedPresetName(), {}, false);
-    window->addTextEditor ("description", {}, "Description (optional)", false);
-
-    if (auto* description = window->getTextEditor ("description"))
-    {
-        description->setTextToShowWhenEmpty ("What it does, or when to reach for it", Theme::skinPalette.neutral);
-        description->setInputRestrictions (UserPresets::maxDescriptionLength);
-    }
-
-    window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    auto* window = new SavePresetWindow (mode, PresetsMenu::unitPath (shown), proposedPresetName(), this);
     window->setLookAndFeel (&getLookAndFeel());
 
-    juce::Component::SafePointer<juce::AlertWindow> safeWindow (window);
     saveWindow = window;
-    window->enterModalState (true,
-                             juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<HeaderBar> (this), safeWindow] (int result)
-                             {
-                                 const auto textOf = [&safeWindow] (const juce::String& field)
+    window->enterModalStateThen ([safe = juce::Component::SafePointer<HeaderBar> (this)] (int result, const juce::String& name,
+                                                                                          const juce::String& description)
                                  {
-                                     auto* editor = safeWindow != nullptr ? safeWindow->getTextEditor (field) : nullptr;
-                                     return editor != nullptr ? editor->getText() : juce::String();
-                                 };
-
-                                 const auto name = textOf ("name"), description = textOf ("description");
-
-                                 if (safe != nullptr)
-                                     safe->savePresetDialogClosed (result, name, description);
-                             }),
-                             true);
+                                     if (safe != nullptr)
+                                         safe->savePresetDialogClosed (result, name, description);
+                                 });
 }
 
 void HeaderBar::savePresetDialogClosed (int result, const juce::String& nameText, const juce::String& descriptionText)
@@ -1223,12 +873,7 @@ void HeaderBar::savePresetDialogClosed (int result, const juce::String& nameText
 
     // A name such as "///" or ".x" leaves no file of its own: say so rather than write nothing.
     if (! UserPresets::hasFileName (name))
-    {
-        if (onNotice)
-            onNotice (unfitNameNotice);
-
-        return;
-    }
+        return notice (unfitNameNotice);
 
     confirmThenSavePreset (name, descriptionText);
 }
@@ -1236,10 +881,7 @@ void HeaderBar::savePresetDialogClosed (int result, const juce::String& nameText
 void HeaderBar::confirmThenSavePreset (const juce::String& name, const juce::String& description)
 {
     if (! UserPresets::fileFor (userPresetFolder(), name).existsAsFile())
-    {
-        savePreset (name, description);
-        return;
-    }
+        return savePreset (name, description);
 
     confirm ("Replace preset?", "You already have a preset called \"" + name + "\". Replace it with this drawing?", "Replace",
              [name, description] (HeaderBar& header) { header.savePreset (name, description); });
@@ -1247,40 +889,22 @@ void HeaderBar::confirmThenSavePreset (const juce::String& name, const juce::Str
 
 void HeaderBar::savePreset (const juce::String& name, const juce::String& description)
 {
-    const auto folder = userPresetFolder();
-    const auto n = UserPresets::cleanName (name);
-    const auto report = [this] (const juce::String& outcome)
+    using Outcome = PresetActions::SaveResult::Outcome;
+    const auto result = actions().savePreset (name, description);
+
+    switch (result.outcome)
     {
-        if (onNotice)
-            onNotice (outcome);
-    };
-
-    if (n.isEmpty())
-        return report ("A preset needs a name");
-
-    if (! UserPresets::hasFileName (n))
-        return report (unfitNameNotice);
-
-    if (! folder.isDirectory() && folder.createDirectory().failed())
-        return report ("Couldn't create " + folder.getFullPathName());
-
-    const auto file = UserPresets::fileFor (folder, n);
-    auto d = UserPresets::cleanDescription (description);
-
-    // Saving over a preset without typing a description keeps the one it had. Its file is read
-    // only when it is no larger than a preset document may be.
-    if (d.isEmpty() && file.existsAsFile() && file.getSize() <= (juce::int64) SafeJson::documentLimits.maxBytes)
-        if (juce::var old; SafeJson::parse (file.loadFileAsString(), SafeJson::documentLimits, old).wasOk())
-            d = UserPresets::cleanDescription (old["description"].toString());
-
-    auto& c = controller();
-    const int engine = juce::jlimit (0, TovrelController::numEngines - 1, c.getActiveIndex());
-    const auto text = UserPresets::toJson (n, d, c.getTovrelMode (engine), c.getDrawingState().drawings[(size_t) engine]);
-
-    if (! file.replaceWithText (text, false, false, "\n"))
-        return report ("Couldn't write " + file.getFullPathName());
-
-    report ("Saved \"" + n + "\" to your presets: it's in Presets > User.");
+        case Outcome::noName:
+            return notice ("A preset needs a name");
+        case Outcome::unfitName:
+            return notice (unfitNameNotice);
+        case Outcome::folderFailed:
+            return notice ("Couldn't create " + result.file.getFullPathName());
+        case Outcome::writeFailed:
+            return notice ("Couldn't write " + result.file.getFullPathName());
+        case Outcome::saved:
+            return notice ("Saved \"" + result.name + "\" to your presets: it's in Presets > User.");
+    }
 }
 
 void HeaderBar::confirmThenInit()
@@ -1293,78 +917,22 @@ void HeaderBar::confirmThenInit()
 
 void HeaderBar::startFromInit()
 {
-    auto& b = bank();
-    auto& c = controller();
-
-    for (auto& page : b.pages)
-        page.reset();
-
-    b.activePage = 0;
-    c.restoreState (StateTree::blankPageState());
-    c.setActiveTovrel (0);
-    c.setAudibility ({});
-    c.setHiddenMask (0);
-
-    auto& tree = services.getParameterTree();
-    std::map<juce::String, float> defaults;
-
-    for (auto* p : tree.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && Params::isPresetParam (ranged->getParameterID()))
-            defaults[ranged->getParameterID()] = ranged->convertFrom0to1 (ranged->getDefaultValue());
-
-    // The engines' starting types, as a fresh plug-in has them.
-    for (int e = 0; e < TovrelController::numEngines; ++e)
-        defaults[ParamIDs::lane (e, "mode")] = (float) (e % 2 == 0 ? TovrelMode::lfo : TovrelMode::tovrel);
-
-    ParamValueIO::apply (tree, defaults);
-    b.markActivePageShown();
-    notifyHost();
+    actions().startFromInit();
+    const auto& c = controller();
 
     for (int e = 0; e < TovrelController::numEngines; ++e)
         loadedPresets[(size_t) e] = LoadedPreset { {}, "Init", {}, c.getDrawingState().drawings[(size_t) e], c.getTovrelMode (e) };
 
     pulsePresetsButton();
     afterPageAction();
-
-    if (onNotice)
-        onNotice ("Init: every parameter at its default, the engines and pages empty.");
+    notice ("Init: every parameter at its default, the engines and pages empty.");
 }
 
 //==============================================================================
 void HeaderBar::showFilesMenu()
 {
     const auto& b = bank();
-    juce::PopupMenu menu;
-
-    if (saveWarning.has_value())
-    {
-        juce::PopupMenu::Item row (saveWarning->title);
-        row.itemID = 0;
-        row.isEnabled = false;
-        row.customComponent = new WarningRow (*saveWarning);
-        menu.addItem (std::move (row));
-        menu.addSeparator();
-    }
-
-    menu.addSectionHeader ("Import");
-    menu.addItem (1, "Import preset" + ellipsis);
-    menu.addSeparator();
-    menu.addItem (3, "Revert page", b.isActivePageModified());
-    menu.addSectionHeader ("Export");
-    menu.addItem (2, "Export page", b.activePageWorthKeeping());
-
-    // The way out the warning points to stands out while it holds.
-    juce::PopupMenu::Item exportAll ("Export all pages");
-    exportAll.itemID = 4;
-
-    if (saveWarning.has_value())
-        exportAll.colour = Theme::skinPalette.caution;
-
-    menu.addItem (std::move (exportAll));
-    menu.addSeparator();
-    menu.addItem (5, "Choose presets folder" + ellipsis);
-
-    showPresetMenu (std::move (menu), filesButton);
+    showPresetMenu (FilesMenu::build (saveWarning, b.isActivePageModified(), b.activePageWorthKeeping()), filesButton);
 }
 
 void HeaderBar::showPresetMenu (juce::PopupMenu menu, juce::Component& target)
@@ -1381,32 +949,23 @@ void HeaderBar::filesMenuChosen (int itemId)
 {
     switch (itemId)
     {
-        case 1:
+        case FilesMenu::importItem:
             doImport();
             break;
 
-        case 2:
-            exportToPresetFolder (PresetJson::pageFileToJson (bank().currentSetup()), "tovrel");
+        case FilesMenu::exportPageItem:
+            exportToPresetFolder (actions().activePageFile(), "tovrel");
             break;
 
-        case 3:
+        case FilesMenu::revertItem:
             confirmThenRevert();
             break;
 
-        case 4:
-        {
-            const auto& b = bank();
-            auto pages = b.pages;
-
-            // The active page's entry is what is on show, or nothing when that is not worth keeping.
-            if (PresetBank::isPage (b.activePage))
-                pages[(size_t) b.activePage] = b.activePageWorthKeeping() ? std::optional<Preset> (b.currentSetup()) : std::nullopt;
-
-            exportToPresetFolder (PresetJson::bankFileToJson (pages), "tovrel - all pages");
+        case FilesMenu::exportAllItem:
+            exportToPresetFolder (actions().allPagesFile(), "tovrel - all pages");
             break;
-        }
 
-        case 5:
+        case FilesMenu::chooseFolderItem:
             choosePresetFolder();
             break;
 
@@ -1415,15 +974,7 @@ void HeaderBar::filesMenuChosen (int itemId)
     }
 }
 
-juce::File HeaderBar::dialogStartFolder()
-{
-    const auto folder = UserSettings::presetFolder();
-
-    if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
-        return folder;
-
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-}
+juce::File HeaderBar::dialogStartFolder() { return PresetActions::dialogStartFolder(); }
 
 void HeaderBar::doImport()
 {
@@ -1447,53 +998,19 @@ void HeaderBar::choosePresetFolder()
 
 void HeaderBar::importChosenFile (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.exists() || file.isDirectory())
-        return;
-
-    UserSettings::setPresetFolder (file.getParentDirectory());
-    confirmThenImport (file);
+    if (PresetActions::takeChosenFile (file))
+        confirmThenImport (file);
 }
 
-void HeaderBar::presetFolderChosen (const juce::File& folder)
-{
-    if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
-        UserSettings::setPresetFolder (folder);
-}
+void HeaderBar::presetFolderChosen (const juce::File& folder) { PresetActions::takeChosenFolder (folder); }
 
 void HeaderBar::exportToPresetFolder (const juce::String& json, const juce::String& baseName)
 {
-    const auto folder = UserSettings::presetFolder();
-    const auto now = juce::Time::getCurrentTime();
-    const auto fail = [this, &folder]
-    {
-        MessageBoxes::showAlert (juce::MessageBoxIconType::WarningIcon, "Export failed",
-                                 "Could not write a new file in " + folder.getFullPathName(), this);
-    };
+    if (const auto file = PresetActions::exportToPresetFolder (json, baseName, juce::Time::getCurrentTime()))
+        return showExportedNotice (*file);
 
-    if (folder.createDirectory().failed())
-        return fail();
-
-    const auto stem = juce::File::createLegalFileName (baseName + " - " + now.formatted ("%Y-%m-%d %H.%M.%S"));
-
-    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
-        return fail();
-
-    for (int n = 1; n <= 10000; ++n)
-    {
-        const auto file = folder.getChildFile (n == 1 ? stem + ".json" : stem + " " + juce::String (n) + ".json");
-
-        if (file.exists())
-            continue;
-
-        if (writeNewFile (file, json))
-            return showExportedNotice (file);
-
-        // Someone else took the name between the look and the write: try the next one.
-        if (! file.exists())
-            return fail();
-    }
-
-    fail();
+    MessageBoxes::showAlert (juce::MessageBoxIconType::WarningIcon, "Export failed",
+                             "Could not write a new file in " + UserSettings::presetFolder().getFullPathName(), this);
 }
 
 void HeaderBar::showExportedNotice (const juce::File& file)
@@ -1518,13 +1035,9 @@ void HeaderBar::confirmThenImport (const juce::File& file)
     const auto failed = [this] (const juce::Result& result)
     { MessageBoxes::showAlert (juce::MessageBoxIconType::WarningIcon, "Import failed", result.getErrorMessage(), this); };
 
-    // Refused before it is loaded: a file too large to be a bank would be read whole into memory.
-    if (const auto sized = PresetJson::checkFileSize (file.getSize()); sized.failed())
-        return failed (sized);
-
     auto imported = std::make_shared<PresetJson::ImportedFile>();
 
-    if (const auto read = PresetJson::fileFromJson (file.loadFileAsString(), services.getParameterTree(), *imported); read.failed())
+    if (const auto read = actions().readFile (file, *imported); read.failed())
         return failed (read);
 
     const auto apply = [imported] (HeaderBar& header) { header.applyImport (*imported); };
@@ -1535,17 +1048,12 @@ void HeaderBar::confirmThenImport (const juce::File& file)
         if (! bank().activePageWorthKeeping())
             return apply (*this);
 
-        const juce::String n (juce::jmax (0, bank().activePage) + 1);
+        const juce::String n (juce::jmax (0, bank().activePage()) + 1);
         return confirm ("Replace page " + n + "?", "Importing " + name + " replaces page " + n + ", and this can't be undone.",
                         "Import", apply);
     }
 
-    bool anyContent = false;
-
-    for (int page = 0; page < PresetBank::numPages; ++page)
-        anyContent = anyContent || pageHoldsContent (page);
-
-    if (! anyContent)
+    if (! actions().anyPageHoldsContent())
         return apply (*this);
 
     confirm ("Replace all pages?", "Importing " + name + " replaces all 8 pages, and this can't be undone.", "Import", apply);
@@ -1553,19 +1061,7 @@ void HeaderBar::confirmThenImport (const juce::File& file)
 
 void HeaderBar::applyImport (const PresetJson::ImportedFile& imported)
 {
-    auto& b = bank();
-
-    if (b.activePage == -1)
-        b.activePage = 0;
-
-    if (imported.singlePage)
-        b.pages[(size_t) b.activePage] = imported.page;
-    else
-        b.pages = imported.pages;
-
-    b.showPage (b.activePage);
-    // The pages changed under the host's feet as much as with any page action.
-    notifyHost();
+    actions().applyImport (imported);
     afterPageAction();
 }
 
@@ -1573,51 +1069,15 @@ void HeaderBar::applyImport (const PresetJson::ImportedFile& imported)
 //==============================================================================
 void HeaderBar::showSkinMenu()
 {
-    const auto manual = BundleManuals::forThisDevice();
-
-    juce::PopupMenu menu;
-    menu.addSectionHeader ("Skin");
-    menu.addItem (graphiteItem, "Graphite (dark)", true, Theme::activeSkin == (int) Theme::Skin::Graphite);
-    menu.addItem (studioItem, "Studio (light)", true, Theme::activeSkin == (int) Theme::Skin::Studio);
-    menu.addSectionHeader ("Manual");
-    menu.addItem (manualItem, "Manual", manual.existsAsFile());
-    menu.addItem (tutorialItem, "Tutorial");
-    menu.addSeparator();
-    menu.addItem (creditsItem, "Credits" + ellipsis);
-
-    PopupMenus::showAsync (std::move (menu), juce::PopupMenu::Options().withTargetComponent (&logoButton),
+    PopupMenus::showAsync (LogoMenu::build(), juce::PopupMenu::Options().withTargetComponent (&logoButton),
                            [safe = juce::Component::SafePointer<HeaderBar> (this)] (int itemId) { skinMenuChosen (safe, itemId); });
 }
 
 void HeaderBar::skinMenuChosen (juce::Component::SafePointer<HeaderBar> header, int itemId)
 {
-    switch (itemId)
-    {
-        case graphiteItem:
-            SkinSwitch::choose (Theme::Skin::Graphite);
-            break;
-
-        case studioItem:
-            SkinSwitch::choose (Theme::Skin::Studio);
-            break;
-
-        case manualItem:
-            // Asked again: the file may have gone since the menu opened.
-            if (const auto manual = BundleManuals::forThisDevice(); manual.exists())
-                SystemOpen::openDocument (manual);
-            break;
-
-        case creditsItem:
-            if (header != nullptr && header->onShowCredits)
-                header->onShowCredits();
-            break;
-
-        case tutorialItem:
-            if (header != nullptr && header->onStartTour)
-                header->onStartTour();
-            break;
-
-        default:
-            break;
-    }
+    // Credits and the tutorial need the header; skin and manual choices work without it.
+    LogoMenu::choose (
+        itemId,
+        [header] { if (header != nullptr && header->onShowCredits) header->onShowCredits(); },
+        [header] { if (header != nullptr && header->onStartTour) header->onStartTour(); });
 }

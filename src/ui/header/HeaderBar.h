@@ -1,7 +1,9 @@
 #pragma once
 
+#include "BrandButton.h"
 #include "HeaderLayout.h"
 #include "LiveSaveWarning.h"
+#include "LogoMenu.h"
 
 #include "model/TovrelDrawing.h"
 #include "state/FactoryLibrary.h"
@@ -20,6 +22,7 @@
 #include <vector>
 
 class EditorServices;
+class PresetActions;
 class PresetBank;
 namespace PresetJson
 {
@@ -38,30 +41,8 @@ class HeaderBar final : public juce::Component
     , public juce::Timer
 {
 public:
-    // The invisible button over the logo plate and the wordmark, which the header paints. It opens
-    // the skin menu on press, with any mouse button.
-    class BrandButton final : public juce::Component
-        , public juce::SettableTooltipClient
-    {
-    public:
-        BrandButton();
-        ~BrandButton() override;
-
-        std::function<void()> onClick;
-
-        bool isHovered() const noexcept { return hovered; }
-
-        void mouseEnter (const juce::MouseEvent& e) override;
-        void mouseExit (const juce::MouseEvent& e) override;
-        void mouseDown (const juce::MouseEvent& e) override;
-
-    private:
-        void repaintParentArea();
-
-        bool hovered = false;
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrandButton)
-    };
+    // The invisible button over the logo plate and the wordmark (BrandButton.h).
+    using BrandButton = ::BrandButton;
 
     // What was last loaded into one engine from the presets menu.
     struct LoadedPreset
@@ -72,14 +53,8 @@ public:
     };
 
     // The logo menu's item ids.
-    enum SkinMenuItem
-    {
-        graphiteItem = 1,
-        studioItem = 2,
-        creditsItem = 1001,
-        manualItem = 1002,
-        tutorialItem = 1003
-    };
+    using SkinMenuItem = LogoMenu::Item;
+    using enum LogoMenu::Item;
 
     explicit HeaderBar (EditorServices& services);
     ~HeaderBar() override;
@@ -256,20 +231,24 @@ public:
 private:
     TovrelController& controller() const;
     PresetBank& bank() const;
+    PresetActions& actions() const;
     void paintWordmark (juce::Graphics& g) const;
     void paintMarker (juce::Graphics& g) const;
     void refreshAll(); // the four refreshes, in their order
     TovrelMode activeMode() const;
+    void swapWithHistory (bool undo); // then afterPageAction
+    void notice (const juce::String& text); // to onNotice when set
     void storeAndFlash (int page);
     void copyAndFlash (int from, int to);
     void emptyPage (int page);
     void revertActivePage();
-    void notifyHost();
     void pulsePresetsButton();
     void applyImport (const PresetJson::ImportedFile& imported);
     void startFromInit();
+    // The presets of the active engine's type in menu order with their keys, and the key of the
+    // one last loaded into it.
     std::vector<const FactoryLibrary::Preset*> presetsOfActiveType (const std::vector<FactoryLibrary::Preset>& userPresets,
-                                                                    juce::String& loadedKey) const;
+                                                                    juce::String& loadedKey, juce::StringArray& keys) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderBar)
 };

@@ -26,11 +26,20 @@ void LaneBoundBox::runAfterChange()
         afterChange();
 }
 
-void LaneBoundBox::bind (juce::AudioProcessorValueTreeState& tree, const juce::String& id, double min, double max,
-                         double step)
+void LaneBoundBox::bind (juce::AudioProcessorValueTreeState& tree, const juce::String& id, double step)
 {
-    minimum = min;
-    maximum = juce::jmax (max, min);
+    auto* parameter = tree.getParameter (id);
+
+    // Every lane parameter the card binds is in the fixed layout; a missing one leaves the box
+    // unbound rather than crash.
+    jassert (parameter != nullptr);
+
+    if (parameter == nullptr)
+        return;
+
+    const auto& own = parameter->getNormalisableRange();
+    minimum = (double) own.start;
+    maximum = juce::jmax ((double) own.end, minimum);
     interval = step > 0.0 ? step : 1.0;
     dragStep = (maximum - minimum) / 100.0;
 
@@ -41,15 +50,6 @@ void LaneBoundBox::bind (juce::AudioProcessorValueTreeState& tree, const juce::S
         value = whole;
         updateDisplay();
     }
-
-    auto* parameter = tree.getParameter (id);
-
-    // Every lane parameter the card binds is in the fixed layout; a missing one leaves the box
-    // unbound rather than crash.
-    jassert (parameter != nullptr);
-
-    if (parameter == nullptr)
-        return;
 
     defaultValue = (double) parameter->convertFrom0to1 (parameter->getDefaultValue());
 
@@ -76,9 +76,8 @@ void LaneBoundBox::bind (juce::AudioProcessorValueTreeState& tree, const juce::S
     attachment->sendInitialUpdate();
 }
 
-void LaneBoundBox::makeChoice (const juce::StringArray& names, int defaultIndex, const juce::String& tooltip)
+void LaneBoundBox::makeChoice (const juce::StringArray& names, const juce::String& tooltip)
 {
-    defaultValue = (double) defaultIndex;
     dragStep = 1.0 / pixelsPerEntry;
     choices = names;
     textFromValue = [this] (double v)

@@ -17,13 +17,14 @@ public:
     LaneBoundBox();
     ~LaneBoundBox() override;
 
-    // Binds to the parameter `id`, replacing any earlier binding: whole steps of `step` from
-    // `min` to `max`, 100 px of drag for the whole range, the parameter's default for resets.
-    void bind (juce::AudioProcessorValueTreeState& tree, const juce::String& id, double min, double max, double step);
+    // Binds to the parameter `id`, replacing any earlier binding: whole steps of `step` over the
+    // parameter's own range, as the framework's attachments take it, 100 px of drag for the whole
+    // range, the parameter's default for resets.
+    void bind (juce::AudioProcessorValueTreeState& tree, const juce::String& id, double step);
 
     // Makes a bound box a choice box of `names`: 12 px of drag per entry, the names as its text,
     // a click for the list, and the list's hint after `tooltip`.
-    void makeChoice (const juce::StringArray& names, int defaultIndex, const juce::String& tooltip);
+    void makeChoice (const juce::StringArray& names, const juce::String& tooltip);
 
     // The list of a choice box: entry i is item i + 1, the shown entry ticked.
     void showList();

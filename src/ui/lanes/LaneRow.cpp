@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int seqEntry = 5;
+constexpr int seqEntry = LaneDirections::stepSequence;
 constexpr float directionGlyphWidth = 13.0f;
 // The split box leaves Off on the CC after the lane's, except where that would be a channel mode
 // message (above this).
@@ -70,17 +70,17 @@ LaneRow::LaneRow (juce::Component& cardToUse, juce::AudioProcessorValueTreeState
 
     if (midiCcMode)
     {
-        setUpNumberBox (channelBox, tree, "channel", 1.0, 16.0, {});
-        setUpNumberBox (ccBox, tree, "cc", 0.0, 127.0, {});
+        setUpNumberBox (channelBox, tree, "channel", {});
+        setUpNumberBox (ccBox, tree, "cc", {});
         setUpSplitBox (tree);
     }
 
-    setUpNumberBox (minBox, tree, "min", 0.0, 127.0, {});
-    setUpNumberBox (maxBox, tree, "max", 0.0, 127.0, {});
-    setUpNumberBox (amountBox, tree, "amount", -100.0, 100.0, "%");
+    setUpNumberBox (minBox, tree, "min", {});
+    setUpNumberBox (maxBox, tree, "max", {});
+    setUpNumberBox (amountBox, tree, "amount", "%");
     setUpPolarityButtons (tree);
     setUpTimingBoxes (tree);
-    setUpNumberBox (delayBox, tree, "delay", 0.0, 5000.0, " ms");
+    setUpNumberBox (delayBox, tree, "delay", " ms");
     setUpSmoothBox (tree);
 
     if (! midiCcMode)
@@ -105,11 +105,11 @@ int LaneRow::directionEntry() const
 }
 
 void LaneRow::setUpNumberBox (LaneBoundBox& box, juce::AudioProcessorValueTreeState& tree, const char* name,
-                              double min, double max, const juce::String& unit)
+                              const juce::String& unit)
 {
     card.addAndMakeVisible (box);
     box.textFromValue = [unit] (double v) { return wholeText (v) + unit; };
-    box.bind (tree, ParamIDs::lane (laneIndex, name), min, max, 1.0);
+    box.bind (tree, ParamIDs::lane (laneIndex, name), 1.0);
     box.updateDisplay();
 }
 
@@ -149,7 +149,7 @@ void LaneRow::setUpSplitBox (juce::AudioProcessorValueTreeState& tree)
     // Static, so the lambdas below may use it without capturing it (clang requires a capture
     // of a local they odr-use).
     static constexpr double off = -1.0;
-    setUpNumberBox (splitBox, tree, "splitCc", off, 127.0, {});
+    setUpNumberBox (splitBox, tree, "splitCc", {});
     splitBox.textFromValue = [] (double v)
     {
         const int n = juce::roundToInt (v);
@@ -204,25 +204,25 @@ void LaneRow::setUpPolarityButtons (juce::AudioProcessorValueTreeState& tree)
 }
 
 void LaneRow::setUpChoiceBox (LaneBoundBox& box, juce::AudioProcessorValueTreeState& tree, const char* name,
-                              const juce::StringArray& names, int defaultIndex, const juce::String& tooltip)
+                              const juce::StringArray& names, const juce::String& tooltip)
 {
     card.addAndMakeVisible (box);
-    box.bind (tree, ParamIDs::lane (laneIndex, name), 0.0, names.size() - 1, 1.0);
-    box.makeChoice (names, defaultIndex, tooltip);
+    box.bind (tree, ParamIDs::lane (laneIndex, name), 1.0);
+    box.makeChoice (names, tooltip);
 }
 
 void LaneRow::setUpTimingBoxes (juce::AudioProcessorValueTreeState& tree)
 {
-    setUpChoiceBox (clockBox, tree, "clock", clockNames(), 3, clockTooltip);
+    setUpChoiceBox (clockBox, tree, "clock", clockNames(), clockTooltip);
 
-    setUpChoiceBox (quantiseBox, tree, "quantise", choiceNames (laneQuantiseChoices), 0, quantiseTooltip);
+    setUpChoiceBox (quantiseBox, tree, "quantise", choiceNames (laneQuantiseChoices), quantiseTooltip);
     quantiseBox.dimValue = 0.0;
     quantiseBox.updateDisplay();
 
-    setUpChoiceBox (directionBox, tree, "direction", choiceNames (laneDirectionChoices), 0, directionTooltip);
+    setUpChoiceBox (directionBox, tree, "direction", choiceNames (laneDirectionChoices), directionTooltip);
     setUpDirectionGlyphs();
 
-    setUpNumberBox (phaseBox, tree, "phase", 0.0, 100.0, "%");
+    setUpNumberBox (phaseBox, tree, "phase", "%");
     phaseBox.setTooltip (phaseTooltip);
 }
 
@@ -255,7 +255,7 @@ void LaneRow::setUpDirectionGlyphs()
 
 void LaneRow::setUpSmoothBox (juce::AudioProcessorValueTreeState& tree)
 {
-    setUpNumberBox (smoothBox, tree, "smooth", 0.0, 500.0, " ms");
+    setUpNumberBox (smoothBox, tree, "smooth", " ms");
 
     if (const auto* parameter = tree.getParameter (ParamIDs::lane (laneIndex, "smooth")))
     {

@@ -76,10 +76,10 @@ private:
     void setUpTimingBoxes (juce::AudioProcessorValueTreeState& tree);
     void setUpSmoothBox (juce::AudioProcessorValueTreeState& tree);
     void setUpChoiceBox (LaneBoundBox& box, juce::AudioProcessorValueTreeState& tree, const char* name,
-                         const juce::StringArray& names, int defaultIndex, const juce::String& tooltip);
+                         const juce::StringArray& names, const juce::String& tooltip);
     void setUpDirectionGlyphs();
-    void setUpNumberBox (LaneBoundBox& box, juce::AudioProcessorValueTreeState& tree, const char* name, double min,
-                         double max, const juce::String& unit);
+    void setUpNumberBox (LaneBoundBox& box, juce::AudioProcessorValueTreeState& tree, const char* name,
+                         const juce::String& unit);
     // The CC a split box moves to when it leaves Off: after the lane's own CC, never a channel
     // mode message.
     double splitStartCc() const;

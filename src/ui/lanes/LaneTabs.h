@@ -30,7 +30,10 @@ public:
         bool audible = true;
         double pulseMs = 0.0; // before folding; 0: no pulse
 
+        // Exact, floats included, as a cache key or a skin must match.
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wfloat-equal")
         bool operator== (const EngineKey&) const = default;
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     };
 
     struct Key

@@ -1,5 +1,6 @@
 #include "LanesCard.h"
 
+#include "LaneColumns.h"
 #include "LaneRouting.h"
 #include "MapButtonLook.h"
 #include "SequencerPlacement.h"
@@ -25,45 +26,6 @@ constexpr float offStrength = 0.38f;
 constexpr float cornerRadius = 10.0f;
 // The strip right of the rows that holds the meters.
 constexpr int meterStripWidth = 37;
-constexpr int columnGap = 4;
-constexpr int mostExtraGap = 8;
-// How much of its width the Live map column gives back to a narrow row.
-constexpr int mapColumnGiveBack = 38;
-
-struct ColumnSpec
-{
-    juce::Rectangle<int> LanesCard::Columns::*field;
-    int midiCcWidth;
-    int liveWidth;
-};
-
-// Left to right; a width of 0 is a column the mode does not show. -1 stands for the pill width.
-constexpr int pill = -1;
-const ColumnSpec columnSpecs[] = {
-    { &LanesCard::Columns::power, 26, 26 },
-    { &LanesCard::Columns::engine, 28, 28 },
-    { &LanesCard::Columns::source, 57, 57 },
-    { &LanesCard::Columns::channel, 32, 0 },
-    { &LanesCard::Columns::cc, 36, 0 },
-    { &LanesCard::Columns::split, 38, 0 },
-    { &LanesCard::Columns::map, 0, 118 },
-    { &LanesCard::Columns::multimap, 0, 20 },
-    { &LanesCard::Columns::unmap, 0, 18 },
-    { &LanesCard::Columns::min, 36, 34 },
-    { &LanesCard::Columns::max, 36, 34 },
-    { &LanesCard::Columns::amount, 48, 48 },
-    { &LanesCard::Columns::polarity, pill, pill },
-    { &LanesCard::Columns::invert, pill, pill },
-    { &LanesCard::Columns::clock, 44, 40 },
-    { &LanesCard::Columns::phase, 42, 38 },
-    { &LanesCard::Columns::direction, 70, 62 },
-    { &LanesCard::Columns::quantise, 46, 46 },
-    { &LanesCard::Columns::delay, 48, 44 },
-    { &LanesCard::Columns::smooth, 50, 48 },
-};
-
-int pillWidthFor (bool liveMapping) { return liveMapping ? 34 : 38; }
-
 juce::uint8 alphaByte (float alpha) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (alpha)); }
 
 // Every value box but the Direction box is the same height in its row.
@@ -97,7 +59,7 @@ const juce::String LanesCard::mapTooltip =
 LanesCard::LanesCard (EditorServices& servicesToUse)
     : liveMapping (HostDetect::isLiveOrMax()),
       midiCcMode (! liveMapping),
-      pillWidth (pillWidthFor (liveMapping)),
+      pillWidth (LaneColumns::pillWidth (liveMapping)),
       services (servicesToUse),
       fold (*this, "Lanes", false)
 {
@@ -505,7 +467,7 @@ void LanesCard::updateTovrelChips()
     std::uint8_t lfoMask = 0;
 
     for (int e = 0; e < EngineSettings::numEngines; ++e)
-        if (settings.engineModes[(size_t) e] == 1)
+        if (settings.engineModes[(size_t) e] == static_cast<int> (TovrelMode::lfo))
             lfoMask = (std::uint8_t) (lfoMask | (1 << e));
 
     const auto solo = controller.getSoloMask();
@@ -537,51 +499,7 @@ LanesCard::Columns LanesCard::computeColumns (juce::Rectangle<int> area) const
     return computeColumns (area, liveMapping);
 }
 
-LanesCard::Columns LanesCard::computeColumns (juce::Rectangle<int> area, bool live)
-{
-    const int pills = pillWidthFor (live);
-    std::vector<std::pair<const ColumnSpec*, int>> shown;
-    int sum = 0;
-
-    for (const auto& spec : columnSpecs)
-    {
-        int width = live ? spec.liveWidth : spec.midiCcWidth;
-        width = width == pill ? pills : width;
-
-        if (width > 0)
-        {
-            shown.emplace_back (&spec, width);
-            sum += width;
-        }
-    }
-
-    const int gaps = (int) shown.size() - 1;
-    const int spare = area.getWidth() - sum - columnGap * gaps;
-    const int extra = gaps > 0 ? juce::jlimit (0, mostExtraGap, spare / gaps) : 0;
-    const int standardGap = columnGap + extra;
-
-    if (live && spare < 0)
-        for (auto& [spec, width] : shown)
-            if (spec->field == &Columns::map)
-                width += juce::jmax (spare, -mapColumnGiveBack);
-
-    Columns columns;
-    int x = area.getX();
-    int remaining = area.getWidth();
-
-    for (const auto& [spec, width] : shown)
-    {
-        const int w = juce::jlimit (0, juce::jmax (remaining, 0), width);
-        columns.*(spec->field) = { x, area.getY(), w, area.getHeight() };
-
-        const bool tight = spec->field == &Columns::map || spec->field == &Columns::multimap;
-        const int gap = juce::jmax (0, juce::jmin (tight ? columnGap : standardGap, remaining - w));
-        x += w + gap;
-        remaining -= w + gap;
-    }
-
-    return columns;
-}
+LanesCard::Columns LanesCard::computeColumns (juce::Rectangle<int> area, bool live) { return LaneColumns::compute (area, live); }
 
 std::vector<LanesCard::ColumnLabel> LanesCard::columnLabels() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LaneBoundBox.h"
+#include "LaneColumns.h"
 #include "LaneRouting.h"
 #include "LaneRow.h"
 #include "LaneSettingsCopy.h"
@@ -33,13 +34,7 @@ public:
     using LaneRow = ::LaneRow;
 
     // One row's columns, left to right; a column the mode does not show is empty.
-    struct Columns
-    {
-        juce::Rectangle<int> power, engine, source, channel, cc, split, min, max, amount, polarity, invert, clock, phase,
-            direction, quantise, delay, smooth, map, multimap, unmap;
-
-        bool operator== (const Columns&) const = default;
-    };
+    using Columns = LaneColumns::Columns;
 
     struct ColumnLabel
     {

@@ -79,7 +79,10 @@ private:
         float width = 0.0f;
         float trackHeight = 0.0f;
 
+        // Exact, floats included, as a cache key or a skin must match.
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wfloat-equal")
         bool operator== (const PreviewKey&) const = default;
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     };
 
     float fractionAt (float x) const noexcept;

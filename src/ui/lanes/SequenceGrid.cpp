@@ -158,8 +158,8 @@ void SequenceGrid::paint (juce::Graphics& g)
 
     const int d = divisions();
     const int major = d % 4 == 0 ? d / 4 : d;
-    const auto lineAlpha = [&palette] (float scale)
-    { return (juce::uint8) juce::jmin (255, juce::roundToInt ((float) palette.gridLine.getAlpha() * scale)); };
+    const auto lineAlpha = [] (float scale)
+    { return (juce::uint8) juce::jmin (255, juce::roundToInt ((float) Theme::skinPalette.gridLine.getAlpha() * scale)); };
     const auto majorLine = palette.gridLine.withAlpha (lineAlpha (0.8f));
     const auto minorLine = palette.gridLine.withAlpha (lineAlpha (0.3f));
 

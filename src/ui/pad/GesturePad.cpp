@@ -1263,7 +1263,6 @@ ScopeSurface::PhaseToPoint GesturePad::gestureTrail (const LanePlayheads::Dot& d
 
 void GesturePad::paintPlayheads (juce::Graphics& g) const
 {
-    const auto& palette = Theme::skinPalette;
     const auto area = padArea();
     const auto pw = area.getWidth(), ph = area.getHeight();
     const auto active = activeEngine();
@@ -1287,9 +1286,9 @@ void GesturePad::paintPlayheads (juce::Graphics& g) const
         g.fillPath (marks);
     }
 
-    const auto haloDisc = [&g, &palette] (juce::Point<float> centre, juce::Colour c)
+    const auto haloDisc = [&g] (juce::Point<float> centre, juce::Colour c)
     {
-        g.setColour (ScopeSurface::atAlpha (c, c.getFloatAlpha() * palette.playheadHaloAlpha * 0.6f));
+        g.setColour (ScopeSurface::atAlpha (c, c.getFloatAlpha() * Theme::skinPalette.playheadHaloAlpha * 0.6f));
         g.fillEllipse (juce::Rectangle<float> (22.0f, 22.0f).withCentre (centre));
     };
 
@@ -1441,7 +1440,7 @@ void GesturePad::paintEmptyCard (juce::Graphics& g)
 void GesturePad::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds();
-    pageFade.notePage (processor.getPresetBank().activePage, { &strokeLayer });
+    pageFade.notePage (processor.getPresetBank().activePage(), { &strokeLayer });
 
     const auto settings = processor.readSettings();
     if (const auto guide = BipolarGuide::from (settings, TovrelMode::tovrel, activeEngine()); guide != shownGuide)
@@ -1865,7 +1864,7 @@ void GesturePad::timerCallback()
 
 GesturePad::Scene GesturePad::currentScene() const
 {
-    return { processor.readSettings(), LaneInk::layerKey (processor, TovrelMode::tovrel), processor.getPresetBank().activePage,
+    return { processor.readSettings(), LaneInk::layerKey (processor, TovrelMode::tovrel), processor.getPresetBank().activePage(),
              processor.getViewSettings().gestureGrid() };
 }
 

@@ -81,7 +81,10 @@ struct Palette
     juce::Colour cardWell { 0xFF121314 };
     float wellShadowAlpha = 0.55f;
 
+    // Exact, floats included, as a cache key or a skin must match.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wfloat-equal")
     bool operator== (const Palette&) const = default;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 };
 
 // Studio for 1, Graphite for every other value (saved or reported numbers may be anything).

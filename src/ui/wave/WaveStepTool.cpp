@@ -1,6 +1,7 @@
 #include "WaveStepTool.h"
 
 #include "WaveformEditor.h"
+#include "model/SeededRandom.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/style/Theme.h"
 #include "ui/canvas/WaveSnap.h"
@@ -12,17 +13,6 @@
 namespace
 {
 constexpr int maxStepColumns = 128;
-
-// MurmurHash3's 32-bit finaliser: the Random stamp's levels, one per column, from the drag's seed.
-std::uint32_t fmix32 (std::uint32_t h)
-{
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
-}
 
 float stampAt (WaveSteps::Shape shape, int j, int count, int seed)
 {
@@ -38,7 +28,10 @@ float stampAt (WaveSteps::Shape shape, int j, int count, int seed)
         case Shape::Alternate:
             return static_cast<float> (j % 2);
         case Shape::Random:
-            return static_cast<float> (fmix32 (static_cast<std::uint32_t> (j) * 0x9E3779B9u ^ static_cast<std::uint32_t> (seed)) & 0xFFFFu)
+            // The Random stamp's levels, one per column, from the drag's seed.
+            return static_cast<float> (SeededRandom::fmix32 ((static_cast<std::uint32_t> (j) * SeededRandom::goldenGamma32)
+                                                             ^ static_cast<std::uint32_t> (seed))
+                                       & 0xFFFFu)
                    / 65535.0f;
         case Shape::Paint:
         case Shape::Ramp:

@@ -586,7 +586,7 @@ void WaveformEditor::timerCallback()
 WaveformEditor::Scene WaveformEditor::currentScene() const
 {
     const auto& drawing = processor.getController().getState().drawing;
-    return { processor.readSettings(), LaneInk::layerKey (processor, TovrelMode::lfo), processor.getPresetBank().activePage,
+    return { processor.readSettings(), LaneInk::layerKey (processor, TovrelMode::lfo), processor.getPresetBank().activePage(),
              processor.readLiveValues().beatsPerBar, drawing.gridX, drawing.gridY, mirrorOn() };
 }
 
@@ -956,7 +956,7 @@ void WaveformEditor::paintLaneDots (juce::Graphics& g) const
 void WaveformEditor::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds();
-    pageFade.notePage (processor.getPresetBank().activePage, { &behindLayer, &curveLayer });
+    pageFade.notePage (processor.getPresetBank().activePage(), { &behindLayer, &curveLayer });
 
     const auto settings = processor.readSettings();
     const auto& drawing = processor.getController().getState().drawing;

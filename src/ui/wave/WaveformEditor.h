@@ -192,7 +192,12 @@ private:
         int gridY = 0;
         BipolarGuide guide;
 
-        bool operator== (const GroundKey&) const = default;
+        bool operator== (const GroundKey& other) const noexcept
+        {
+            return known == other.known && gridX == other.gridX && synced == other.synced
+                   && juce::exactlyEqual (loopBeats, other.loopBeats) && juce::exactlyEqual (beatsPerBar, other.beatsPerBar)
+                   && juce::exactlyEqual (plotWidth, other.plotWidth) && gridY == other.gridY && guide == other.guide;
+        }
     };
 
     // What the curve layer was drawn with.

@@ -38,7 +38,7 @@ protected:
     // The mixing the other engines' seeds go through, written out step by step.
     static std::int64_t mixedSeed (std::int64_t seed, int engine)
     {
-        std::uint64_t z = (std::uint64_t) seed + (std::uint64_t) (engine + 1) * 0x9E3779B97F4A7C15ull;
+        std::uint64_t z = (std::uint64_t) seed + (std::uint64_t) (engine + 1) * std::uint64_t { 0x9E3779B97F4A7C15ull };
         z ^= z >> 30;
         z *= 0xBF58476D1CE4E5B9ull;
         z ^= z >> 27;
@@ -204,8 +204,12 @@ TEST_F (DiceControlsTest, WithASelectionOnlyTheDragsEngineChangesAndTheSelection
     dice().diceRelease();
 
     for (int e = 0; e < 4; ++e)
+    {
         if (e != active)
+        {
             EXPECT_EQ (drawingOf (e), before.drawings[(size_t) e]) << e;
+        }
+    }
     EXPECT_NE (drawingOf (active).wave, before.drawings[(size_t) active].wave);
     EXPECT_FALSE (card->waveEditor.selectTool.selected.empty());
     EXPECT_TRUE (dice().getRollSelection().empty());

@@ -168,8 +168,12 @@ TEST_F (TovrelCardTest, AFoldedCardShowsOnlyItsFoldControlAndCaption)
     fold();
     const auto shot = paintOf (*card, juce::Colours::black);
     for (auto* c : card->getChildren())
+    {
         if (c->isVisible())
+        {
             EXPECT_EQ (c, &card->fold.disclosure) << c->getComponentID();
+        }
+    }
     EXPECT_TRUE (card->getLitSegment().isEmpty());
 
     card->fold.disclosure.setToggleState (true, juce::dontSendNotification);

@@ -113,7 +113,9 @@ TEST_F (WaveToolRowTest, SampleAndHoldTakesTheGridsStepsAndWithSnapItsLevels)
             levelsOnGrid = levelsOnGrid && onGrid (p.v, 4);
         }
         if (row.snap)
+        {
             EXPECT_TRUE (levelsOnGrid);
+        }
     }
 }
 

@@ -109,13 +109,13 @@ void nothing (OpenEditor&) {}
 
 void stayOnFirstPage (OpenEditor& e)
 {
-    EXPECT_EQ (e.bank().activePage, 0);
+    EXPECT_EQ (e.bank().activePage(), 0);
     EXPECT_EQ (e.headerRefreshes, 0);
 }
 
 void goesToThirdPage (OpenEditor& e)
 {
-    EXPECT_EQ (e.bank().activePage, 2);
+    EXPECT_EQ (e.bank().activePage(), 2);
     EXPECT_EQ (e.headerRefreshes, 1) << "the header and card follow the new page at once";
     EXPECT_EQ (e.editor.lastRestoreCount, e.controller().getRestoreCount());
 }
@@ -328,7 +328,7 @@ TEST_P (EditorKeyRows, KeysAnywhereInTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P (Keys, EditorKeyRows, ::testing::ValuesIn (keyRows),
-                          [] (const ::testing::TestParamInfo<KeyRow>& info) { return std::string (info.param.name); });
+                          [] (const ::testing::TestParamInfo<KeyRow>& row) { return std::string (row.param.name); });
 
 TEST_F (EditorKeysTest, CopyAndPasteKeysWorkWithNothingFocused)
 {

@@ -102,7 +102,7 @@ TEST_F (HeaderBarTest, UndoAndRedoFollowTheHistory)
 
 TEST_F (HeaderBarTest, SlotFlagsFollowTheBank)
 {
-    EXPECT_EQ (bank().activePage, 0);
+    EXPECT_EQ (bank().activePage(), 0);
     EXPECT_TRUE (slot (0).active);
     EXPECT_FALSE (slot (0).getToggleState()) << "an empty active page is not worth keeping";
 

@@ -48,13 +48,13 @@ protected:
     // A page or bank file made by the header itself, from a page with a line at height y.
     juce::File pageFile (float y)
     {
-        const int back = bank().activePage;
+        const int back = bank().activePage();
         bank().goToPage (7);
         drawLine (y);
         const auto text = PresetJson::pageFileToJson (bank().currentSetup());
         controller().restoreState (StateTree::blankPageState());
         bank().markActivePageShown();
-        bank().pages[7].reset();
+        bank().setPage (7, std::nullopt);
         bank().goToPage (back);
         const auto file = settings.folder().getChildFile ("page.json");
         file.replaceWithText (text);
@@ -229,14 +229,14 @@ TEST_F (HeaderFilesTest, ExportAllPagesWritesEightEntriesWithTheActiveAsShown)
     bank().copyPage (0, 2);
     controller().restoreState (StateTree::blankPageState());
     ASSERT_FALSE (bank().activePageWorthKeeping());
-    const auto bankBefore = bank().pages;
+    const auto bankBefore = bank().pages();
 
     exports()[0].deleteFile();
     header.filesMenuChosen (4);
     slots = exported (0)["slots"];
     EXPECT_TRUE (slots[0].isVoid()) << "the active page as shown, not its stored copy";
     EXPECT_TRUE (slots[2].isObject());
-    EXPECT_EQ (bank().pages, bankBefore) << "the bank itself is not changed";
+    EXPECT_EQ (bank().pages(), bankBefore) << "the bank itself is not changed";
 }
 
 TEST_F (HeaderFilesTest, ImportsAskOnlyBeforeReplacingContent)
@@ -262,12 +262,12 @@ TEST_F (HeaderFilesTest, ImportsAskOnlyBeforeReplacingContent)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        bank().pages = {};
+        bank().replacePages ({}, bank().activePage());
         controller().restoreState (StateTree::blankPageState());
         bank().markActivePageShown();
 
         if (c.otherStored >= 0)
-            bank().pages[(size_t) c.otherStored] = StateTree::blankPage();
+            bank().setPage (c.otherStored, StateTree::blankPage());
 
         const auto file = c.bank ? bankFile (5) : pageFile (0.6f);
 
@@ -312,7 +312,7 @@ TEST_F (HeaderFilesTest, AFileThatDoesNotReadChangesNothing)
 {
     drawLine();
     bank().storeSlot (0);
-    const auto pagesBefore = bank().pages;
+    const auto pagesBefore = bank().pages();
     const auto stateBefore = controller().getDrawingState();
 
     const auto notPreset = settings.folder().getChildFile ("other.json");
@@ -341,7 +341,7 @@ TEST_F (HeaderFilesTest, AFileThatDoesNotReadChangesNothing)
         EXPECT_EQ (boxes.boxes.back().title, "Import failed");
         EXPECT_TRUE (boxes.boxes.back().message.startsWith (message)) << boxes.boxes.back().message;
         EXPECT_EQ (boxes.boxes.back().buttons, juce::StringArray ("OK"));
-        EXPECT_EQ (bank().pages, pagesBefore);
+        EXPECT_EQ (bank().pages(), pagesBefore);
         EXPECT_EQ (controller().getDrawingState(), stateBefore);
         EXPECT_EQ (controller().undoCount(), 1);
     }

@@ -47,7 +47,7 @@ protected:
         return (slot (page).getBounds().getCentre() + origin).toFloat();
     }
 
-    bool pageStored (int page) { return bank().pages[(size_t) page].has_value(); }
+    bool pageStored (int page) { return bank().pages()[(size_t) page].has_value(); }
 
     // The item of the last menu shown with that id.
     const juce::PopupMenu::Item* menuItem (int id)

@@ -17,7 +17,7 @@ protected:
     // A stored page `page` holding a line at height y, the active page left as it was.
     void storeLineOn (int page, float y)
     {
-        const int back = bank().activePage;
+        const int back = bank().activePage();
         bank().goToPage (page);
         drawLine (y);
         bank().goToPage (back);
@@ -53,7 +53,7 @@ TEST_F (HeaderPagesTest, StoreOnTheActiveSlotAsksNothingAndFlashes)
 TEST_F (HeaderPagesTest, StoreOverAStoredPageAsksAndCancelKeepsBoth)
 {
     storeLineOn (2, 0.2f);
-    const auto before = bank().pages[2]->drawings;
+    const auto before = bank().pages()[2]->drawings;
     drawLine (0.8f);
     const int changesBefore = hostChanges;
 
@@ -66,12 +66,12 @@ TEST_F (HeaderPagesTest, StoreOverAStoredPageAsksAndCancelKeepsBoth)
     EXPECT_EQ (box.buttons, juce::StringArray ("Replace", "Cancel"));
 
     boxes.press (1);
-    EXPECT_EQ (bank().pages[2]->drawings, before);
+    EXPECT_EQ (bank().pages()[2]->drawings, before);
     EXPECT_EQ (hostChanges, changesBefore);
 
     header.slotClicked (2, mods (shift));
     boxes.press (0);
-    EXPECT_EQ (bank().pages[2]->drawings, controller().getDrawingState().drawings);
+    EXPECT_EQ (bank().pages()[2]->drawings, controller().getDrawingState().drawings);
     EXPECT_TRUE (slot (2).isFlashing());
     EXPECT_EQ (hostChanges, changesBefore + 1);
 }
@@ -82,7 +82,7 @@ TEST_F (HeaderPagesTest, StoreOnAnEmptySlotAsksNothing)
     header.slotClicked (6, mods (shift));
     EXPECT_TRUE (boxes.boxes.empty());
     EXPECT_TRUE (pageStored (6));
-    EXPECT_EQ (bank().activePage, 0) << "storing does not switch pages";
+    EXPECT_EQ (bank().activePage(), 0) << "storing does not switch pages";
 }
 
 TEST_F (HeaderPagesTest, PlainAndAltClicksGoToThePage)
@@ -93,7 +93,7 @@ TEST_F (HeaderPagesTest, PlainAndAltClicksGoToThePage)
     {
         bank().goToPage (0);
         header.slotClicked (3, mods (flags));
-        EXPECT_EQ (bank().activePage, 3) << flags;
+        EXPECT_EQ (bank().activePage(), 3) << flags;
         EXPECT_TRUE (boxes.boxes.empty());
     }
 
@@ -257,7 +257,7 @@ TEST_F (HeaderPagesTest, MenuMarksAndPastes)
     EXPECT_TRUE (menuItem (4)->isEnabled);
     choose (4);
     EXPECT_TRUE (boxes.boxes.empty()) << "the target is empty: nothing to ask";
-    EXPECT_EQ (bank().pages[5]->drawings, bank().pages[2]->drawings);
+    EXPECT_EQ (bank().pages()[5]->drawings, bank().pages()[2]->drawings);
     EXPECT_EQ (header.getCopiedPage(), -1);
 
     header.showPageMenu (4);
@@ -276,7 +276,7 @@ TEST_F (HeaderPagesTest, DuplicateFromPageEightLooksFromPageOne)
     header.showPageMenu (7);
     choose (5);
     EXPECT_TRUE (pageStored (2)) << "pages 1 and 2 hold content; page 3 is the first empty one";
-    EXPECT_EQ (bank().pages[2]->drawings, controller().getDrawingState().drawings);
+    EXPECT_EQ (bank().pages()[2]->drawings, controller().getDrawingState().drawings);
     EXPECT_TRUE (slot (2).isFlashing());
 
     for (int page : { 4, 5, 6 })
@@ -358,7 +358,7 @@ TEST_F (HeaderPagesTest, AnswerAfterTheHeaderIsGoneDoesNothing)
         doomed.confirmThenStore (2);
     }
 
-    const auto before = bank().pages[2];
+    const auto before = bank().pages()[2];
     boxes.press (0);
-    EXPECT_EQ (bank().pages[2], before);
+    EXPECT_EQ (bank().pages()[2], before);
 }

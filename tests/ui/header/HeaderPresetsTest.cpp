@@ -265,7 +265,7 @@ TEST_F (HeaderPresetsTest, InitAsksThenStartsEverythingAfresh)
         EXPECT_FALSE (pageStored (e + 4));
     }
 
-    EXPECT_EQ (bank().activePage, 0);
+    EXPECT_EQ (bank().activePage(), 0);
     EXPECT_FALSE (header.pageHoldsContent (0));
     EXPECT_EQ (controller().undoCount(), 0);
     EXPECT_EQ (controller().redoCount(), 0);

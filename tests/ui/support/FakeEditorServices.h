@@ -30,6 +30,7 @@ public:
     ViewSettings& getViewSettings() noexcept override { return view; }
     const ViewSettings& getViewSettings() const noexcept override { return view; }
     PresetBank& getPresetBank() noexcept override { return bank; }
+    PresetActions& getPresetActions() noexcept override { return presets; }
     EngineSettings readSettings() const noexcept override { return reader.read(); }
     LiveValues readLiveValues() const noexcept override { return live; }
 
@@ -69,7 +70,8 @@ public:
     LiveCursor cursor;
     TovrelController controller { cursor, [] {} };
     Params::Reader reader { host.parameters };
-    PresetBank bank { host.parameters, controller }; // onChange empty: tests set their own
+    PresetActions presets { host.parameters, controller };
+    PresetBank& bank = presets.getBank(); // onChange empty: tests set their own
 
     LiveValues live;
     std::array<std::array<MapSlot, 8>, 4> mapSlots {};

@@ -38,7 +38,7 @@ protected:
         fake->live.beatsPerBar = beatsPerBar;
     }
 
-    void setPage (int page) { fake->bank.activePage = page; }
+    void setPage (int page) { fake->bank.replacePages (fake->bank.pages(), page); }
 
     std::unique_ptr<FakeEditorServices> fake;
 };

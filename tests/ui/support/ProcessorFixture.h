@@ -46,7 +46,7 @@ protected:
         processor->getEngine().beatsPerBar.store (beatsPerBar);
     }
 
-    void setPage (int page) { processor->getBank().activePage = page; }
+    void setPage (int page) { processor->getBank().replacePages (processor->getBank().pages(), page); }
 
     //==========================================================================
     // Blocks
