@@ -12,8 +12,6 @@
 #include "ui/canvas/GestureStrokes.h"
 #include "ui/canvas/Graticule.h"
 #include "ui/canvas/LoopOverlay.h"
-#include "ui/canvas/SelectCursors.h"
-#include "ui/canvas/SelectionMarks.h"
 #include "ui/canvas/ShowAllEngines.h"
 #include "ui/canvas/SpeedInk.h"
 #include "ui/style/Theme.h"
@@ -34,12 +32,10 @@ bool onlyShift (const juce::ModifierKeys& mods)
 {
     return mods.isShiftDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
 }
-
-// A unit point seen in a mirror.
 } // namespace
 
 GesturePad::GesturePad (EditorServices& services)
-    : selectTool (services.getController())
+    : selectTool (services.getController(), *this)
     , bendTool (services.getController())
     , lineEndTool (services.getController())
     , cornerTool (services.getController())
@@ -653,12 +649,6 @@ void GesturePad::updateOffers()
 
 void GesturePad::updateMouseCursor()
 {
-    const auto area = padArea();
-    GestureSelectTool::Handle handle;
-    const auto overSelection = ! selectTool.selected.empty() && hovering;
-    const auto hit = (effectiveTool == Tool::select && hovering) || overSelection ? selectTool.hitTest (hoverPoint, area, handle)
-                                                                                  : GestureSelectTool::hitNothing;
-
     const auto standard = [this] (juce::MouseCursor::StandardCursorType type)
     { setMouseCursor (type); };
 
@@ -667,28 +657,8 @@ void GesturePad::updateMouseCursor()
     if (loopHandles.hovered >= 0)
         return standard (juce::MouseCursor::PointingHandCursor);
 
-    if ((effectiveTool == Tool::select && hovering) || (overSelection && hit != GestureSelectTool::hitNothing))
-    {
-        switch (hit)
-        {
-            case GestureSelectTool::hitBody:
-                return standard (juce::MouseCursor::UpDownLeftRightResizeCursor);
-            case GestureSelectTool::hitKnob:
-                return setMouseCursor (SelectCursors::makeRotateCursor());
-            case GestureSelectTool::hitHandle:
-                if (handle.dx == 0)
-                    return standard (juce::MouseCursor::UpDownResizeCursor);
-                if (handle.dy == 0)
-                    return standard (juce::MouseCursor::LeftRightResizeCursor);
-                if (handle.dx == handle.dy)
-                    return standard (handle.dx < 0 ? juce::MouseCursor::TopLeftCornerResizeCursor
-                                                   : juce::MouseCursor::BottomRightCornerResizeCursor);
-                return standard (handle.dx > 0 ? juce::MouseCursor::TopRightCornerResizeCursor
-                                               : juce::MouseCursor::BottomLeftCornerResizeCursor);
-            default:
-                return setMouseCursor (SelectCursors::makeMarqueeCursor());
-        }
-    }
+    if (const auto selecting = selectTool.cursor())
+        return setMouseCursor (*selecting);
 
     if (lineEndTool.isActive() || lineEndTool.hasCurrentOffer() || cornerTool.isActive() || bendTool.isActive()
         || (altHeld && bendTool.hasCurrentOffer()))
@@ -702,155 +672,12 @@ void GesturePad::updateMouseCursor()
 //==============================================================================
 // Keys and the selection clipboard
 
-namespace
-{
-bool noModifier (const juce::ModifierKeys& mods)
-{
-    return ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
-}
-
-bool onlyCommand (const juce::ModifierKeys& mods)
-{
-    return ClickModifiers::cmd (mods) && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
-}
-
-// The letter of a key in lower case, from its character or, where a modifier left none, its code.
-juce::juce_wchar letterOf (const juce::KeyPress& key)
-{
-    auto c = key.getTextCharacter();
-    if (c < ' ')
-        c = static_cast<juce::juce_wchar> (key.getKeyCode());
-    return juce::CharacterFunctions::toLowerCase (c);
-}
-} // namespace
-
-bool GesturePad::selectionIsCurrent() const
-{
-    const auto& selected = selectTool.selected;
-    return ! selected.empty() && *std::max_element (selected.begin(), selected.end()) < gestureOf (activeEngine()).size();
-}
-
-bool GesturePad::keyPressed (const juce::KeyPress& key)
-{
-    auto& controller = processor.getController();
-    const auto mods = key.getModifiers();
-    const auto letter = letterOf (key);
-    auto& select = selectTool;
-
-    if (noModifier (mods) && (letter == 'h' || letter == 'f' || letter == 'r'))
-    {
-        if (! buttonDown())
-        {
-            const auto edit = letter == 'h'   ? GestureEdits::Edit::FlipHorizontal
-                              : letter == 'f' ? GestureEdits::Edit::FlipVertical
-                                              : GestureEdits::Edit::Reverse;
-            if (controller.editGesture (edit, select.selected, processor.getViewSettings().showAllEngines()))
-            {
-                timingBeads = false;
-                strokeLayerDirty = true;
-                repaint();
-            }
-        }
-        return true;
-    }
-
-    if (onlyCommand (mods) && letter == 'c' && copySelection())
-        return true;
-    if (onlyCommand (mods) && letter == 'v' && pasteSelection())
-        return true; // else the editor's paste of a whole drawing may take the key
-
-    if (effectiveTool == Tool::select && onlyCommand (mods) && letter == 'a')
-    {
-        select.archiveMemory();
-        select.memory = {};
-        select.selected.resize (static_cast<size_t> (gestureOf (activeEngine()).size()));
-        std::iota (select.selected.begin(), select.selected.end(), 0);
-        select.remember();
-        repaint();
-        return true;
-    }
-
-    if (select.selected.empty())
-        return false;
-
-    const auto code = key.getKeyCode();
-
-    if (code == juce::KeyPress::escapeKey)
-    {
-        select.clear();
-        updateMouseCursor();
-        repaint();
-        return true;
-    }
-
-    if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
-    {
-        select.dropIfStale();
-        if (! select.selected.empty() && select.dragState == GestureSelectTool::idle)
-        {
-            controller.deleteGestureSamples (select.selected);
-            select.selected.clear();
-            select.memory = {}; // those samples are gone: nothing to bring back
-            timingBeads = false;
-            strokeLayerDirty = true;
-            repaint();
-        }
-        updateMouseCursor();
-        return true;
-    }
-
-    const auto dx = code == juce::KeyPress::leftKey ? -1 : code == juce::KeyPress::rightKey ? 1
-                                                                                            : 0;
-    const auto dy = code == juce::KeyPress::downKey ? -1 : code == juce::KeyPress::upKey ? 1
-                                                                                         : 0;
-    if (dx == 0 && dy == 0)
-        return false;
-
-    if (buttonDown())
-        return false;
-
-    nudgeSelection (dx, dy, mods.isShiftDown());
-    return true;
-}
-
-void GesturePad::nudgeSelection (int dx, int dy, bool fine)
-{
-    auto& select = selectTool;
-    select.dropIfStale();
-    select.refreshMemory();
-
-    if (select.selected.empty() || select.dragState != GestureSelectTool::idle)
-        return;
-
-    select.archiveMemory();
-
-    // The grid's divisions set the step whether or not the pen snaps to it.
-    const auto stepOf = [fine] (int divisions)
-    { return fine ? 1.0f / 256.0f : divisions > 0 ? 1.0f / static_cast<float> (divisions)
-                                                  : 1.0f / 32.0f; };
-    const auto sx = stepOf (select.gridSnap.xDivisions), sy = stepOf (select.gridSnap.yDivisions);
-    select.memory.transform = select.memory.transform.translated (static_cast<float> (dx) * sx, static_cast<float> (dy) * sy);
-
-    auto& controller = processor.getController();
-    controller.beginLiveEdit();
-    controller.previewPlaceSelection (select.selected, select.memory.current());
-    controller.commitLiveEdit ("Nudge Selection");
-
-    timingBeads = false;
-    strokeLayerDirty = true;
-    repaint();
-}
+bool GesturePad::keyPressed (const juce::KeyPress& key) { return selectTool.key (key); }
 
 bool GesturePad::copySelection()
 {
     selectTool.dropIfStale();
-
-    if (! isVisible() || buttonDown() || selectTool.dragState != GestureSelectTool::idle || selectTool.selected.empty())
-        return false;
-
-    const auto fragment = SelectionClipboard::fragmentOf (gestureOf (activeEngine()), selectTool.selected);
-    Pasteboard::writeText (SelectionClipboard::textOf (fragment), Pasteboard::selectionMarker);
-    return true;
+    return isVisible() && ! buttonDown() && selectTool.copy();
 }
 
 bool GesturePad::pasteSelection()
@@ -901,14 +728,8 @@ bool GesturePad::pasteSelection()
         repaint();
     }
 
-    selectTool.archiveMemory();
-    selectTool.memory = {};
-    selectTool.selected.resize (static_cast<size_t> (room));
-    std::iota (selectTool.selected.begin(), selectTool.selected.end(), n);
-    selectTool.remember();
-    timingBeads = false;
-    strokeLayerDirty = true;
-    repaint();
+    selectTool.selectRange (n, room);
+    drawingEdited();
 
     if (toolChanged && onEffectiveToolChanged)
         onEffectiveToolChanged();
@@ -1508,7 +1329,7 @@ void GesturePad::paint (juce::Graphics& g)
         overlayDamage.notePainted (traced.summary());
     }
     paintToolPreviews (g);
-    paintSelectOverlays (g);
+    selectTool.paintOverlay (g);
     paintHoverReadout (g);
     paintEmptyCard (g);
 }
@@ -1555,7 +1376,7 @@ void GesturePad::noteUnderlay()
     const auto engine = activeEngine();
     const auto ink = Theme::skinPalette.accent;
     const auto mirror = processor.getViewSettings().gestureMirror();
-    const auto current = selectionIsCurrent();
+    const auto current = selectTool.isCurrent();
     const auto& selected = selectTool.selected;
 
     if (underlayKey.revision == revision && underlayKey.engine == engine && underlayKey.ink == ink && underlayKey.mirror == mirror
@@ -1568,38 +1389,11 @@ void GesturePad::noteUnderlay()
 
 void GesturePad::paintSelectionHalo (juce::Graphics& g) const
 {
-    const auto& selected = underlayKey.selected;
-    if (selected.empty())
+    if (underlayKey.selected.empty())
         return;
 
     ++haloRenders;
-    const auto& gesture = gestureOf (activeEngine());
-    const auto n = std::min ({ gesture.size(), static_cast<int> (gesture.y.size()) });
-    const auto starts = [&gesture] (int i)
-    { return static_cast<size_t> (i) < gesture.strokeStarts.size() && gesture.strokeStarts[static_cast<size_t> (i)] != 0; };
-
-    juce::Path chains, dots;
-    for (size_t k = 0; k < selected.size(); ++k)
-    {
-        const auto i = selected[k];
-        if (i < 0 || i >= n)
-            continue;
-
-        const auto p = valueToScreen ({ gesture.x[static_cast<size_t> (i)], gesture.y[static_cast<size_t> (i)] });
-        const auto fromPrevious = k > 0 && selected[k - 1] == i - 1 && ! starts (i);
-        const auto toNext = k + 1 < selected.size() && selected[k + 1] == i + 1 && ! starts (i + 1);
-
-        if (fromPrevious)
-            chains.lineTo (p);
-        else if (toNext)
-            chains.startNewSubPath (p);
-        else
-            dots.addEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (p));
-    }
-
-    g.setColour (byteAlpha (underlayKey.ink, 76));
-    g.strokePath (chains, roundStroke (6.0f));
-    g.fillPath (dots);
+    selectTool.paintHalo (g, underlayKey.selected, underlayKey.ink);
 }
 
 void GesturePad::paintMirrorGuides (juce::Graphics& g) const
@@ -1750,72 +1544,6 @@ void GesturePad::paintToolPreviews (juce::Graphics& g) const
         disc (g, hoverPoint, r, byteAlpha (colour, 20));
         ring (g, hoverPoint, r, 1.2f, byteAlpha (colour, 217));
     }
-}
-
-void GesturePad::paintSelectOverlays (juce::Graphics& g) const
-{
-    const auto& select = selectTool;
-    if (effectiveTool != Tool::select && select.selected.empty())
-        return;
-
-    const auto& palette = Theme::skinPalette;
-    const auto ink = palette.accent;
-
-    if (select.dragState == GestureSelectTool::marqueeDrag)
-    {
-        juce::Path outline;
-        outline.addRectangle (juce::Rectangle<float> (select.dragFrom, select.dragTo));
-        SelectionMarks::paintOutline (g, outline, 20);
-        return;
-    }
-
-    if (select.dragState == GestureSelectTool::lassoDrag)
-    {
-        if (select.lasso.size() >= 2)
-        {
-            juce::Path outline;
-            outline.startNewSubPath (select.lasso.front());
-            for (size_t k = 1; k < select.lasso.size(); ++k)
-                outline.lineTo (select.lasso[k]);
-            outline.closeSubPath();
-            SelectionMarks::paintOutline (g, outline, 20);
-        }
-        return;
-    }
-
-    if (! selectionIsCurrent())
-        return;
-
-    const auto area = padArea();
-    const auto box = select.boxOnScreen (area);
-
-    if (select.dragState == GestureSelectTool::rotateDrag)
-    {
-        const auto c = select.startBox.getCentre();
-        auto angle = std::atan2 (select.dragTo.y - c.y, select.dragTo.x - c.x) - std::atan2 (select.dragFrom.y - c.y, select.dragFrom.x - c.x);
-        if (select.constrain)
-        {
-            const auto step = juce::MathConstants<float>::pi / 12.0f;
-            angle = std::round (angle / step) * step;
-        }
-        juce::Path outline;
-        outline.addRectangle (select.startBox);
-        outline.applyTransform (juce::AffineTransform::rotation (angle, c.x, c.y));
-        ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
-        return;
-    }
-
-    juce::Path outline;
-    outline.addRectangle (box);
-
-    if (select.dragState != GestureSelectTool::idle)
-    {
-        ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
-        return;
-    }
-
-    SelectionMarks::paintOutline (g, outline, 10);
-    SelectionMarks::paintGrips (g, box, GestureSelectTool::knobOf (box, area));
 }
 
 //==============================================================================

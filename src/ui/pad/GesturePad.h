@@ -8,6 +8,7 @@
 #include "GesturePenTool.h"
 #include "GestureSelectTool.h"
 #include "GestureShapeTool.h"
+#include "PadToolHost.h"
 #include "model/GestureShapePreset.h"
 #include "model/LiveCursor.h"
 #include "model/MirrorAxis.h"
@@ -43,16 +44,10 @@ class WaveShape;
 // audio thread and the recorder's timer).
 class GesturePad final : public juce::Component
                        , public juce::Timer
+                       , private PadToolHost
 {
 public:
-    enum class Tool : int
-    {
-        draw = 0,
-        cursor = 1,
-        shape = 2,
-        select = 3,
-        erase = 4
-    };
+    using Tool = PadToolHost::Tool;
 
     explicit GesturePad (EditorServices& services);
     ~GesturePad() override;
@@ -81,17 +76,17 @@ public:
     void syncKeepingSelection();
 
     // 27 px on the left, 15 px below, 7.5 px above and on the right; never negative.
-    juce::Rectangle<float> padArea() const;
+    juce::Rectangle<float> padArea() const override;
 
     // Screen (y down) to unit (y up), not clamped; an empty plot divides by 1.
-    juce::Point<float> screenToValue (juce::Point<float> p) const;
+    juce::Point<float> screenToValue (juce::Point<float> p) const override;
     juce::Point<float> valueToScreen (juce::Point<float> unit) const;
 
     // p clamped into the plot and, with the gesture grid's snap on, onto its lines (not with noGrid).
-    juce::Point<float> snappedOnPad (juce::Point<float> p, bool noGrid) const;
+    juce::Point<float> snappedOnPad (juce::Point<float> p, bool noGrid) const override;
 
     // The cursor for where the pointer is and what is held or offered.
-    void updateMouseCursor();
+    void updateMouseCursor() override;
 
     // What the bend, corner and line-end tools offer under the pointer, each stamped with the
     // controller's revision (an older one neither shows nor acts); repaints only on a change.
@@ -99,13 +94,13 @@ public:
 
     // The selection as one line of JSON on the system pasteboard, with the selection marker.
     // False when the pad is hidden or busy or nothing is selected.
-    bool copySelection();
+    bool copySelection() override;
 
     // A copied selection from the pasteboard, appended to the active gesture one grid step (or
     // 0.05) up and to the right of where it was copied, or the other way near an edge; the Select
     // tool then holds the pasted samples. False when the pad is hidden or busy or the pasteboard
     // holds no selection; true, changing nothing, when the gesture has no room.
-    bool pasteSelection();
+    bool pasteSelection() override;
 
     // The Shape tool's box in units (left, bottom, width, height) for a press at a and the pointer
     // at b (screen): at least 0.24 of the plot per side, its centre kept 0.12 from the edges, on
@@ -200,15 +195,15 @@ public:
 
     // After a one-shot edit from the card's menus: the timing beads end and the strokes are drawn
     // again, the selection kept.
-    void drawingEdited()
+    void drawingEdited() override
     {
         timingBeads = false;
         strokeLayerDirty = true;
         repaint();
     }
 
-    Tool getChosenTool() const noexcept { return chosenTool; }
-    Tool getEffectiveTool() const noexcept { return effectiveTool; }
+    Tool getChosenTool() const noexcept override { return chosenTool; }
+    Tool getEffectiveTool() const noexcept override { return effectiveTool; }
     bool isRecording() const noexcept { return penTool.isRecording(); }
 
     std::function<void()> onEffectiveToolChanged; // hover, modifier keys or a paste changed it
@@ -226,7 +221,16 @@ public:
     std::int64_t shapeSeed = 0;
 
 private:
-    GestureGridSetting selectGrid (const juce::ModifierKeys& mods) const;
+    // What the tools ask of the pad.
+    EditorServices& toolServices() const noexcept override { return processor; }
+    const GestureData& activeGesture() const override { return gestureOf (activeEngine()); }
+    int activeEngineIndex() const override { return activeEngine(); }
+    Pointer pointer() const override { return { hoverPoint, hovering, altHeld, commandHeld }; }
+    bool busy() const override { return buttonDown(); }
+    void strokesChanged() override { strokeLayerDirty = true; }
+    void repaintPad() override { repaint(); }
+
+    GestureGridSetting selectGrid (const juce::ModifierKeys& mods) const override;
     void applyEffectiveTool (const juce::ModifierKeys& mods);
     void setEffectiveTool (Tool tool);
     bool contains (juce::Point<float> p) const;
@@ -268,11 +272,8 @@ private:
     void paintMirrorGuides (juce::Graphics& g) const;
     void paintOffers (juce::Graphics& g);
     void paintToolPreviews (juce::Graphics& g) const;
-    void paintSelectOverlays (juce::Graphics& g) const;
 
     bool buttonDown() const noexcept { return pressed || loopHandles.grabbed >= 0; }
-    bool selectionIsCurrent() const;
-    void nudgeSelection (int dx, int dy, bool fine);
 
     EditorServices& processor;
     LiveCursor& cursor;
