@@ -36,10 +36,10 @@ bool onlyShift (const juce::ModifierKeys& mods)
 
 GesturePad::GesturePad (EditorServices& services)
     : selectTool (services.getController(), *this)
-    , bendTool (services.getController())
-    , lineEndTool (services.getController())
-    , cornerTool (services.getController())
-    , eraseTool (services.getController())
+    , bendTool (services.getController(), *this)
+    , lineEndTool (services.getController(), *this)
+    , cornerTool (services.getController(), *this)
+    , eraseTool (services.getController(), *this)
     , random (juce::Time::currentTimeMillis())
     , processor (services)
     , cursor (services.getLiveCursor())
@@ -265,8 +265,6 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
     pressGrabbedLineEnd = false;
     pressGrabbedCorner = false;
 
-    const auto area = padArea();
-
     if (! (e.getNumberOfClicks() > 1 && selectionClick == 2))
     {
         selectTool.dropIfStale();
@@ -278,7 +276,7 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
         else
         {
             GestureSelectTool::Handle handle;
-            selectionClick = selectTool.hitTest (e.position, area, handle) != 0 ? 1 : 2;
+            selectionClick = selectTool.hitTest (e.position, padArea(), handle) != 0 ? 1 : 2;
         }
     }
 
@@ -293,72 +291,60 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    auto& tool = toolForPress (e.position);
+    pressGrabbedLineEnd = &tool == &lineEndTool;
+    pressGrabbedCorner = &tool == &cornerTool;
+    tool.press (e);
+}
+
+CanvasTool& GesturePad::toolForPress (juce::Point<float> p)
+{
     if (effectiveTool == Tool::select || selectionClick == 1)
-    {
-        selectTool.press (e.position, area, selectGrid (e.mods), e.mods.isShiftDown() && chosenTool == Tool::select);
-        repaint();
-        return;
-    }
-
+        return selectTool;
     if (effectiveTool == Tool::shape)
-    {
-        shapeTool.press (e);
-        return;
-    }
-
+        return shapeTool;
     if (effectiveTool == Tool::erase)
-    {
-        eraseTool.begin (e.position, area);
-        strokeLayerDirty = true;
-        repaint();
-        return;
-    }
+        return eraseTool;
 
+    const auto area = padArea();
     const auto draw = effectiveTool == Tool::draw;
 
-    if (draw && altHeld && bendTool.begin (e.position, area))
-    {
-        updateMouseCursor();
-        repaint();
-        return;
-    }
-
-    if (! altHeld && ! commandHeld && cornerTool.begin (e.position, area))
-    {
-        pressGrabbedCorner = true;
-        updateMouseCursor();
-        repaint();
-        return;
-    }
-
+    if (draw && altHeld && bendTool.isOver (p, area))
+        return bendTool;
+    if (! altHeld && ! commandHeld && cornerTool.cornerAt (p, area) >= 0)
+        return cornerTool;
     if (! draw)
-    {
-        penTool.begin (e.position);
-        return;
-    }
-
+        return penTool;
     if (altHeld)
-    {
-        lineTool.begin (e.position, e.mods.isShiftDown());
-        return;
-    }
-
+        return lineTool;
     if (commandHeld)
-    {
-        penTool.begin (e.position); // Command always draws a free stroke, over ends and corners too
-        return;
-    }
+        return penTool; // Command always draws a free stroke, over ends and corners too
+    if (lineEndTool.freeEndAt (p, area))
+        return lineEndTool;
+    return penTool;
+}
 
-    if (const auto end = lineEndTool.freeEndAt (e.position, area))
-    {
-        lineEndTool.grab (*end, e.position, area);
-        pressGrabbedLineEnd = true;
-        updateMouseCursor();
-        repaint();
-        return;
-    }
-
-    penTool.begin (e.position);
+CanvasTool* GesturePad::toolAtWork()
+{
+    // By what is under way rather than by the tool pressed: a tool key may change the tool
+    // mid-drag, and the drag then ends the way the new tool would end it.
+    if (effectiveTool == Tool::select || selectionClick == 1)
+        return &selectTool;
+    if (effectiveTool == Tool::shape)
+        return &shapeTool;
+    if (lineTool.isDragging())
+        return &lineTool;
+    if (lineEndTool.isActive())
+        return &lineEndTool;
+    if (bendTool.isActive())
+        return &bendTool;
+    if (cornerTool.isActive())
+        return &cornerTool;
+    if (eraseTool.isActive())
+        return &eraseTool;
+    if (penTool.isDown())
+        return &penTool;
+    return nullptr;
 }
 
 void GesturePad::mouseDrag (const juce::MouseEvent& e)
@@ -377,49 +363,8 @@ void GesturePad::mouseDrag (const juce::MouseEvent& e)
     hovering = true;
     repaint();
 
-    const auto area = padArea();
-    const auto noGrid = e.mods.isShiftDown();
-
-    if (effectiveTool == Tool::select || selectionClick == 1)
-    {
-        if (selectTool.drag (e.position, selectGrid (e.mods), noGrid && chosenTool == Tool::select))
-            strokeLayerDirty = true;
-    }
-    else if (effectiveTool == Tool::shape)
-    {
-        if (! shapeTool.isDragging())
-            return;
-
-        shapeTool.drag (e);
-    }
-    else if (lineTool.isDragging())
-    {
-        lineTool.drag (e);
-    }
-    else if (lineEndTool.isActive())
-    {
-        lineEndTool.drag (snappedOnPad (lineEndTool.endAtPress + (e.position - lineEndTool.pressPoint), noGrid), area);
-        strokeLayerDirty = true;
-    }
-    else if (bendTool.isActive())
-    {
-        bendTool.drag (e.position, area);
-        strokeLayerDirty = true;
-    }
-    else if (cornerTool.isActive())
-    {
-        cornerTool.drag (screenToValue (snappedOnPad (e.position, noGrid)), area);
-        strokeLayerDirty = true;
-    }
-    else if (eraseTool.isActive())
-    {
-        if (eraseTool.drag (e.position, area))
-            strokeLayerDirty = true;
-    }
-    else if (penTool.isDown())
-    {
-        penTool.drag (e);
-    }
+    if (auto* tool = toolAtWork())
+        tool->drag (e);
 
     repaint();
 }
@@ -446,50 +391,12 @@ void GesturePad::mouseUp (const juce::MouseEvent& e)
     if (! contains (e.position))
         hovering = false;
 
-    const auto selectRelease = effectiveTool == Tool::select || selectionClick == 1;
-    const auto shapeRelease = effectiveTool == Tool::shape;
-
+    auto* tool = toolAtWork();
     pressed = false;
     applyEffectiveTool (e.mods);
 
-    if (selectRelease)
-    {
-        if (selectTool.release())
-            strokeLayerDirty = true;
-
-        updateMouseCursor();
-        repaint();
-    }
-    else if (shapeRelease)
-    {
-        shapeTool.release (e);
-    }
-    else if (lineTool.isDragging())
-    {
-        lineTool.release (e);
-    }
-    else if (lineEndTool.isActive())
-    {
-        lineEndTool.release();
-        timingBeads = false;
-        strokeLayerDirty = true;
-    }
-    else if (bendTool.isActive())
-    {
-        bendTool.end();
-        timingBeads = false;
-        strokeLayerDirty = true;
-    }
-    else if (cornerTool.isActive())
-    {
-        cornerTool.end();
-        timingBeads = false;
-        strokeLayerDirty = true;
-    }
-    else if (eraseTool.isActive())
-    {
-        finishErasing();
-    }
+    if (tool != nullptr)
+        tool->release (e);
 
     // Whatever branch took the release (a tool key may have changed the tool mid-stroke), the pen
     // must not go on recording nor a line stay pending once the button is up.
@@ -564,9 +471,7 @@ int GesturePad::loopSampleCount() const
 void GesturePad::finishErasing()
 {
     eraseTool.end();
-    timingBeads = false;
-    strokeLayerDirty = true;
-    repaint();
+    drawingEdited();
 }
 
 //==============================================================================
@@ -588,58 +493,20 @@ void GesturePad::updateOffers()
         held = found;
     };
 
-    if (! bendTool.isActive())
-    {
-        GestureBendTool::Offer found;
-        found.revision = revision;
-        if (effectiveTool == Tool::draw && free)
-        {
-            if (const auto run = bendTool.runAt (hoverPoint, area))
-                found = { *run, false, true, revision };
-            else if (altHeld)
-                if (const auto stroke = bendTool.loneStrokeAt (hoverPoint, area))
-                    found = { *stroke, true, true, revision };
-        }
-        store (bendTool.offer, found);
-    }
-
+    const auto draw = effectiveTool == Tool::draw && free;
     const auto cornersAllowed = (effectiveTool == Tool::draw || effectiveTool == Tool::cursor) && ! altHeld && ! commandHeld && free;
+
+    if (! bendTool.isActive())
+        store (bendTool.offer, draw ? bendTool.offerAt (hoverPoint, altHeld, area) : GestureBendTool::Offer { {}, false, false, revision });
     if (! cornerTool.isActive())
-    {
-        GestureCornerTool::Offer found;
-        found.revision = revision;
-        if (cornersAllowed)
-        {
-            const auto& gesture = controller.getState().gesture;
-            auto best = std::numeric_limits<float>::max();
-            for (const auto i : cornerTool.currentPoints (area))
-            {
-                if (i < 0 || i >= gesture.size())
-                    continue;
-                const auto d = hoverPoint.getDistanceFrom (PadPlot::sampleOnScreen (area, gesture, i));
-                if (d <= 6.0f && d <= best)
-                {
-                    best = d;
-                    found = { i, true, revision };
-                }
-            }
-        }
-        store (cornerTool.offer, found);
-    }
-
+        store (cornerTool.offer, cornersAllowed ? cornerTool.offerAt (hoverPoint, area) : GestureCornerTool::Offer { -1, false, revision });
     if (! lineEndTool.isActive())
-    {
-        GestureLineEndTool::Offer found;
-        found.revision = revision;
-        if (effectiveTool == Tool::draw && ! altHeld && ! commandHeld && free)
-            if (const auto end = lineEndTool.freeEndAt (hoverPoint, area))
-                found = { *end, true, revision };
-        store (lineEndTool.offer, found);
-    }
+        store (lineEndTool.offer, draw && ! altHeld && ! commandHeld ? lineEndTool.offerAt (hoverPoint, area)
+                                                                     : GestureLineEndTool::Offer { -1, false, revision });
 
-    if (cornersAllowed != cornersOffered)
+    if (cornersAllowed != cornerTool.offered)
     {
-        cornersOffered = cornersAllowed;
+        cornerTool.offered = cornersAllowed;
         changed = true;
     }
 
@@ -660,11 +527,10 @@ void GesturePad::updateMouseCursor()
     if (const auto selecting = selectTool.cursor())
         return setMouseCursor (*selecting);
 
-    if (lineEndTool.isActive() || lineEndTool.hasCurrentOffer() || cornerTool.isActive() || bendTool.isActive()
-        || (altHeld && bendTool.hasCurrentOffer()))
-        return standard (juce::MouseCursor::DraggingHandCursor);
-    if (cornerTool.hasCurrentOffer())
-        return standard (juce::MouseCursor::PointingHandCursor);
+    const CanvasTool* const offering[] { &lineEndTool, &bendTool, &cornerTool };
+    for (const auto* tool : offering)
+        if (const auto offered = tool->cursor())
+            return setMouseCursor (*offered);
 
     standard (juce::MouseCursor::CrosshairCursor);
 }
@@ -1415,43 +1281,11 @@ void GesturePad::paintMirrorGuides (juce::Graphics& g) const
         guide ({ area.getX(), area.getCentreY(), area.getRight(), area.getCentreY() });
 }
 
-void GesturePad::paintOffers (juce::Graphics& g)
+void GesturePad::paintOffers (juce::Graphics& g) const
 {
-    const auto& palette = Theme::skinPalette;
-    const auto area = padArea();
-    const auto colour = Theme::engineColour (activeEngine());
-    const auto& gesture = gestureOf (activeEngine());
-    const auto n = gesture.size();
-    const auto screenOf = [&] (int i)
-    { return PadPlot::sampleOnScreen (area, gesture, i); };
-
-    bendTool.paint (g, area, colour, altHeld);
-
-    const auto end = lineEndTool.isActive() ? lineEndTool.grabbed().end : lineEndTool.hasCurrentOffer() ? lineEndTool.offer.end
-                                                                                                        : -1;
-    if (end >= 0 && end < n)
-    {
-        const auto dragging = lineEndTool.isActive();
-        disc (g, screenOf (end), 5.5f, dragging ? colour : palette.scopeTop);
-        ring (g, screenOf (end), 4.5f, 1.5f, dragging ? palette.text : colour);
-    }
-
-    const auto hot = cornerTool.isActive() ? cornerTool.grabbedCorner() : cornerTool.hasCurrentOffer() ? cornerTool.offer.corner
-                                                                                                       : -1;
-    if (cornersOffered)
-        for (const auto i : cornerTool.currentPoints (area))
-            if (i != hot && i >= 0 && i < n)
-            {
-                disc (g, screenOf (i), 3.5f, palette.scopeTop);
-                ring (g, screenOf (i), 2.75f, 1.5f, palette.text);
-            }
-
-    if (hot >= 0 && hot < n && (cornersOffered || cornerTool.isActive()))
-    {
-        disc (g, screenOf (hot), 9.5f, byteAlpha (colour, 64));
-        disc (g, screenOf (hot), 5.5f, palette.scopeTop);
-        disc (g, screenOf (hot), 4.5f, palette.text);
-    }
+    bendTool.paintOverlay (g);
+    lineEndTool.paintOverlay (g);
+    cornerTool.paintOverlay (g);
 }
 
 void GesturePad::paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot) const
@@ -1532,18 +1366,9 @@ void GesturePad::paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot
 
 void GesturePad::paintToolPreviews (juce::Graphics& g) const
 {
-    const auto area = padArea();
-    const auto colour = Theme::engineColour (activeEngine());
-
     shapeTool.paintOverlay (g);
     lineTool.paintOverlay (g);
-
-    if (effectiveTool == Tool::erase && hovering)
-    {
-        const auto r = eraseTool.radiusOn (area);
-        disc (g, hoverPoint, r, byteAlpha (colour, 20));
-        ring (g, hoverPoint, r, 1.2f, byteAlpha (colour, 217));
-    }
+    eraseTool.paintOverlay (g);
 }
 
 //==============================================================================

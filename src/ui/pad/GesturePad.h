@@ -185,7 +185,7 @@ public:
     int getGroundRenders() const noexcept { return groundRenders; }
     int getStrokeRenders() const noexcept { return strokeRenders; }
     int getHaloRenders() const noexcept { return haloRenders; }
-    bool areCornersOffered() const noexcept { return cornersOffered; }
+    bool areCornersOffered() const noexcept { return cornerTool.offered; }
     ScopeSurface::PageCrossfade& getPageFade() noexcept { return pageFade; }
     LevelFade& getEmptyFade() noexcept { return emptyFade; }
     Motion::Ticker& getTimingBeadFrames() noexcept { return timingBeadFrames; }
@@ -231,6 +231,11 @@ private:
     void repaintPad() override { repaint(); }
 
     GestureGridSetting selectGrid (const juce::ModifierKeys& mods) const override;
+
+    // The tool a press at p goes to, and the one whose drag is under way (none when the button
+    // went down on a loop end or only dropped the selection).
+    CanvasTool& toolForPress (juce::Point<float> p);
+    CanvasTool* toolAtWork();
     void applyEffectiveTool (const juce::ModifierKeys& mods);
     void setEffectiveTool (Tool tool);
     bool contains (juce::Point<float> p) const;
@@ -270,14 +275,13 @@ private:
     void noteUnderlay();
     void paintSelectionHalo (juce::Graphics& g) const;
     void paintMirrorGuides (juce::Graphics& g) const;
-    void paintOffers (juce::Graphics& g);
+    void paintOffers (juce::Graphics& g) const;
     void paintToolPreviews (juce::Graphics& g) const;
 
     bool buttonDown() const noexcept { return pressed || loopHandles.grabbed >= 0; }
 
     EditorServices& processor;
     LiveCursor& cursor;
-    bool cornersOffered = false;
     bool pressGrabbedCorner = false;
     LoopHandles loopHandles;
     bool altHeld = false, commandHeld = false;
