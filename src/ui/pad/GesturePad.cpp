@@ -1,5 +1,6 @@
 #include "GesturePad.h"
 
+#include "PadInk.h"
 #include "PadPlot.h"
 #include "SelectionClipboard.h"
 #include "model/GestureMirror.h"
@@ -618,8 +619,7 @@ int sampleIndex (double phase, int n)
     return std::clamp (static_cast<int> (std::lround (phase * (n - 1))), 0, std::max (n - 1, 0));
 }
 
-// Halves to even, as the numbers shown to the user round.
-int nearestEven (double v) { return static_cast<int> (std::nearbyint (v)); }
+using PadPlot::nearestEven;
 
 int to127 (float v) { return nearestEven (std::clamp (std::isfinite (v) ? v : 0.0f, 0.0f, 1.0f) * 127.0f); }
 
@@ -635,7 +635,7 @@ void fillBox (juce::Graphics& g, float x, float y, float w, float h)
         g.fillRect (juce::Rectangle<float> (x, y, w, h));
 }
 
-juce::Colour byteAlpha (juce::Colour c, int alpha) { return c.withAlpha (static_cast<juce::uint8> (std::clamp (alpha, 0, 255))); }
+using PadInk::byteAlpha;
 
 // A lane's colour at 35 % of its alpha while its engine is not heard.
 juce::Colour dimmedUnlessLive (juce::Colour c, bool live)
@@ -1203,27 +1203,6 @@ void GesturePad::paint (juce::Graphics& g)
 //==============================================================================
 // Tool overlays
 
-namespace
-{
-void disc (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour)
-{
-    g.setColour (colour);
-    g.fillEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
-}
-
-void ring (juce::Graphics& g, juce::Point<float> centre, float radius, float thickness, juce::Colour colour)
-{
-    g.setColour (colour);
-    g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), thickness);
-}
-
-
-const juce::PathStrokeType roundStroke (float width)
-{
-    return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
-}
-} // namespace
-
 void GesturePad::paintInk (juce::Graphics& g, const std::vector<juce::Point<float>>& points, juce::Colour colour) const
 {
     if (points.empty())
@@ -1286,82 +1265,6 @@ void GesturePad::paintOffers (juce::Graphics& g) const
     bendTool.paintOverlay (g);
     lineEndTool.paintOverlay (g);
     cornerTool.paintOverlay (g);
-}
-
-void GesturePad::paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot) const
-{
-    const auto& gesture = gestureOf (activeEngine());
-    const auto n = gesture.size();
-    if (n < 2)
-        return;
-
-    const auto& palette = Theme::skinPalette;
-    const auto colour = Theme::engineColour (activeEngine());
-    const auto [s, e] = LoopOverlay::read (processor, activeEngine());
-    const auto window = std::abs (e - s) < 0.9995;
-    const auto indexOf = [n] (double f)
-    { return std::clamp (nearestEven (f * (n - 1)), 0, n - 1); };
-    const auto screenOf = [&] (int i)
-    { return PadPlot::sampleOnScreen (plot, gesture, i); };
-
-    if (window)
-    {
-        const auto i0 = indexOf (std::min (s, e)), i1 = indexOf (std::max (s, e));
-        const auto revision = processor.getController().getRevision();
-
-        // The outlines of the shade are kept until the drawing, the window or the plot changes:
-        // stroking them is most of a frame with a long gesture.
-        if (! (shadeCache.revision == revision && shadeCache.engine == activeEngine() && shadeCache.first == i0
-               && shadeCache.last == i1 && shadeCache.plot == plot))
-        {
-            // Sparse polylines straight across pen lifts: enough to shade, a fraction of the samples.
-            const auto shade = [&] (int from, int to)
-            {
-                const auto k = std::max (1, (to - from) / 1500);
-                juce::Path path;
-                path.startNewSubPath (screenOf (from));
-                for (auto i = from + k; i < to; i += k)
-                    path.lineTo (screenOf (i));
-                path.lineTo (screenOf (to));
-                return path;
-            };
-
-            juce::Path outside;
-            if (i0 > 0)
-                outside.addPath (shade (0, i0));
-            if (i1 < n - 1)
-                outside.addPath (shade (i1, n - 1));
-
-            shadeCache = { revision, activeEngine(), i0, i1, plot, {} };
-            roundStroke (5.0f).createStrokedPath (shadeCache.outline, outside);
-        }
-
-        g.setColour (byteAlpha (palette.background, 178));
-        g.fillPath (shadeCache.outline);
-    }
-
-    const auto hot = loopHandles.grabbed >= 0 ? loopHandles.grabbed : loopHandles.hovered;
-    const auto start = screenOf (indexOf (s)), finish = screenOf (indexOf (e));
-    const auto startLit = window && hot == 0, endLit = window && hot == 1;
-
-    if (startLit)
-        disc (g, start, 10.0f, byteAlpha (colour, 64));
-    disc (g, start, 5.0f, startLit ? colour : palette.scopeTop);
-    ring (g, start, 5.0f, 2.0f, colour);
-
-    if (endLit)
-        disc (g, finish, 10.0f, byteAlpha (colour, 64));
-    const auto square = juce::Rectangle<float> (9.0f, 9.0f).withCentre (finish);
-    g.setColour (colour);
-    g.fillRoundedRectangle (square, 2.0f);
-    g.setColour (endLit ? palette.playhead : palette.scopeTop);
-    g.drawRoundedRectangle (square, 2.0f, 1.5f);
-
-    if (window)
-    {
-        LoopOverlay::paintTag (g, start.x, start.y - 18.0f, juce::String (nearestEven (s * 100.0)) + "%", colour, hot == 0, plot);
-        LoopOverlay::paintTag (g, finish.x, finish.y - 18.0f, juce::String (nearestEven (e * 100.0)) + "%", colour, hot == 1, plot);
-    }
 }
 
 void GesturePad::paintToolPreviews (juce::Graphics& g) const
@@ -1448,80 +1351,6 @@ void GesturePad::repaintWhatMoved()
 
     for (const auto& r : moved)
         repaint (r);
-}
-
-std::optional<std::array<LoopOverlay::EndSpot, 2>> GesturePad::loopEndSpots() const
-{
-    const auto [start, end] = LoopOverlay::read (processor, activeEngine());
-    if (std::abs (end - start) >= 0.9995)
-        return std::nullopt;
-
-    const auto& gesture = gestureOf (activeEngine());
-    const auto n = gesture.size();
-    if (n < 2)
-        return std::nullopt;
-
-    const auto area = padArea();
-    const auto font = Theme::monoAtPoint (8.0f, false);
-    std::array<LoopOverlay::EndSpot, 2> spots;
-    const double fractions[] { start, end };
-    for (size_t s = 0; s < 2; ++s)
-    {
-        const auto f = fractions[s];
-        const auto k = static_cast<size_t> (std::clamp (nearestEven (f * (n - 1)), 0, n - 1));
-        const auto p = valueToScreen ({ gesture.x[k], gesture.y[k] });
-        const auto tw = juce::GlyphArrangement::getStringWidth (font, juce::String (nearestEven (f * 100.0)) + "%");
-        const auto w = tw + 6.0f;
-        auto left = p.x - w / 2.0f;
-        if (left < plotLeft)
-            left = plotLeft;
-        else if (left + w > area.getRight())
-            left = std::max (plotLeft, area.getRight() - w);
-
-        spots[s].marker = juce::Rectangle<float> (16.0f, 16.0f).withCentre (p);
-        spots[s].tag = { left, p.y - 18.0f, w, 12.0f };
-    }
-    return spots;
-}
-
-double GesturePad::loopFractionAt (juce::Point<float> pointer, double current) const
-{
-    const auto& gesture = gestureOf (activeEngine());
-    const auto n = gesture.size();
-    if (n <= 1)
-        return current;
-
-    const auto step = std::max (1, n / 1500);
-    std::vector<std::pair<int, float>> distances;
-    for (int k = 0; k < n; k += step)
-        distances.emplace_back (k, pointer.getDistanceFrom (valueToScreen ({ gesture.x[static_cast<size_t> (k)],
-                                                                            gesture.y[static_cast<size_t> (k)] })));
-
-    auto dmin = std::numeric_limits<float>::max();
-    for (const auto& entry : distances)
-        dmin = std::min (dmin, entry.second);
-
-    // Every pass near the pointer is a candidate; the one nearest in time to the end wins.
-    auto best = -1;
-    auto bestGap = std::numeric_limits<double>::max();
-    for (size_t i = 0; i < distances.size(); ++i)
-    {
-        const auto d = distances[i].second;
-        const auto localMin = (i == 0 || d <= distances[i - 1].second) && (i + 1 == distances.size() || d <= distances[i + 1].second);
-        if (! localMin || d > dmin + 6.0f)
-            continue;
-
-        const auto gap = std::abs (distances[i].first / static_cast<double> (n - 1) - current);
-        if (gap < bestGap)
-        {
-            bestGap = gap;
-            best = distances[i].first;
-        }
-    }
-
-    if (best < 0)
-        best = std::clamp (nearestEven (current * (n - 1)), 0, n - 1);
-    return best / static_cast<double> (n - 1);
 }
 
 CanvasReadout::Reading GesturePad::statusReading() const

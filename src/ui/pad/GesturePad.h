@@ -5,6 +5,7 @@
 #include "GestureEraseTool.h"
 #include "GestureLineEndTool.h"
 #include "GestureLineTool.h"
+#include "GestureLoopWindow.h"
 #include "GesturePenTool.h"
 #include "GestureSelectTool.h"
 #include "GestureShapeTool.h"
@@ -149,7 +150,7 @@ public:
 
     // The active engine's loop window on its gesture: the samples outside it faded, both ends
     // marked, and halos and percent tags while the window is narrower than the loop.
-    void paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot) const;
+    void paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot) const { loopWindow.paint (g, plot); }
 
     // A gesture in speed ink through the pad's plot mapping.
     void paintSpeedInk (juce::Graphics& g, const GestureData& gesture, juce::Colour colour, float glow) const;
@@ -169,8 +170,8 @@ public:
 
     // The loop handles' callbacks: where the active engine's loop ends sit on its gesture, and the
     // loop-end fraction a drag to the pointer asks for (the crossing nearest in time to `current`).
-    std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const;
-    double loopFractionAt (juce::Point<float> pointer, double current) const;
+    std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const { return loopWindow.endSpots(); }
+    double loopFractionAt (juce::Point<float> pointer, double current) const { return loopWindow.fractionAt (pointer, current); }
 
     // Beads on the samples of these [first, end) ranges for 1.4 s, after "Even Speed".
     void showTimingBeads (std::vector<std::pair<int, int>> ranges);
@@ -284,6 +285,7 @@ private:
     LiveCursor& cursor;
     bool pressGrabbedCorner = false;
     LoopHandles loopHandles;
+    GestureLoopWindow loopWindow { *this, loopHandles };
     bool altHeld = false, commandHeld = false;
     bool pressGrabbedLineEnd = false;
     bool strokeLayerDirty = true;
@@ -317,16 +319,6 @@ private:
     };
     UnderlayKey underlayKey;
 
-    // The loop window's shade over the samples outside it, as an outline to fill.
-    struct ShadeCache
-    {
-        int revision = -1;
-        int engine = -1;
-        int first = -1, last = -1;
-        juce::Rectangle<float> plot;
-        juce::Path outline;
-    };
-    mutable ShadeCache shadeCache;
     mutable int haloRenders = 0;
     ScopeSurface::PageCrossfade pageFade { *this };
     BipolarGuide shownGuide;
