@@ -6,6 +6,7 @@
 #include "GestureLineEndTool.h"
 #include "GestureLineTool.h"
 #include "GestureLoopWindow.h"
+#include "GesturePlayheads.h"
 #include "GesturePenTool.h"
 #include "GestureSelectTool.h"
 #include "GestureShapeTool.h"
@@ -132,15 +133,7 @@ public:
 
     // Where the lead playhead is, in unit coordinates: the pen while it is down, else the first
     // lane dot's sample (or its lane's published output, sample -1).
-    struct PlayheadSample
-    {
-        juce::Point<float> point;
-        int sample = -1; // -1 when the point is not a gesture sample
-        int lane = -1;   // -1 for none
-        bool present = false;
-
-        bool operator== (const PlayheadSample&) const = default;
-    };
+    using PlayheadSample = GesturePlayheads::Sample;
 
     // A wave drawn across the plot, one point per plot pixel.
     juce::Path wavePathAcrossPad (const WaveShape& wave) const;
@@ -158,15 +151,15 @@ public:
     // The stroke layer's content: the drawings shown behind, then the active gesture.
     void renderStrokes (juce::Graphics& g) const;
 
-    std::vector<LanePlayheads::Dot> laneDots() const;
-    PlayheadSample playheadSample() const;
+    std::vector<LanePlayheads::Dot> laneDots() const { return playback.laneDots(); }
+    PlayheadSample playheadSample() const { return playback.playheadSample(); }
 
     // Phase to the screen point of the dot's gesture sample; none at a stroke start, so a trail
     // never bridges a pen lift.
-    ScopeSurface::PhaseToPoint gestureTrail (const LanePlayheads::Dot& dot) const;
+    ScopeSurface::PhaseToPoint gestureTrail (const LanePlayheads::Dot& dot) const { return playback.gestureTrail (dot); }
 
     // The card's readout under the pad.
-    CanvasReadout::Reading statusReading() const;
+    CanvasReadout::Reading statusReading() const { return playback.reading(); }
 
     // The loop handles' callbacks: where the active engine's loop ends sit on its gesture, and the
     // loop-end fraction a drag to the pointer asks for (the crossing nearest in time to `current`).
@@ -178,9 +171,9 @@ public:
     bool showsTimingBeads() const noexcept { return timingBeads; }
 
     // The direction a lane's dot was last seen moving in; false until one is known.
-    bool isLaneBackwards (int lane) const;
-    int getCursorTrailCount() const noexcept { return cursorTrailCount; }
-    int getLaneTrailCount (int lane) const { return laneTrails.count (lane); }
+    bool isLaneBackwards (int lane) const { return playback.isLaneBackwards (lane); }
+    int getCursorTrailCount() const noexcept { return playback.getCursorTrailCount(); }
+    int getLaneTrailCount (int lane) const { return playback.getLaneTrailCount (lane); }
 
     // Tests: how often each cached layer was drawn, and the animations to step.
     int getGroundRenders() const noexcept { return groundRenders; }
@@ -241,20 +234,12 @@ private:
     void setEffectiveTool (Tool tool);
     bool contains (juce::Point<float> p) const;
 
-    struct LaneDirection
-    {
-        float last = 0.0f;
-        bool hasLast = false;
-        bool known = false;
-        bool backwards = false;
-    };
-
     int activeEngine() const;
     const GestureData& gestureOf (int engine) const;
     void paintGroundLayer (juce::Graphics& g) const;
     void paintTimingBeads (juce::Graphics& g) const;
     void timingBeadTick();
-    void paintPlayheads (juce::Graphics& g) const;
+    void paintPlayheads (juce::Graphics& g) const { playback.paint (g); }
 
     // What the pad shows besides its moving overlays, as far as other views change it.
     struct Scene
@@ -326,10 +311,7 @@ private:
     LaneInk::LayerKey inkKey;
     LevelFade emptyFade { *this };
 
-    std::array<PlayheadSample, 18> cursorTrail {};
-    int cursorTrailWrite = 0, cursorTrailCount = 0;
-    std::array<LaneDirection, 4> laneDirections {};
-    LanePlayheads::SmoothTrails laneTrails;
+    GesturePlayheads playback { *this, inkKey };
 
     // The tools beside the pad work on its state and draw through its mapping.
     friend class GestureShapeTool;
