@@ -3,25 +3,17 @@
 #include "PadInk.h"
 #include "PadPlot.h"
 #include "SelectionClipboard.h"
-#include "model/GestureMirror.h"
-#include "model/GestureSelection.h"
-#include "model/GestureShapes.h"
 #include "params/LoopSampleCount.h"
 #include "platform/Pasteboard.h"
 #include "ui/canvas/EditorServices.h"
-#include "ui/canvas/GestureGrid.h"
 #include "ui/canvas/GestureStrokes.h"
 #include "ui/canvas/Graticule.h"
-#include "ui/canvas/LoopOverlay.h"
-#include "ui/canvas/ShowAllEngines.h"
 #include "ui/canvas/SpeedInk.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numeric>
 
 namespace
 {
@@ -565,25 +557,8 @@ bool GesturePad::pasteSelection()
     if (room <= 0)
         return true;
 
-    std::vector<int> all (static_cast<size_t> (m));
-    std::iota (all.begin(), all.end(), 0);
-    const auto bounds = GestureSelection::bounds (*fragment, all);
     const auto grid = processor.getViewSettings().gestureGrid();
-
-    // One grid step (or 0.05) up and to the right, or back where the edge is too near.
-    const auto offsetOf = [] (float low, float size, int divisions)
-    {
-        const auto step = divisions > 0 ? 1.0f / static_cast<float> (divisions) : 0.05f;
-        if (low + size + step <= 1.0f)
-            return step;
-        if (low - step >= 0.0f)
-            return -step;
-        return 0.0f;
-    };
-    const juce::Point<float> offset { offsetOf (bounds.getX(), bounds.getWidth(), grid.xDivisions),
-                                      offsetOf (bounds.getY(), bounds.getHeight(), grid.yDivisions) };
-
-    processor.getController().pasteGestureFragment (*fragment, offset);
+    processor.getController().pasteGestureFragment (*fragment, SelectionClipboard::pasteOffset (*fragment, grid.xDivisions, grid.yDivisions));
 
     const auto toolChanged = chosenTool != Tool::select;
     if (toolChanged)
