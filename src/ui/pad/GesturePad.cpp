@@ -205,22 +205,7 @@ void GesturePad::modifierKeysChanged (const juce::ModifierKeys& mods)
         repaint();
     }
 
-    if (chosenTool == Tool::select
-        && (selectTool.dragState == GestureSelectTool::scaleDrag || selectTool.dragState == GestureSelectTool::rotateDrag))
-    {
-        selectTool.constrain = mods.isShiftDown();
-        selectTool.previewDrag();
-        timingBeads = false;
-        strokeLayerDirty = true;
-        repaint();
-    }
-
-    if (selectTool.refreshGrid (selectGrid (mods)))
-    {
-        timingBeads = false;
-        strokeLayerDirty = true;
-        repaint();
-    }
+    selectTool.modifiersChanged (mods);
 
     if (! pressed)
         applyEffectiveTool (mods);

@@ -500,6 +500,22 @@ void GestureSelectTool::release (const juce::MouseEvent&)
     pad->repaintPad();
 }
 
+void GestureSelectTool::modifiersChanged (const juce::ModifierKeys& mods)
+{
+    if (pad == nullptr)
+        return;
+
+    if (pad->getChosenTool() == PadToolHost::Tool::select && (dragState == scaleDrag || dragState == rotateDrag))
+    {
+        constrain = mods.isShiftDown();
+        previewDrag();
+        pad->drawingEdited();
+    }
+
+    if (refreshGrid (pad->selectGrid (mods)))
+        pad->drawingEdited();
+}
+
 bool GestureSelectTool::isCurrent() const
 {
     return pad != nullptr && ! selected.empty() && *std::max_element (selected.begin(), selected.end()) < pad->activeGesture().size();

@@ -67,6 +67,10 @@ public:
     void release (const juce::MouseEvent& e) override;
     bool key (const juce::KeyPress& key) override;
 
+    // Shift pressed or let go mid-drag: a scale or rotation with Select chosen is constrained
+    // again, and a move or scale follows the grid Shift frees it from.
+    void modifiersChanged (const juce::ModifierKeys& mods);
+
     // The marquee or lasso being drawn, or the box with its grips (dashed while it is dragged).
     void paintOverlay (juce::Graphics& g) const override;
 
