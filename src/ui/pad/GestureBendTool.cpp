@@ -3,6 +3,7 @@
 #include "PadPlot.h"
 #include "model/GestureLineEnds.h"
 #include "ui/canvas/ScopeSurface.h"
+#include "ui/style/Theme.h"
 
 #include <cmath>
 
@@ -16,6 +17,60 @@ constexpr float straightTolerance = 0.00001f;
 } // namespace
 
 GestureBendTool::GestureBendTool (TovrelController& c) : controller (c) {}
+
+GestureBendTool::GestureBendTool (TovrelController& c, PadToolHost& host) : controller (c), pad (&host) {}
+
+GestureBendTool::Offer GestureBendTool::offerAt (juce::Point<float> p, bool lone, juce::Rectangle<float> area)
+{
+    Offer found;
+    found.revision = controller.getRevision();
+    if (const auto run = runAt (p, area))
+        found = { *run, false, true, found.revision };
+    else if (lone)
+        if (const auto stroke = loneStrokeAt (p, area))
+            found = { *stroke, true, true, found.revision };
+    return found;
+}
+
+void GestureBendTool::press (const juce::MouseEvent& e)
+{
+    if (pad == nullptr || ! begin (e.position, pad->padArea()))
+        return;
+
+    pad->updateMouseCursor();
+    pad->repaintPad();
+}
+
+void GestureBendTool::drag (const juce::MouseEvent& e)
+{
+    if (pad == nullptr)
+        return;
+
+    drag (e.position, pad->padArea());
+    pad->strokesChanged();
+}
+
+void GestureBendTool::release (const juce::MouseEvent&)
+{
+    if (pad == nullptr)
+        return;
+
+    end();
+    pad->drawingEdited();
+}
+
+std::optional<juce::MouseCursor> GestureBendTool::cursor() const
+{
+    if (pad != nullptr && (active || (pad->pointer().alt && hasCurrentOffer())))
+        return juce::MouseCursor (juce::MouseCursor::DraggingHandCursor);
+    return std::nullopt;
+}
+
+void GestureBendTool::paintOverlay (juce::Graphics& g) const
+{
+    if (pad != nullptr)
+        paint (g, pad->padArea(), Theme::engineColour (pad->activeEngineIndex()), pad->pointer().alt);
+}
 
 std::optional<GestureBend::Run> GestureBendTool::runAt (juce::Point<float> p, juce::Rectangle<float> area)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "PadToolHost.h"
 #include "model/GestureBend.h"
 #include "model/TovrelController.h"
+#include "ui/canvas/CanvasTool.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -14,7 +16,7 @@
 // ("Straighten Line"). The runs are found once per controller revision and plot area, because the
 // hover offers ask at every mouse move. Screen pixels unless named unit. Owned by the pad; message
 // thread.
-class GestureBendTool final
+class GestureBendTool final : public CanvasTool
 {
 public:
     // What the pad's hover offers found; current only while revision is the controller's.
@@ -28,7 +30,24 @@ public:
         bool operator== (const Offer&) const = default;
     };
 
+    // Alone, as its own tests drive it; the canvas events need the pad.
     explicit GestureBendTool (TovrelController& controller);
+    GestureBendTool (TovrelController& controller, PadToolHost& pad);
+
+    // What hovering at p offers: a run, else with lone a lone stroke; stamped with the revision.
+    Offer offerAt (juce::Point<float> p, bool lone, juce::Rectangle<float> area);
+
+    // A run or a lone stroke lies under p: a press there bends it.
+    bool isOver (juce::Point<float> p, juce::Rectangle<float> area) { return runAt (p, area) || loneStrokeAt (p, area); }
+
+    // The pad's press, drag and release routed here.
+    void press (const juce::MouseEvent& e) override;
+    void drag (const juce::MouseEvent& e) override;
+    void release (const juce::MouseEvent& e) override;
+
+    // The run held or offered, marked brighter while held or with Alt.
+    void paintOverlay (juce::Graphics& g) const override;
+    std::optional<juce::MouseCursor> cursor() const override;
 
     std::optional<GestureBend::Run> runAt (juce::Point<float> p, juce::Rectangle<float> area);
     std::optional<GestureBend::Run> loneStrokeAt (juce::Point<float> p, juce::Rectangle<float> area) const;
@@ -52,6 +71,7 @@ public:
 
 private:
     TovrelController& controller;
+    PadToolHost* pad = nullptr; // none when the tool works alone
     std::vector<GestureBend::Run> runs;
     int runsRevision = -1;
     juce::Rectangle<float> runsArea;

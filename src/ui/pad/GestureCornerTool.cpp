@@ -1,7 +1,9 @@
 #include "GestureCornerTool.h"
 
+#include "PadInk.h"
 #include "PadPlot.h"
 #include "model/GestureBend.h"
+#include "ui/style/Theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +65,9 @@ bool turnsAt (const GestureData& g, GestureBend::Run stroke, int from, int end, 
 
 GestureCornerTool::GestureCornerTool (TovrelController& c) : controller (c) {}
 
-const std::vector<int>& GestureCornerTool::currentPoints (juce::Rectangle<float> area)
+GestureCornerTool::GestureCornerTool (TovrelController& c, PadToolHost& host) : controller (c), pad (&host) {}
+
+const std::vector<int>& GestureCornerTool::currentPoints (juce::Rectangle<float> area) const
 {
     if (cornersValid && cornersRevision == controller.getRevision() && cornersArea == area)
         return corners;
@@ -96,9 +100,9 @@ const std::vector<int>& GestureCornerTool::currentPoints (juce::Rectangle<float>
     return corners;
 }
 
-bool GestureCornerTool::begin (juce::Point<float> p, juce::Rectangle<float> area)
+int GestureCornerTool::cornerAt (juce::Point<float> p, juce::Rectangle<float> area) const
 {
-    const auto points = currentPoints (area); // a copy: the grab below must not see it rebuilt
+    const auto& points = currentPoints (area);
     const auto& g = controller.getState().gesture;
     const auto n = g.size();
 
@@ -117,8 +121,18 @@ bool GestureCornerTool::begin (juce::Point<float> p, juce::Rectangle<float> area
         }
     }
 
+    return corner;
+}
+
+bool GestureCornerTool::begin (juce::Point<float> p, juce::Rectangle<float> area)
+{
+    const auto corner = cornerAt (p, area);
     if (corner < 0)
         return false;
+
+    const auto points = currentPoints (area); // a copy: the grab below must not see it rebuilt
+    const auto& g = controller.getState().gesture;
+    const auto n = g.size();
 
     std::vector<int> knots;
     for (int s = 0; s < n;)
@@ -196,4 +210,83 @@ void GestureCornerTool::end()
     grabbed = -1;
     offer = {};
     controller.commitLiveEdit ("Move Point");
+}
+
+//==============================================================================
+// On the pad
+
+GestureCornerTool::Offer GestureCornerTool::offerAt (juce::Point<float> p, juce::Rectangle<float> area)
+{
+    Offer found;
+    found.revision = controller.getRevision();
+    if (const auto corner = cornerAt (p, area); corner >= 0)
+        found = { corner, true, found.revision };
+    return found;
+}
+
+void GestureCornerTool::press (const juce::MouseEvent& e)
+{
+    if (pad == nullptr || ! begin (e.position, pad->padArea()))
+        return;
+
+    pad->updateMouseCursor();
+    pad->repaintPad();
+}
+
+void GestureCornerTool::drag (const juce::MouseEvent& e)
+{
+    if (pad == nullptr)
+        return;
+
+    drag (pad->screenToValue (pad->snappedOnPad (e.position, e.mods.isShiftDown())), pad->padArea());
+    pad->strokesChanged();
+}
+
+void GestureCornerTool::release (const juce::MouseEvent&)
+{
+    if (pad == nullptr)
+        return;
+
+    end();
+    pad->drawingEdited();
+}
+
+std::optional<juce::MouseCursor> GestureCornerTool::cursor() const
+{
+    if (active)
+        return juce::MouseCursor (juce::MouseCursor::DraggingHandCursor);
+    if (hasCurrentOffer())
+        return juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
+    return std::nullopt;
+}
+
+void GestureCornerTool::paintOverlay (juce::Graphics& g) const
+{
+    if (pad == nullptr)
+        return;
+
+    const auto& palette = Theme::skinPalette;
+    const auto area = pad->padArea();
+    const auto colour = Theme::engineColour (pad->activeEngineIndex());
+    const auto& gesture = pad->activeGesture();
+    const auto n = gesture.size();
+    const auto screenOf = [&] (int i)
+    { return PadPlot::sampleOnScreen (area, gesture, i); };
+
+    const auto hot = active ? grabbed : hasCurrentOffer() ? offer.corner
+                                                          : -1;
+    if (offered)
+        for (const auto i : currentPoints (area))
+            if (i != hot && i >= 0 && i < n)
+            {
+                PadInk::disc (g, screenOf (i), 3.5f, palette.scopeTop);
+                PadInk::ring (g, screenOf (i), 2.75f, 1.5f, palette.text);
+            }
+
+    if (hot >= 0 && hot < n && (offered || active))
+    {
+        PadInk::disc (g, screenOf (hot), 9.5f, PadInk::byteAlpha (colour, 64));
+        PadInk::disc (g, screenOf (hot), 5.5f, palette.scopeTop);
+        PadInk::disc (g, screenOf (hot), 4.5f, palette.text);
+    }
 }

@@ -1,11 +1,19 @@
 #include "GestureEraseTool.h"
 
+#include "PadInk.h"
 #include "PadPlot.h"
+#include "ui/style/Theme.h"
 
 #include <algorithm>
 
 GestureEraseTool::GestureEraseTool (TovrelController& c)
     : controller (c)
+{
+}
+
+GestureEraseTool::GestureEraseTool (TovrelController& c, PadToolHost& host)
+    : controller (c)
+    , pad (&host)
 {
 }
 
@@ -109,4 +117,47 @@ void GestureEraseTool::end()
     working.clear();
     erased.clear();
     erasedList.clear();
+}
+
+//==============================================================================
+// On the pad
+
+void GestureEraseTool::press (const juce::MouseEvent& e)
+{
+    if (pad == nullptr)
+        return;
+
+    begin (e.position, pad->padArea());
+    pad->strokesChanged();
+    pad->repaintPad();
+}
+
+void GestureEraseTool::drag (const juce::MouseEvent& e)
+{
+    if (pad != nullptr && drag (e.position, pad->padArea()))
+        pad->strokesChanged();
+}
+
+void GestureEraseTool::release (const juce::MouseEvent&)
+{
+    if (pad == nullptr)
+        return;
+
+    end();
+    pad->drawingEdited();
+}
+
+void GestureEraseTool::paintOverlay (juce::Graphics& g) const
+{
+    if (pad == nullptr)
+        return;
+
+    const auto pointer = pad->pointer();
+    if (pad->getEffectiveTool() != PadToolHost::Tool::erase || ! pointer.over)
+        return;
+
+    const auto colour = Theme::engineColour (pad->activeEngineIndex());
+    const auto r = radiusOn (pad->padArea());
+    PadInk::disc (g, pointer.point, r, PadInk::byteAlpha (colour, 20));
+    PadInk::ring (g, pointer.point, r, 1.2f, PadInk::byteAlpha (colour, 217));
 }

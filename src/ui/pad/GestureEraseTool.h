@@ -1,7 +1,9 @@
 #pragma once
 
+#include "PadToolHost.h"
 #include "model/GestureData.h"
 #include "model/TovrelController.h"
+#include "ui/canvas/CanvasTool.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -14,7 +16,7 @@
 // units it is an ellipse on a pad that is not square. Hits are flagged on a copy of the gesture
 // taken at the press, which the live edit's previews start from afresh, so the flags' indices stay
 // valid however many sweeps follow. Owned by the pad; message thread.
-class GestureEraseTool final
+class GestureEraseTool final : public CanvasTool
 {
 public:
     enum BrushSize : int
@@ -24,7 +26,17 @@ public:
         large = 2
     };
 
+    // Alone, as its own tests drive it; the canvas events need the pad.
     explicit GestureEraseTool (TovrelController& controller);
+    GestureEraseTool (TovrelController& controller, PadToolHost& pad);
+
+    // The pad's press, drag and release routed here.
+    void press (const juce::MouseEvent& e) override;
+    void drag (const juce::MouseEvent& e) override;
+    void release (const juce::MouseEvent& e) override;
+
+    // The brush under the pointer while Erase is at work.
+    void paintOverlay (juce::Graphics& g) const override;
 
     // The brush radius in pixels on a plot: 2, 4 or 8 % of its smaller side; any other size counts
     // as Medium.
@@ -51,6 +63,7 @@ public:
 
 private:
     TovrelController& controller;
+    PadToolHost* pad = nullptr; // none when the tool works alone
     bool active = false;
     GestureData working;
     std::vector<std::uint8_t> erased; // one flag per sample of `working`

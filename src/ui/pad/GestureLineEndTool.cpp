@@ -1,7 +1,9 @@
 #include "GestureLineEndTool.h"
 
+#include "PadInk.h"
 #include "PadPlot.h"
 #include "model/GestureBend.h"
+#include "ui/style/Theme.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,6 +15,8 @@ constexpr float freeRadius = 4.0f; // px of plot height
 } // namespace
 
 GestureLineEndTool::GestureLineEndTool (TovrelController& c) : controller (c) {}
+
+GestureLineEndTool::GestureLineEndTool (TovrelController& c, PadToolHost& host) : controller (c), pad (&host) {}
 
 std::optional<int> GestureLineEndTool::freeEndAt (juce::Point<float> p, juce::Rectangle<float> area)
 {
@@ -102,4 +106,73 @@ void GestureLineEndTool::release()
     active = false;
     offer = {};
     controller.commitLiveEdit ("Move Line End");
+}
+
+//==============================================================================
+// On the pad
+
+GestureLineEndTool::Offer GestureLineEndTool::offerAt (juce::Point<float> p, juce::Rectangle<float> area)
+{
+    Offer found;
+    found.revision = controller.getRevision();
+    if (const auto end = freeEndAt (p, area))
+        found = { *end, true, found.revision };
+    return found;
+}
+
+void GestureLineEndTool::press (const juce::MouseEvent& e)
+{
+    if (pad == nullptr)
+        return;
+
+    const auto area = pad->padArea();
+    if (const auto end = freeEndAt (e.position, area))
+    {
+        grab (*end, e.position, area);
+        pad->updateMouseCursor();
+        pad->repaintPad();
+    }
+}
+
+void GestureLineEndTool::drag (const juce::MouseEvent& e)
+{
+    if (pad == nullptr)
+        return;
+
+    drag (pad->snappedOnPad (endAtPress + (e.position - pressPoint), e.mods.isShiftDown()), pad->padArea());
+    pad->strokesChanged();
+}
+
+void GestureLineEndTool::release (const juce::MouseEvent&)
+{
+    if (pad == nullptr)
+        return;
+
+    release();
+    pad->drawingEdited();
+}
+
+std::optional<juce::MouseCursor> GestureLineEndTool::cursor() const
+{
+    if (active || hasCurrentOffer())
+        return juce::MouseCursor (juce::MouseCursor::DraggingHandCursor);
+    return std::nullopt;
+}
+
+void GestureLineEndTool::paintOverlay (juce::Graphics& g) const
+{
+    if (pad == nullptr)
+        return;
+
+    const auto& palette = Theme::skinPalette;
+    const auto colour = Theme::engineColour (pad->activeEngineIndex());
+    const auto& gesture = pad->activeGesture();
+    const auto end = active ? grabbedEnd.end : hasCurrentOffer() ? offer.end
+                                                                 : -1;
+    if (end >= 0 && end < gesture.size())
+    {
+        const auto at = PadPlot::sampleOnScreen (pad->padArea(), gesture, end);
+        PadInk::disc (g, at, 5.5f, active ? colour : palette.scopeTop);
+        PadInk::ring (g, at, 4.5f, 1.5f, active ? palette.text : colour);
+    }
 }

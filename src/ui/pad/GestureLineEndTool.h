@@ -1,7 +1,9 @@
 #pragma once
 
+#include "PadToolHost.h"
 #include "model/GestureLineEnds.h"
 #include "model/TovrelController.h"
+#include "ui/canvas/CanvasTool.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -13,7 +15,7 @@
 // end of the straight run that reaches the end, else the stroke's other end) follows like a rubber
 // band. The stroke ends are listed once per controller revision, because the hover offers ask at
 // every mouse move. Screen pixels. Owned by the pad; message thread.
-class GestureLineEndTool final
+class GestureLineEndTool final : public CanvasTool
 {
 public:
     struct Offer
@@ -25,7 +27,21 @@ public:
         bool operator== (const Offer&) const = default;
     };
 
+    // Alone, as its own tests drive it; the canvas events need the pad.
     explicit GestureLineEndTool (TovrelController& controller);
+    GestureLineEndTool (TovrelController& controller, PadToolHost& pad);
+
+    // The free end under p as an offer, stamped with the revision.
+    Offer offerAt (juce::Point<float> p, juce::Rectangle<float> area);
+
+    // The pad's press (on a free end), drag (snapped unless Shift) and release routed here.
+    void press (const juce::MouseEvent& e) override;
+    void drag (const juce::MouseEvent& e) override;
+    void release (const juce::MouseEvent& e) override;
+
+    // The end held or offered, as a ring round a dot.
+    void paintOverlay (juce::Graphics& g) const override;
+    std::optional<juce::MouseCursor> cursor() const override;
 
     // The nearest end within 6 px that stands free (touches no other ink within 4 px).
     std::optional<int> freeEndAt (juce::Point<float> p, juce::Rectangle<float> area);
@@ -46,6 +62,7 @@ public:
 
 private:
     TovrelController& controller;
+    PadToolHost* pad = nullptr; // none when the tool works alone
     std::vector<int> ends;
     int endsRevision = -1;
     bool endsValid = false;

@@ -16,6 +16,8 @@ public:
     // From p (screen), on the grid unless noGrid.
     void begin (juce::Point<float> p, bool noGrid);
 
+    // Off the grid while Shift is held.
+    void press (const juce::MouseEvent& e) override { begin (e.position, e.mods.isShiftDown()); }
     void drag (const juce::MouseEvent& e) override;
     void release (const juce::MouseEvent& e) override;
     void paintOverlay (juce::Graphics& g) const override;

@@ -1,28 +1,19 @@
 #include "GesturePad.h"
 
+#include "PadInk.h"
 #include "PadPlot.h"
 #include "SelectionClipboard.h"
-#include "model/GestureMirror.h"
-#include "model/GestureSelection.h"
-#include "model/GestureShapes.h"
 #include "params/LoopSampleCount.h"
 #include "platform/Pasteboard.h"
 #include "ui/canvas/EditorServices.h"
-#include "ui/canvas/GestureGrid.h"
 #include "ui/canvas/GestureStrokes.h"
 #include "ui/canvas/Graticule.h"
-#include "ui/canvas/LoopOverlay.h"
-#include "ui/canvas/SelectCursors.h"
-#include "ui/canvas/SelectionMarks.h"
-#include "ui/canvas/ShowAllEngines.h"
 #include "ui/canvas/SpeedInk.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numeric>
 
 namespace
 {
@@ -34,16 +25,14 @@ bool onlyShift (const juce::ModifierKeys& mods)
 {
     return mods.isShiftDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
 }
-
-// A unit point seen in a mirror.
 } // namespace
 
 GesturePad::GesturePad (EditorServices& services)
-    : selectTool (services.getController())
-    , bendTool (services.getController())
-    , lineEndTool (services.getController())
-    , cornerTool (services.getController())
-    , eraseTool (services.getController())
+    : selectTool (services.getController(), *this)
+    , bendTool (services.getController(), *this)
+    , lineEndTool (services.getController(), *this)
+    , cornerTool (services.getController(), *this)
+    , eraseTool (services.getController(), *this)
     , random (juce::Time::currentTimeMillis())
     , processor (services)
     , cursor (services.getLiveCursor())
@@ -216,22 +205,7 @@ void GesturePad::modifierKeysChanged (const juce::ModifierKeys& mods)
         repaint();
     }
 
-    if (chosenTool == Tool::select
-        && (selectTool.dragState == GestureSelectTool::scaleDrag || selectTool.dragState == GestureSelectTool::rotateDrag))
-    {
-        selectTool.constrain = mods.isShiftDown();
-        selectTool.previewDrag();
-        timingBeads = false;
-        strokeLayerDirty = true;
-        repaint();
-    }
-
-    if (selectTool.refreshGrid (selectGrid (mods)))
-    {
-        timingBeads = false;
-        strokeLayerDirty = true;
-        repaint();
-    }
+    selectTool.modifiersChanged (mods);
 
     if (! pressed)
         applyEffectiveTool (mods);
@@ -269,8 +243,6 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
     pressGrabbedLineEnd = false;
     pressGrabbedCorner = false;
 
-    const auto area = padArea();
-
     if (! (e.getNumberOfClicks() > 1 && selectionClick == 2))
     {
         selectTool.dropIfStale();
@@ -282,7 +254,7 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
         else
         {
             GestureSelectTool::Handle handle;
-            selectionClick = selectTool.hitTest (e.position, area, handle) != 0 ? 1 : 2;
+            selectionClick = selectTool.hitTest (e.position, padArea(), handle) != 0 ? 1 : 2;
         }
     }
 
@@ -297,72 +269,60 @@ void GesturePad::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    auto& tool = toolForPress (e.position);
+    pressGrabbedLineEnd = &tool == &lineEndTool;
+    pressGrabbedCorner = &tool == &cornerTool;
+    tool.press (e);
+}
+
+CanvasTool& GesturePad::toolForPress (juce::Point<float> p)
+{
     if (effectiveTool == Tool::select || selectionClick == 1)
-    {
-        selectTool.press (e.position, area, selectGrid (e.mods), e.mods.isShiftDown() && chosenTool == Tool::select);
-        repaint();
-        return;
-    }
-
+        return selectTool;
     if (effectiveTool == Tool::shape)
-    {
-        shapeTool.press (e);
-        return;
-    }
-
+        return shapeTool;
     if (effectiveTool == Tool::erase)
-    {
-        eraseTool.begin (e.position, area);
-        strokeLayerDirty = true;
-        repaint();
-        return;
-    }
+        return eraseTool;
 
+    const auto area = padArea();
     const auto draw = effectiveTool == Tool::draw;
 
-    if (draw && altHeld && bendTool.begin (e.position, area))
-    {
-        updateMouseCursor();
-        repaint();
-        return;
-    }
-
-    if (! altHeld && ! commandHeld && cornerTool.begin (e.position, area))
-    {
-        pressGrabbedCorner = true;
-        updateMouseCursor();
-        repaint();
-        return;
-    }
-
+    if (draw && altHeld && bendTool.isOver (p, area))
+        return bendTool;
+    if (! altHeld && ! commandHeld && cornerTool.cornerAt (p, area) >= 0)
+        return cornerTool;
     if (! draw)
-    {
-        penTool.begin (e.position);
-        return;
-    }
-
+        return penTool;
     if (altHeld)
-    {
-        lineTool.begin (e.position, e.mods.isShiftDown());
-        return;
-    }
-
+        return lineTool;
     if (commandHeld)
-    {
-        penTool.begin (e.position); // Command always draws a free stroke, over ends and corners too
-        return;
-    }
+        return penTool; // Command always draws a free stroke, over ends and corners too
+    if (lineEndTool.freeEndAt (p, area))
+        return lineEndTool;
+    return penTool;
+}
 
-    if (const auto end = lineEndTool.freeEndAt (e.position, area))
-    {
-        lineEndTool.grab (*end, e.position, area);
-        pressGrabbedLineEnd = true;
-        updateMouseCursor();
-        repaint();
-        return;
-    }
-
-    penTool.begin (e.position);
+CanvasTool* GesturePad::toolAtWork()
+{
+    // By what is under way rather than by the tool pressed: a tool key may change the tool
+    // mid-drag, and the drag then ends the way the new tool would end it.
+    if (effectiveTool == Tool::select || selectionClick == 1)
+        return &selectTool;
+    if (effectiveTool == Tool::shape)
+        return &shapeTool;
+    if (lineTool.isDragging())
+        return &lineTool;
+    if (lineEndTool.isActive())
+        return &lineEndTool;
+    if (bendTool.isActive())
+        return &bendTool;
+    if (cornerTool.isActive())
+        return &cornerTool;
+    if (eraseTool.isActive())
+        return &eraseTool;
+    if (penTool.isDown())
+        return &penTool;
+    return nullptr;
 }
 
 void GesturePad::mouseDrag (const juce::MouseEvent& e)
@@ -381,49 +341,8 @@ void GesturePad::mouseDrag (const juce::MouseEvent& e)
     hovering = true;
     repaint();
 
-    const auto area = padArea();
-    const auto noGrid = e.mods.isShiftDown();
-
-    if (effectiveTool == Tool::select || selectionClick == 1)
-    {
-        if (selectTool.drag (e.position, selectGrid (e.mods), noGrid && chosenTool == Tool::select))
-            strokeLayerDirty = true;
-    }
-    else if (effectiveTool == Tool::shape)
-    {
-        if (! shapeTool.isDragging())
-            return;
-
-        shapeTool.drag (e);
-    }
-    else if (lineTool.isDragging())
-    {
-        lineTool.drag (e);
-    }
-    else if (lineEndTool.isActive())
-    {
-        lineEndTool.drag (snappedOnPad (lineEndTool.endAtPress + (e.position - lineEndTool.pressPoint), noGrid), area);
-        strokeLayerDirty = true;
-    }
-    else if (bendTool.isActive())
-    {
-        bendTool.drag (e.position, area);
-        strokeLayerDirty = true;
-    }
-    else if (cornerTool.isActive())
-    {
-        cornerTool.drag (screenToValue (snappedOnPad (e.position, noGrid)), area);
-        strokeLayerDirty = true;
-    }
-    else if (eraseTool.isActive())
-    {
-        if (eraseTool.drag (e.position, area))
-            strokeLayerDirty = true;
-    }
-    else if (penTool.isDown())
-    {
-        penTool.drag (e);
-    }
+    if (auto* tool = toolAtWork())
+        tool->drag (e);
 
     repaint();
 }
@@ -450,50 +369,12 @@ void GesturePad::mouseUp (const juce::MouseEvent& e)
     if (! contains (e.position))
         hovering = false;
 
-    const auto selectRelease = effectiveTool == Tool::select || selectionClick == 1;
-    const auto shapeRelease = effectiveTool == Tool::shape;
-
+    auto* tool = toolAtWork();
     pressed = false;
     applyEffectiveTool (e.mods);
 
-    if (selectRelease)
-    {
-        if (selectTool.release())
-            strokeLayerDirty = true;
-
-        updateMouseCursor();
-        repaint();
-    }
-    else if (shapeRelease)
-    {
-        shapeTool.release (e);
-    }
-    else if (lineTool.isDragging())
-    {
-        lineTool.release (e);
-    }
-    else if (lineEndTool.isActive())
-    {
-        lineEndTool.release();
-        timingBeads = false;
-        strokeLayerDirty = true;
-    }
-    else if (bendTool.isActive())
-    {
-        bendTool.end();
-        timingBeads = false;
-        strokeLayerDirty = true;
-    }
-    else if (cornerTool.isActive())
-    {
-        cornerTool.end();
-        timingBeads = false;
-        strokeLayerDirty = true;
-    }
-    else if (eraseTool.isActive())
-    {
-        finishErasing();
-    }
+    if (tool != nullptr)
+        tool->release (e);
 
     // Whatever branch took the release (a tool key may have changed the tool mid-stroke), the pen
     // must not go on recording nor a line stay pending once the button is up.
@@ -550,7 +431,7 @@ void GesturePad::resized()
 {
     groundLayer.valid = false;
     strokeLayerDirty = true;
-    laneTrails.clear(); // screen points of the old size
+    playback.clearTrails();
 }
 
 //==============================================================================
@@ -568,9 +449,7 @@ int GesturePad::loopSampleCount() const
 void GesturePad::finishErasing()
 {
     eraseTool.end();
-    timingBeads = false;
-    strokeLayerDirty = true;
-    repaint();
+    drawingEdited();
 }
 
 //==============================================================================
@@ -592,58 +471,20 @@ void GesturePad::updateOffers()
         held = found;
     };
 
-    if (! bendTool.isActive())
-    {
-        GestureBendTool::Offer found;
-        found.revision = revision;
-        if (effectiveTool == Tool::draw && free)
-        {
-            if (const auto run = bendTool.runAt (hoverPoint, area))
-                found = { *run, false, true, revision };
-            else if (altHeld)
-                if (const auto stroke = bendTool.loneStrokeAt (hoverPoint, area))
-                    found = { *stroke, true, true, revision };
-        }
-        store (bendTool.offer, found);
-    }
-
+    const auto draw = effectiveTool == Tool::draw && free;
     const auto cornersAllowed = (effectiveTool == Tool::draw || effectiveTool == Tool::cursor) && ! altHeld && ! commandHeld && free;
+
+    if (! bendTool.isActive())
+        store (bendTool.offer, draw ? bendTool.offerAt (hoverPoint, altHeld, area) : GestureBendTool::Offer { {}, false, false, revision });
     if (! cornerTool.isActive())
-    {
-        GestureCornerTool::Offer found;
-        found.revision = revision;
-        if (cornersAllowed)
-        {
-            const auto& gesture = controller.getState().gesture;
-            auto best = std::numeric_limits<float>::max();
-            for (const auto i : cornerTool.currentPoints (area))
-            {
-                if (i < 0 || i >= gesture.size())
-                    continue;
-                const auto d = hoverPoint.getDistanceFrom (PadPlot::sampleOnScreen (area, gesture, i));
-                if (d <= 6.0f && d <= best)
-                {
-                    best = d;
-                    found = { i, true, revision };
-                }
-            }
-        }
-        store (cornerTool.offer, found);
-    }
-
+        store (cornerTool.offer, cornersAllowed ? cornerTool.offerAt (hoverPoint, area) : GestureCornerTool::Offer { -1, false, revision });
     if (! lineEndTool.isActive())
-    {
-        GestureLineEndTool::Offer found;
-        found.revision = revision;
-        if (effectiveTool == Tool::draw && ! altHeld && ! commandHeld && free)
-            if (const auto end = lineEndTool.freeEndAt (hoverPoint, area))
-                found = { *end, true, revision };
-        store (lineEndTool.offer, found);
-    }
+        store (lineEndTool.offer, draw && ! altHeld && ! commandHeld ? lineEndTool.offerAt (hoverPoint, area)
+                                                                     : GestureLineEndTool::Offer { -1, false, revision });
 
-    if (cornersAllowed != cornersOffered)
+    if (cornersAllowed != cornerTool.offered)
     {
-        cornersOffered = cornersAllowed;
+        cornerTool.offered = cornersAllowed;
         changed = true;
     }
 
@@ -653,12 +494,6 @@ void GesturePad::updateOffers()
 
 void GesturePad::updateMouseCursor()
 {
-    const auto area = padArea();
-    GestureSelectTool::Handle handle;
-    const auto overSelection = ! selectTool.selected.empty() && hovering;
-    const auto hit = (effectiveTool == Tool::select && hovering) || overSelection ? selectTool.hitTest (hoverPoint, area, handle)
-                                                                                  : GestureSelectTool::hitNothing;
-
     const auto standard = [this] (juce::MouseCursor::StandardCursorType type)
     { setMouseCursor (type); };
 
@@ -667,34 +502,13 @@ void GesturePad::updateMouseCursor()
     if (loopHandles.hovered >= 0)
         return standard (juce::MouseCursor::PointingHandCursor);
 
-    if ((effectiveTool == Tool::select && hovering) || (overSelection && hit != GestureSelectTool::hitNothing))
-    {
-        switch (hit)
-        {
-            case GestureSelectTool::hitBody:
-                return standard (juce::MouseCursor::UpDownLeftRightResizeCursor);
-            case GestureSelectTool::hitKnob:
-                return setMouseCursor (SelectCursors::makeRotateCursor());
-            case GestureSelectTool::hitHandle:
-                if (handle.dx == 0)
-                    return standard (juce::MouseCursor::UpDownResizeCursor);
-                if (handle.dy == 0)
-                    return standard (juce::MouseCursor::LeftRightResizeCursor);
-                if (handle.dx == handle.dy)
-                    return standard (handle.dx < 0 ? juce::MouseCursor::TopLeftCornerResizeCursor
-                                                   : juce::MouseCursor::BottomRightCornerResizeCursor);
-                return standard (handle.dx > 0 ? juce::MouseCursor::TopRightCornerResizeCursor
-                                               : juce::MouseCursor::BottomLeftCornerResizeCursor);
-            default:
-                return setMouseCursor (SelectCursors::makeMarqueeCursor());
-        }
-    }
+    if (const auto selecting = selectTool.cursor())
+        return setMouseCursor (*selecting);
 
-    if (lineEndTool.isActive() || lineEndTool.hasCurrentOffer() || cornerTool.isActive() || bendTool.isActive()
-        || (altHeld && bendTool.hasCurrentOffer()))
-        return standard (juce::MouseCursor::DraggingHandCursor);
-    if (cornerTool.hasCurrentOffer())
-        return standard (juce::MouseCursor::PointingHandCursor);
+    const CanvasTool* const offering[] { &lineEndTool, &bendTool, &cornerTool };
+    for (const auto* tool : offering)
+        if (const auto offered = tool->cursor())
+            return setMouseCursor (*offered);
 
     standard (juce::MouseCursor::CrosshairCursor);
 }
@@ -702,155 +516,12 @@ void GesturePad::updateMouseCursor()
 //==============================================================================
 // Keys and the selection clipboard
 
-namespace
-{
-bool noModifier (const juce::ModifierKeys& mods)
-{
-    return ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
-}
-
-bool onlyCommand (const juce::ModifierKeys& mods)
-{
-    return ClickModifiers::cmd (mods) && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
-}
-
-// The letter of a key in lower case, from its character or, where a modifier left none, its code.
-juce::juce_wchar letterOf (const juce::KeyPress& key)
-{
-    auto c = key.getTextCharacter();
-    if (c < ' ')
-        c = static_cast<juce::juce_wchar> (key.getKeyCode());
-    return juce::CharacterFunctions::toLowerCase (c);
-}
-} // namespace
-
-bool GesturePad::selectionIsCurrent() const
-{
-    const auto& selected = selectTool.selected;
-    return ! selected.empty() && *std::max_element (selected.begin(), selected.end()) < gestureOf (activeEngine()).size();
-}
-
-bool GesturePad::keyPressed (const juce::KeyPress& key)
-{
-    auto& controller = processor.getController();
-    const auto mods = key.getModifiers();
-    const auto letter = letterOf (key);
-    auto& select = selectTool;
-
-    if (noModifier (mods) && (letter == 'h' || letter == 'f' || letter == 'r'))
-    {
-        if (! buttonDown())
-        {
-            const auto edit = letter == 'h'   ? GestureEdits::Edit::FlipHorizontal
-                              : letter == 'f' ? GestureEdits::Edit::FlipVertical
-                                              : GestureEdits::Edit::Reverse;
-            if (controller.editGesture (edit, select.selected, processor.getViewSettings().showAllEngines()))
-            {
-                timingBeads = false;
-                strokeLayerDirty = true;
-                repaint();
-            }
-        }
-        return true;
-    }
-
-    if (onlyCommand (mods) && letter == 'c' && copySelection())
-        return true;
-    if (onlyCommand (mods) && letter == 'v' && pasteSelection())
-        return true; // else the editor's paste of a whole drawing may take the key
-
-    if (effectiveTool == Tool::select && onlyCommand (mods) && letter == 'a')
-    {
-        select.archiveMemory();
-        select.memory = {};
-        select.selected.resize (static_cast<size_t> (gestureOf (activeEngine()).size()));
-        std::iota (select.selected.begin(), select.selected.end(), 0);
-        select.remember();
-        repaint();
-        return true;
-    }
-
-    if (select.selected.empty())
-        return false;
-
-    const auto code = key.getKeyCode();
-
-    if (code == juce::KeyPress::escapeKey)
-    {
-        select.clear();
-        updateMouseCursor();
-        repaint();
-        return true;
-    }
-
-    if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
-    {
-        select.dropIfStale();
-        if (! select.selected.empty() && select.dragState == GestureSelectTool::idle)
-        {
-            controller.deleteGestureSamples (select.selected);
-            select.selected.clear();
-            select.memory = {}; // those samples are gone: nothing to bring back
-            timingBeads = false;
-            strokeLayerDirty = true;
-            repaint();
-        }
-        updateMouseCursor();
-        return true;
-    }
-
-    const auto dx = code == juce::KeyPress::leftKey ? -1 : code == juce::KeyPress::rightKey ? 1
-                                                                                            : 0;
-    const auto dy = code == juce::KeyPress::downKey ? -1 : code == juce::KeyPress::upKey ? 1
-                                                                                         : 0;
-    if (dx == 0 && dy == 0)
-        return false;
-
-    if (buttonDown())
-        return false;
-
-    nudgeSelection (dx, dy, mods.isShiftDown());
-    return true;
-}
-
-void GesturePad::nudgeSelection (int dx, int dy, bool fine)
-{
-    auto& select = selectTool;
-    select.dropIfStale();
-    select.refreshMemory();
-
-    if (select.selected.empty() || select.dragState != GestureSelectTool::idle)
-        return;
-
-    select.archiveMemory();
-
-    // The grid's divisions set the step whether or not the pen snaps to it.
-    const auto stepOf = [fine] (int divisions)
-    { return fine ? 1.0f / 256.0f : divisions > 0 ? 1.0f / static_cast<float> (divisions)
-                                                  : 1.0f / 32.0f; };
-    const auto sx = stepOf (select.gridSnap.xDivisions), sy = stepOf (select.gridSnap.yDivisions);
-    select.memory.transform = select.memory.transform.translated (static_cast<float> (dx) * sx, static_cast<float> (dy) * sy);
-
-    auto& controller = processor.getController();
-    controller.beginLiveEdit();
-    controller.previewPlaceSelection (select.selected, select.memory.current());
-    controller.commitLiveEdit ("Nudge Selection");
-
-    timingBeads = false;
-    strokeLayerDirty = true;
-    repaint();
-}
+bool GesturePad::keyPressed (const juce::KeyPress& key) { return selectTool.key (key); }
 
 bool GesturePad::copySelection()
 {
     selectTool.dropIfStale();
-
-    if (! isVisible() || buttonDown() || selectTool.dragState != GestureSelectTool::idle || selectTool.selected.empty())
-        return false;
-
-    const auto fragment = SelectionClipboard::fragmentOf (gestureOf (activeEngine()), selectTool.selected);
-    Pasteboard::writeText (SelectionClipboard::textOf (fragment), Pasteboard::selectionMarker);
-    return true;
+    return isVisible() && ! buttonDown() && selectTool.copy();
 }
 
 bool GesturePad::pasteSelection()
@@ -871,25 +542,8 @@ bool GesturePad::pasteSelection()
     if (room <= 0)
         return true;
 
-    std::vector<int> all (static_cast<size_t> (m));
-    std::iota (all.begin(), all.end(), 0);
-    const auto bounds = GestureSelection::bounds (*fragment, all);
     const auto grid = processor.getViewSettings().gestureGrid();
-
-    // One grid step (or 0.05) up and to the right, or back where the edge is too near.
-    const auto offsetOf = [] (float low, float size, int divisions)
-    {
-        const auto step = divisions > 0 ? 1.0f / static_cast<float> (divisions) : 0.05f;
-        if (low + size + step <= 1.0f)
-            return step;
-        if (low - step >= 0.0f)
-            return -step;
-        return 0.0f;
-    };
-    const juce::Point<float> offset { offsetOf (bounds.getX(), bounds.getWidth(), grid.xDivisions),
-                                      offsetOf (bounds.getY(), bounds.getHeight(), grid.yDivisions) };
-
-    processor.getController().pasteGestureFragment (*fragment, offset);
+    processor.getController().pasteGestureFragment (*fragment, SelectionClipboard::pasteOffset (*fragment, grid.xDivisions, grid.yDivisions));
 
     const auto toolChanged = chosenTool != Tool::select;
     if (toolChanged)
@@ -901,14 +555,8 @@ bool GesturePad::pasteSelection()
         repaint();
     }
 
-    selectTool.archiveMemory();
-    selectTool.memory = {};
-    selectTool.selected.resize (static_cast<size_t> (room));
-    std::iota (selectTool.selected.begin(), selectTool.selected.end(), n);
-    selectTool.remember();
-    timingBeads = false;
-    strokeLayerDirty = true;
-    repaint();
+    selectTool.selectRange (n, room);
+    drawingEdited();
 
     if (toolChanged && onEffectiveToolChanged)
         onEffectiveToolChanged();
@@ -920,21 +568,12 @@ bool GesturePad::pasteSelection()
 
 namespace
 {
-constexpr int trailRing = 18;
 constexpr double beadMs = 1400.0;
 
 // Rounds halves away from zero, as pixel positions and sample indices do.
 float roundAway (float v) { return std::round (v); }
 
-int sampleIndex (double phase, int n)
-{
-    return std::clamp (static_cast<int> (std::lround (phase * (n - 1))), 0, std::max (n - 1, 0));
-}
-
-// Halves to even, as the numbers shown to the user round.
-int nearestEven (double v) { return static_cast<int> (std::nearbyint (v)); }
-
-int to127 (float v) { return nearestEven (std::clamp (std::isfinite (v) ? v : 0.0f, 0.0f, 1.0f) * 127.0f); }
+using PadPlot::nearestEven;
 
 juce::String padded (int number, int width)
 {
@@ -948,22 +587,7 @@ void fillBox (juce::Graphics& g, float x, float y, float w, float h)
         g.fillRect (juce::Rectangle<float> (x, y, w, h));
 }
 
-juce::Colour byteAlpha (juce::Colour c, int alpha) { return c.withAlpha (static_cast<juce::uint8> (std::clamp (alpha, 0, 255))); }
-
-// A lane's colour at 35 % of its alpha while its engine is not heard.
-juce::Colour dimmedUnlessLive (juce::Colour c, bool live)
-{
-    if (live)
-        return c;
-    return byteAlpha (c, static_cast<int> (std::lround (std::min (255.0f, c.getAlpha() * 0.35f))));
-}
-
-int engineOfLane (const EngineSettings& settings, int lane, int active)
-{
-    if (lane < 0 || lane >= EngineSettings::numLanes)
-        return active;
-    return std::clamp (settings.lanes[static_cast<size_t> (lane)].engine, 0, EngineSettings::numEngines - 1);
-}
+using PadInk::byteAlpha;
 } // namespace
 
 int GesturePad::activeEngine() const
@@ -1175,204 +799,6 @@ void GesturePad::paintTimingBeads (juce::Graphics& g) const
 //==============================================================================
 // Playheads
 
-std::vector<LanePlayheads::Dot> GesturePad::laneDots() const
-{
-    const auto settings = processor.readSettings();
-    const auto live = processor.readLiveValues();
-    const auto active = activeEngine();
-    const auto area = padArea();
-    const auto& drawings = processor.getController().getDrawingState().drawings;
-
-    const auto sameMode = [&] (int k, float t) -> std::optional<juce::Point<float>>
-    {
-        const auto& gesture = drawings[static_cast<size_t> (engineOfLane (settings, k, active))].gesture;
-        const auto n = gesture.size();
-        if (n == 0)
-            return std::nullopt;
-
-        if (k >= 0 && k < EngineSettings::numLanes && live.laneOutputValid[static_cast<size_t> (k)])
-            return valueToScreen ({ live.laneOutputX[static_cast<size_t> (k)], live.laneOutputY[static_cast<size_t> (k)] });
-
-        const auto i = static_cast<size_t> (sampleIndex (t, n));
-        return valueToScreen ({ gesture.x[i], gesture.y[i] });
-    };
-
-    const auto otherMode = [&] (int k, float t) -> std::optional<juce::Point<float>>
-    {
-        const auto engine = engineOfLane (settings, k, active);
-        const auto& wave = drawings[static_cast<size_t> (engine)].wave;
-        if (! (inkKey.waveBehind[static_cast<size_t> (engine)] > 0.0f) || wave.empty())
-            return std::nullopt;
-
-        const auto valid = k >= 0 && k < EngineSettings::numLanes && live.laneOutputValid[static_cast<size_t> (k)];
-        const auto v = valid ? live.laneOutputs[static_cast<size_t> (k)] : wave.evaluate (std::min (static_cast<double> (t), 0.99999));
-        return juce::Point<float> { area.getX() + t * area.getWidth(), area.getBottom() - v * area.getHeight() };
-    };
-
-    return LanePlayheads::placeDots (processor, TovrelMode::tovrel, sameMode, otherMode);
-}
-
-GesturePad::PlayheadSample GesturePad::playheadSample() const
-{
-    if (cursor.penDown.load (std::memory_order_relaxed) || cursor.recording.load (std::memory_order_relaxed))
-        return { { cursor.getX(), cursor.getY() }, -1, -1, true };
-
-    const auto dots = laneDots();
-    if (dots.empty() || dots.front().otherMode)
-        return {};
-
-    const auto& first = dots.front();
-    auto k = -1;
-    const GestureData* gesture = &processor.getController().getState().gesture;
-    if (! first.lanes.empty())
-    {
-        k = first.lanes.front();
-        const auto live = processor.readLiveValues();
-        if (k >= 0 && k < EngineSettings::numLanes && live.laneOutputValid[static_cast<size_t> (k)])
-            return { { live.laneOutputX[static_cast<size_t> (k)], live.laneOutputY[static_cast<size_t> (k)] }, -1, k, true };
-
-        gesture = &gestureOf (engineOfLane (processor.readSettings(), k, activeEngine()));
-    }
-
-    const auto n = gesture->size();
-    if (n == 0)
-        return {};
-
-    const auto i = sampleIndex (first.position, n);
-    return { { gesture->x[static_cast<size_t> (i)], gesture->y[static_cast<size_t> (i)] }, i, k, true };
-}
-
-ScopeSurface::PhaseToPoint GesturePad::gestureTrail (const LanePlayheads::Dot& dot) const
-{
-    const auto k = dot.lanes.empty() ? -1 : dot.lanes.front();
-    const auto* gesture = &gestureOf (engineOfLane (processor.readSettings(), k, activeEngine()));
-
-    return [this, gesture] (double phase) -> std::optional<juce::Point<float>>
-    {
-        const auto n = gesture->size();
-        if (n == 0)
-            return std::nullopt;
-
-        // Halves to even here; a sample that starts a stroke breaks the trail at the pen lift.
-        const auto i = static_cast<size_t> (std::clamp (nearestEven (phase * (n - 1)), 0, n - 1));
-        if (i >= gesture->y.size() || (i < gesture->strokeStarts.size() && gesture->strokeStarts[i] != 0))
-            return std::nullopt;
-        return valueToScreen ({ gesture->x[i], gesture->y[i] });
-    };
-}
-
-void GesturePad::paintPlayheads (juce::Graphics& g) const
-{
-    const auto area = padArea();
-    const auto pw = area.getWidth(), ph = area.getHeight();
-    const auto active = activeEngine();
-    const auto sample = playheadSample();
-
-    if (sample.present)
-    {
-        auto j = sample.lane;
-        if (j < 0)
-            j = LanePlayheads::activeEngineLane (processor);
-        if (j < 0)
-            j = active;
-
-        const auto x = plotLeft + std::clamp (sample.point.x, 0.0f, 1.0f) * pw;
-        const auto yb = std::floor (plotTop + ph) + 1.0f;
-        const auto y = plotTop + ph - std::clamp (sample.point.y, 0.0f, 1.0f) * ph;
-        juce::Path marks;
-        marks.addTriangle (x, yb, x - 2.925f, yb + 4.5f, x + 2.925f, yb + 4.5f);
-        marks.addTriangle (plotLeft, y, 22.5f, y - 2.925f, 22.5f, y + 2.925f);
-        g.setColour (Theme::engineColour (std::clamp (j, 0, 3)));
-        g.fillPath (marks);
-    }
-
-    const auto haloDisc = [&g] (juce::Point<float> centre, juce::Colour c)
-    {
-        g.setColour (ScopeSurface::atAlpha (c, c.getFloatAlpha() * Theme::skinPalette.playheadHaloAlpha * 0.6f));
-        g.fillEllipse (juce::Rectangle<float> (22.0f, 22.0f).withCentre (centre));
-    };
-
-    if (sample.present && sample.sample < 0 && sample.lane < 0)
-    {
-        // The pen is down: its own trail and dot, and no lane dots.
-        const auto colour = Theme::engineColour (active);
-        std::vector<ScopeSurface::TrailPiece> pieces;
-        const auto count = cursorTrailCount;
-        const auto oldest = (cursorTrailWrite - count + trailRing) % trailRing;
-        const auto entry = [&] (int k)
-        { return k < count ? cursorTrail[static_cast<size_t> ((oldest + k) % trailRing)].point : sample.point; };
-
-        for (int k = 1; k <= count; ++k)
-        {
-            const auto a = entry (k - 1), b = entry (k);
-            if (a == b || a.getDistanceFrom (b) > 0.2f)
-                continue; // a loop wrap leaves a gap, not a streak across the pad
-            juce::Path piece;
-            piece.startNewSubPath (valueToScreen (a));
-            piece.lineTo (valueToScreen (b));
-            pieces.push_back ({ std::move (piece), static_cast<float> (k) / static_cast<float> (count) });
-        }
-        ScopeSurface::paintPhosphorTrail (g, pieces, colour);
-
-        const auto at = valueToScreen (sample.point);
-        haloDisc (at, colour);
-        ScopeSurface::paintPlayheadDot (g, at, colour);
-        return;
-    }
-
-    const auto dots = laneDots();
-    const auto settings = processor.readSettings();
-    const auto playsActive = [&] (const LanePlayheads::Dot& dot)
-    {
-        return ! dot.otherMode && (dot.lanes.empty() || engineOfLane (settings, dot.lanes.front(), active) == active);
-    };
-    const auto trailColour = [] (const LanePlayheads::Dot& dot)
-    {
-        const auto k = dot.lanes.empty() ? -1 : dot.lanes.front();
-        return dimmedUnlessLive (Theme::engineColour (k >= 0 ? std::min (k, 3) : 0), dot.live);
-    };
-
-    const auto [loopStart, loopEnd] = LoopOverlay::read (processor, active);
-    for (const auto& dot : dots)
-    {
-        if (! playsActive (dot))
-            continue;
-
-        const auto k = dot.lanes.empty() ? -1 : dot.lanes.front();
-        std::vector<ScopeSurface::TrailPiece> pieces;
-        if (k >= 0 && k < EngineSettings::numLanes && laneTrails.count (k) > 0)
-        {
-            pieces = laneTrails.pieces (dot, 0.2f * pw);
-        }
-        else
-        {
-            const auto n = gestureOf (engineOfLane (settings, k, active)).size();
-            if (n <= 1)
-                continue;
-
-            const auto position = static_cast<double> (dot.position);
-            const auto lo = std::min (loopStart, loopEnd), hi = std::max (loopStart, loopEnd);
-            const auto inside = lo <= position && position <= hi;
-            const auto rangeStart = inside ? lo : 0.0, rangeEnd = inside ? hi : 1.0;
-            const auto known = k >= 0 && k < EngineSettings::numLanes && laneDirections[static_cast<size_t> (k)].known;
-            const auto backwards = known ? laneDirections[static_cast<size_t> (k)].backwards : loopStart > loopEnd;
-            const auto from = backwards ? std::min (position + 0.05, rangeEnd) : std::max (position - 0.05, rangeStart);
-            const auto m = static_cast<int> (std::ceil (std::abs (position - from) * (n - 1) / 12.0)) + 1;
-            pieces = ScopeSurface::trailAlong (gestureTrail (dot), from, position, m);
-        }
-        ScopeSurface::paintPhosphorTrail (g, pieces, trailColour (dot));
-    }
-
-    for (auto it = dots.rbegin(); it != dots.rend(); ++it)
-    {
-        const auto colour = trailColour (*it);
-        if (playsActive (*it))
-            haloDisc (it->point, colour);
-        ScopeSurface::paintPlayheadDot (g, it->point, colour);
-        LanePlayheads::paintLabel (g, it->point, *it);
-    }
-}
-
 //==============================================================================
 // Readouts and the empty pad
 
@@ -1507,34 +933,13 @@ void GesturePad::paint (juce::Graphics& g)
         overlayDamage.notePainted (traced.summary());
     }
     paintToolPreviews (g);
-    paintSelectOverlays (g);
+    selectTool.paintOverlay (g);
     paintHoverReadout (g);
     paintEmptyCard (g);
 }
 
 //==============================================================================
 // Tool overlays
-
-namespace
-{
-void disc (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour)
-{
-    g.setColour (colour);
-    g.fillEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
-}
-
-void ring (juce::Graphics& g, juce::Point<float> centre, float radius, float thickness, juce::Colour colour)
-{
-    g.setColour (colour);
-    g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), thickness);
-}
-
-
-const juce::PathStrokeType roundStroke (float width)
-{
-    return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
-}
-} // namespace
 
 void GesturePad::paintInk (juce::Graphics& g, const std::vector<juce::Point<float>>& points, juce::Colour colour) const
 {
@@ -1554,7 +959,7 @@ void GesturePad::noteUnderlay()
     const auto engine = activeEngine();
     const auto ink = Theme::skinPalette.accent;
     const auto mirror = processor.getViewSettings().gestureMirror();
-    const auto current = selectionIsCurrent();
+    const auto current = selectTool.isCurrent();
     const auto& selected = selectTool.selected;
 
     if (underlayKey.revision == revision && underlayKey.engine == engine && underlayKey.ink == ink && underlayKey.mirror == mirror
@@ -1567,38 +972,11 @@ void GesturePad::noteUnderlay()
 
 void GesturePad::paintSelectionHalo (juce::Graphics& g) const
 {
-    const auto& selected = underlayKey.selected;
-    if (selected.empty())
+    if (underlayKey.selected.empty())
         return;
 
     ++haloRenders;
-    const auto& gesture = gestureOf (activeEngine());
-    const auto n = std::min ({ gesture.size(), static_cast<int> (gesture.y.size()) });
-    const auto starts = [&gesture] (int i)
-    { return static_cast<size_t> (i) < gesture.strokeStarts.size() && gesture.strokeStarts[static_cast<size_t> (i)] != 0; };
-
-    juce::Path chains, dots;
-    for (size_t k = 0; k < selected.size(); ++k)
-    {
-        const auto i = selected[k];
-        if (i < 0 || i >= n)
-            continue;
-
-        const auto p = valueToScreen ({ gesture.x[static_cast<size_t> (i)], gesture.y[static_cast<size_t> (i)] });
-        const auto fromPrevious = k > 0 && selected[k - 1] == i - 1 && ! starts (i);
-        const auto toNext = k + 1 < selected.size() && selected[k + 1] == i + 1 && ! starts (i + 1);
-
-        if (fromPrevious)
-            chains.lineTo (p);
-        else if (toNext)
-            chains.startNewSubPath (p);
-        else
-            dots.addEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (p));
-    }
-
-    g.setColour (byteAlpha (underlayKey.ink, 76));
-    g.strokePath (chains, roundStroke (6.0f));
-    g.fillPath (dots);
+    selectTool.paintHalo (g, underlayKey.selected, underlayKey.ink);
 }
 
 void GesturePad::paintMirrorGuides (juce::Graphics& g) const
@@ -1620,201 +998,18 @@ void GesturePad::paintMirrorGuides (juce::Graphics& g) const
         guide ({ area.getX(), area.getCentreY(), area.getRight(), area.getCentreY() });
 }
 
-void GesturePad::paintOffers (juce::Graphics& g)
+void GesturePad::paintOffers (juce::Graphics& g) const
 {
-    const auto& palette = Theme::skinPalette;
-    const auto area = padArea();
-    const auto colour = Theme::engineColour (activeEngine());
-    const auto& gesture = gestureOf (activeEngine());
-    const auto n = gesture.size();
-    const auto screenOf = [&] (int i)
-    { return PadPlot::sampleOnScreen (area, gesture, i); };
-
-    bendTool.paint (g, area, colour, altHeld);
-
-    const auto end = lineEndTool.isActive() ? lineEndTool.grabbed().end : lineEndTool.hasCurrentOffer() ? lineEndTool.offer.end
-                                                                                                        : -1;
-    if (end >= 0 && end < n)
-    {
-        const auto dragging = lineEndTool.isActive();
-        disc (g, screenOf (end), 5.5f, dragging ? colour : palette.scopeTop);
-        ring (g, screenOf (end), 4.5f, 1.5f, dragging ? palette.text : colour);
-    }
-
-    const auto hot = cornerTool.isActive() ? cornerTool.grabbedCorner() : cornerTool.hasCurrentOffer() ? cornerTool.offer.corner
-                                                                                                       : -1;
-    if (cornersOffered)
-        for (const auto i : cornerTool.currentPoints (area))
-            if (i != hot && i >= 0 && i < n)
-            {
-                disc (g, screenOf (i), 3.5f, palette.scopeTop);
-                ring (g, screenOf (i), 2.75f, 1.5f, palette.text);
-            }
-
-    if (hot >= 0 && hot < n && (cornersOffered || cornerTool.isActive()))
-    {
-        disc (g, screenOf (hot), 9.5f, byteAlpha (colour, 64));
-        disc (g, screenOf (hot), 5.5f, palette.scopeTop);
-        disc (g, screenOf (hot), 4.5f, palette.text);
-    }
-}
-
-void GesturePad::paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot) const
-{
-    const auto& gesture = gestureOf (activeEngine());
-    const auto n = gesture.size();
-    if (n < 2)
-        return;
-
-    const auto& palette = Theme::skinPalette;
-    const auto colour = Theme::engineColour (activeEngine());
-    const auto [s, e] = LoopOverlay::read (processor, activeEngine());
-    const auto window = std::abs (e - s) < 0.9995;
-    const auto indexOf = [n] (double f)
-    { return std::clamp (nearestEven (f * (n - 1)), 0, n - 1); };
-    const auto screenOf = [&] (int i)
-    { return PadPlot::sampleOnScreen (plot, gesture, i); };
-
-    if (window)
-    {
-        const auto i0 = indexOf (std::min (s, e)), i1 = indexOf (std::max (s, e));
-        const auto revision = processor.getController().getRevision();
-
-        // The outlines of the shade are kept until the drawing, the window or the plot changes:
-        // stroking them is most of a frame with a long gesture.
-        if (! (shadeCache.revision == revision && shadeCache.engine == activeEngine() && shadeCache.first == i0
-               && shadeCache.last == i1 && shadeCache.plot == plot))
-        {
-            // Sparse polylines straight across pen lifts: enough to shade, a fraction of the samples.
-            const auto shade = [&] (int from, int to)
-            {
-                const auto k = std::max (1, (to - from) / 1500);
-                juce::Path path;
-                path.startNewSubPath (screenOf (from));
-                for (auto i = from + k; i < to; i += k)
-                    path.lineTo (screenOf (i));
-                path.lineTo (screenOf (to));
-                return path;
-            };
-
-            juce::Path outside;
-            if (i0 > 0)
-                outside.addPath (shade (0, i0));
-            if (i1 < n - 1)
-                outside.addPath (shade (i1, n - 1));
-
-            shadeCache = { revision, activeEngine(), i0, i1, plot, {} };
-            roundStroke (5.0f).createStrokedPath (shadeCache.outline, outside);
-        }
-
-        g.setColour (byteAlpha (palette.background, 178));
-        g.fillPath (shadeCache.outline);
-    }
-
-    const auto hot = loopHandles.grabbed >= 0 ? loopHandles.grabbed : loopHandles.hovered;
-    const auto start = screenOf (indexOf (s)), finish = screenOf (indexOf (e));
-    const auto startLit = window && hot == 0, endLit = window && hot == 1;
-
-    if (startLit)
-        disc (g, start, 10.0f, byteAlpha (colour, 64));
-    disc (g, start, 5.0f, startLit ? colour : palette.scopeTop);
-    ring (g, start, 5.0f, 2.0f, colour);
-
-    if (endLit)
-        disc (g, finish, 10.0f, byteAlpha (colour, 64));
-    const auto square = juce::Rectangle<float> (9.0f, 9.0f).withCentre (finish);
-    g.setColour (colour);
-    g.fillRoundedRectangle (square, 2.0f);
-    g.setColour (endLit ? palette.playhead : palette.scopeTop);
-    g.drawRoundedRectangle (square, 2.0f, 1.5f);
-
-    if (window)
-    {
-        LoopOverlay::paintTag (g, start.x, start.y - 18.0f, juce::String (nearestEven (s * 100.0)) + "%", colour, hot == 0, plot);
-        LoopOverlay::paintTag (g, finish.x, finish.y - 18.0f, juce::String (nearestEven (e * 100.0)) + "%", colour, hot == 1, plot);
-    }
+    bendTool.paintOverlay (g);
+    lineEndTool.paintOverlay (g);
+    cornerTool.paintOverlay (g);
 }
 
 void GesturePad::paintToolPreviews (juce::Graphics& g) const
 {
-    const auto area = padArea();
-    const auto colour = Theme::engineColour (activeEngine());
-
     shapeTool.paintOverlay (g);
     lineTool.paintOverlay (g);
-
-    if (effectiveTool == Tool::erase && hovering)
-    {
-        const auto r = eraseTool.radiusOn (area);
-        disc (g, hoverPoint, r, byteAlpha (colour, 20));
-        ring (g, hoverPoint, r, 1.2f, byteAlpha (colour, 217));
-    }
-}
-
-void GesturePad::paintSelectOverlays (juce::Graphics& g) const
-{
-    const auto& select = selectTool;
-    if (effectiveTool != Tool::select && select.selected.empty())
-        return;
-
-    const auto& palette = Theme::skinPalette;
-    const auto ink = palette.accent;
-
-    if (select.dragState == GestureSelectTool::marqueeDrag)
-    {
-        juce::Path outline;
-        outline.addRectangle (juce::Rectangle<float> (select.dragFrom, select.dragTo));
-        SelectionMarks::paintOutline (g, outline, 20);
-        return;
-    }
-
-    if (select.dragState == GestureSelectTool::lassoDrag)
-    {
-        if (select.lasso.size() >= 2)
-        {
-            juce::Path outline;
-            outline.startNewSubPath (select.lasso.front());
-            for (size_t k = 1; k < select.lasso.size(); ++k)
-                outline.lineTo (select.lasso[k]);
-            outline.closeSubPath();
-            SelectionMarks::paintOutline (g, outline, 20);
-        }
-        return;
-    }
-
-    if (! selectionIsCurrent())
-        return;
-
-    const auto area = padArea();
-    const auto box = select.boxOnScreen (area);
-
-    if (select.dragState == GestureSelectTool::rotateDrag)
-    {
-        const auto c = select.startBox.getCentre();
-        auto angle = std::atan2 (select.dragTo.y - c.y, select.dragTo.x - c.x) - std::atan2 (select.dragFrom.y - c.y, select.dragFrom.x - c.x);
-        if (select.constrain)
-        {
-            const auto step = juce::MathConstants<float>::pi / 12.0f;
-            angle = std::round (angle / step) * step;
-        }
-        juce::Path outline;
-        outline.addRectangle (select.startBox);
-        outline.applyTransform (juce::AffineTransform::rotation (angle, c.x, c.y));
-        ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
-        return;
-    }
-
-    juce::Path outline;
-    outline.addRectangle (box);
-
-    if (select.dragState != GestureSelectTool::idle)
-    {
-        ScopeSurface::strokeDashed (g, outline, byteAlpha (ink, 178));
-        return;
-    }
-
-    SelectionMarks::paintOutline (g, outline, 10);
-    SelectionMarks::paintGrips (g, box, GestureSelectTool::knobOf (box, area));
+    eraseTool.paintOverlay (g);
 }
 
 //==============================================================================
@@ -1822,40 +1017,7 @@ void GesturePad::paintSelectOverlays (juce::Graphics& g) const
 
 void GesturePad::timerCallback()
 {
-    const auto sample = playheadSample();
-    if (! penTool.isRecording() && sample.present && sample.sample < 0 && sample.lane < 0)
-    {
-        cursorTrail[static_cast<size_t> (cursorTrailWrite)] = sample;
-        cursorTrailWrite = (cursorTrailWrite + 1) % trailRing;
-        cursorTrailCount = std::min (cursorTrailCount + 1, trailRing);
-    }
-    else
-    {
-        cursorTrailCount = 0;
-    }
-
-    const auto dots = laneDots();
-    for (const auto& dot : dots)
-    {
-        for (const auto lane : dot.lanes)
-        {
-            if (lane < 0 || lane >= EngineSettings::numLanes)
-                continue;
-
-            auto& direction = laneDirections[static_cast<size_t> (lane)];
-            const auto delta = dot.position - direction.last;
-            // A jump of a quarter or more is a wrap or a seek, not a direction.
-            if (direction.hasLast && ! juce::exactlyEqual (delta, 0.0f) && std::abs (delta) < 0.25f)
-            {
-                direction.backwards = delta < 0.0f;
-                direction.known = true;
-            }
-            direction.last = dot.position;
-            direction.hasLast = true;
-        }
-    }
-
-    laneTrails.update (dots, processor.readLiveValues().laneOutputValid);
+    playback.tick (penTool.isRecording());
     repaintWhatMoved();
 
     if (onTick)
@@ -1883,7 +1045,7 @@ void GesturePad::repaintWhatMoved()
     const auto moved = overlayDamage.tick (playheadFootprint());
 
     // Settings, drawings, pages and the grid reach the pad from other views without telling it;
-    // a drag or a stroke being drawn changes more than the playheads.
+    // a drag or a stroke being drawn changes more than the playback.
     auto scene = currentScene();
     if (scene != shownScene || buttonDown() || penTool.isRecording())
     {
@@ -1894,117 +1056,4 @@ void GesturePad::repaintWhatMoved()
 
     for (const auto& r : moved)
         repaint (r);
-}
-
-std::optional<std::array<LoopOverlay::EndSpot, 2>> GesturePad::loopEndSpots() const
-{
-    const auto [start, end] = LoopOverlay::read (processor, activeEngine());
-    if (std::abs (end - start) >= 0.9995)
-        return std::nullopt;
-
-    const auto& gesture = gestureOf (activeEngine());
-    const auto n = gesture.size();
-    if (n < 2)
-        return std::nullopt;
-
-    const auto area = padArea();
-    const auto font = Theme::monoAtPoint (8.0f, false);
-    std::array<LoopOverlay::EndSpot, 2> spots;
-    const double fractions[] { start, end };
-    for (size_t s = 0; s < 2; ++s)
-    {
-        const auto f = fractions[s];
-        const auto k = static_cast<size_t> (std::clamp (nearestEven (f * (n - 1)), 0, n - 1));
-        const auto p = valueToScreen ({ gesture.x[k], gesture.y[k] });
-        const auto tw = juce::GlyphArrangement::getStringWidth (font, juce::String (nearestEven (f * 100.0)) + "%");
-        const auto w = tw + 6.0f;
-        auto left = p.x - w / 2.0f;
-        if (left < plotLeft)
-            left = plotLeft;
-        else if (left + w > area.getRight())
-            left = std::max (plotLeft, area.getRight() - w);
-
-        spots[s].marker = juce::Rectangle<float> (16.0f, 16.0f).withCentre (p);
-        spots[s].tag = { left, p.y - 18.0f, w, 12.0f };
-    }
-    return spots;
-}
-
-double GesturePad::loopFractionAt (juce::Point<float> pointer, double current) const
-{
-    const auto& gesture = gestureOf (activeEngine());
-    const auto n = gesture.size();
-    if (n <= 1)
-        return current;
-
-    const auto step = std::max (1, n / 1500);
-    std::vector<std::pair<int, float>> distances;
-    for (int k = 0; k < n; k += step)
-        distances.emplace_back (k, pointer.getDistanceFrom (valueToScreen ({ gesture.x[static_cast<size_t> (k)],
-                                                                            gesture.y[static_cast<size_t> (k)] })));
-
-    auto dmin = std::numeric_limits<float>::max();
-    for (const auto& entry : distances)
-        dmin = std::min (dmin, entry.second);
-
-    // Every pass near the pointer is a candidate; the one nearest in time to the end wins.
-    auto best = -1;
-    auto bestGap = std::numeric_limits<double>::max();
-    for (size_t i = 0; i < distances.size(); ++i)
-    {
-        const auto d = distances[i].second;
-        const auto localMin = (i == 0 || d <= distances[i - 1].second) && (i + 1 == distances.size() || d <= distances[i + 1].second);
-        if (! localMin || d > dmin + 6.0f)
-            continue;
-
-        const auto gap = std::abs (distances[i].first / static_cast<double> (n - 1) - current);
-        if (gap < bestGap)
-        {
-            bestGap = gap;
-            best = distances[i].first;
-        }
-    }
-
-    if (best < 0)
-        best = std::clamp (nearestEven (current * (n - 1)), 0, n - 1);
-    return best / static_cast<double> (n - 1);
-}
-
-CanvasReadout::Reading GesturePad::statusReading() const
-{
-    auto reading = CanvasReadout::Reading::fresh (0, processor.getController().getActiveIndex());
-    juce::Point<float> source;
-
-    if (cursor.penDown.load (std::memory_order_relaxed) || cursor.recording.load (std::memory_order_relaxed))
-    {
-        source = { cursor.getX(), cursor.getY() };
-    }
-    else
-    {
-        const auto published = LanePlayheads::Published::read (processor);
-        const auto lane = LanePlayheads::activeEngineLane (published);
-        const auto live = processor.readLiveValues();
-        const auto& gesture = gestureOf (activeEngine());
-
-        if (lane >= 0 && lane < EngineSettings::numLanes && live.laneOutputValid[static_cast<size_t> (lane)])
-            source = { live.laneOutputX[static_cast<size_t> (lane)], live.laneOutputY[static_cast<size_t> (lane)] };
-        else if (gesture.size() > 0)
-        {
-            const auto i = static_cast<size_t> (sampleIndex (LanePlayheads::activeEnginePosition (published), gesture.size()));
-            source = { gesture.x[i], gesture.y[i] };
-        }
-        else
-            return reading;
-    }
-
-    reading.valid = true;
-    reading.x = to127 (source.x);
-    reading.y = to127 (source.y);
-    return reading;
-}
-
-bool GesturePad::isLaneBackwards (int lane) const
-{
-    return lane >= 0 && lane < EngineSettings::numLanes && laneDirections[static_cast<size_t> (lane)].known
-           && laneDirections[static_cast<size_t> (lane)].backwards;
 }

@@ -5,9 +5,12 @@
 #include "GestureEraseTool.h"
 #include "GestureLineEndTool.h"
 #include "GestureLineTool.h"
+#include "GestureLoopWindow.h"
+#include "GesturePlayheads.h"
 #include "GesturePenTool.h"
 #include "GestureSelectTool.h"
 #include "GestureShapeTool.h"
+#include "PadToolHost.h"
 #include "model/GestureShapePreset.h"
 #include "model/LiveCursor.h"
 #include "model/MirrorAxis.h"
@@ -43,16 +46,10 @@ class WaveShape;
 // audio thread and the recorder's timer).
 class GesturePad final : public juce::Component
                        , public juce::Timer
+                       , private PadToolHost
 {
 public:
-    enum class Tool : int
-    {
-        draw = 0,
-        cursor = 1,
-        shape = 2,
-        select = 3,
-        erase = 4
-    };
+    using Tool = PadToolHost::Tool;
 
     explicit GesturePad (EditorServices& services);
     ~GesturePad() override;
@@ -81,17 +78,17 @@ public:
     void syncKeepingSelection();
 
     // 27 px on the left, 15 px below, 7.5 px above and on the right; never negative.
-    juce::Rectangle<float> padArea() const;
+    juce::Rectangle<float> padArea() const override;
 
     // Screen (y down) to unit (y up), not clamped; an empty plot divides by 1.
-    juce::Point<float> screenToValue (juce::Point<float> p) const;
+    juce::Point<float> screenToValue (juce::Point<float> p) const override;
     juce::Point<float> valueToScreen (juce::Point<float> unit) const;
 
     // p clamped into the plot and, with the gesture grid's snap on, onto its lines (not with noGrid).
-    juce::Point<float> snappedOnPad (juce::Point<float> p, bool noGrid) const;
+    juce::Point<float> snappedOnPad (juce::Point<float> p, bool noGrid) const override;
 
     // The cursor for where the pointer is and what is held or offered.
-    void updateMouseCursor();
+    void updateMouseCursor() override;
 
     // What the bend, corner and line-end tools offer under the pointer, each stamped with the
     // controller's revision (an older one neither shows nor acts); repaints only on a change.
@@ -99,13 +96,13 @@ public:
 
     // The selection as one line of JSON on the system pasteboard, with the selection marker.
     // False when the pad is hidden or busy or nothing is selected.
-    bool copySelection();
+    bool copySelection() override;
 
     // A copied selection from the pasteboard, appended to the active gesture one grid step (or
     // 0.05) up and to the right of where it was copied, or the other way near an edge; the Select
     // tool then holds the pasted samples. False when the pad is hidden or busy or the pasteboard
     // holds no selection; true, changing nothing, when the gesture has no room.
-    bool pasteSelection();
+    bool pasteSelection() override;
 
     // The Shape tool's box in units (left, bottom, width, height) for a press at a and the pointer
     // at b (screen): at least 0.24 of the plot per side, its centre kept 0.12 from the edges, on
@@ -136,15 +133,7 @@ public:
 
     // Where the lead playhead is, in unit coordinates: the pen while it is down, else the first
     // lane dot's sample (or its lane's published output, sample -1).
-    struct PlayheadSample
-    {
-        juce::Point<float> point;
-        int sample = -1; // -1 when the point is not a gesture sample
-        int lane = -1;   // -1 for none
-        bool present = false;
-
-        bool operator== (const PlayheadSample&) const = default;
-    };
+    using PlayheadSample = GesturePlayheads::Sample;
 
     // A wave drawn across the plot, one point per plot pixel.
     juce::Path wavePathAcrossPad (const WaveShape& wave) const;
@@ -154,7 +143,7 @@ public:
 
     // The active engine's loop window on its gesture: the samples outside it faded, both ends
     // marked, and halos and percent tags while the window is narrower than the loop.
-    void paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot) const;
+    void paintLoopWindow (juce::Graphics& g, juce::Rectangle<float> plot) const { loopWindow.paint (g, plot); }
 
     // A gesture in speed ink through the pad's plot mapping.
     void paintSpeedInk (juce::Graphics& g, const GestureData& gesture, juce::Colour colour, float glow) const;
@@ -162,35 +151,35 @@ public:
     // The stroke layer's content: the drawings shown behind, then the active gesture.
     void renderStrokes (juce::Graphics& g) const;
 
-    std::vector<LanePlayheads::Dot> laneDots() const;
-    PlayheadSample playheadSample() const;
+    std::vector<LanePlayheads::Dot> laneDots() const { return playback.laneDots(); }
+    PlayheadSample playheadSample() const { return playback.playheadSample(); }
 
     // Phase to the screen point of the dot's gesture sample; none at a stroke start, so a trail
     // never bridges a pen lift.
-    ScopeSurface::PhaseToPoint gestureTrail (const LanePlayheads::Dot& dot) const;
+    ScopeSurface::PhaseToPoint gestureTrail (const LanePlayheads::Dot& dot) const { return playback.gestureTrail (dot); }
 
     // The card's readout under the pad.
-    CanvasReadout::Reading statusReading() const;
+    CanvasReadout::Reading statusReading() const { return playback.reading(); }
 
     // The loop handles' callbacks: where the active engine's loop ends sit on its gesture, and the
     // loop-end fraction a drag to the pointer asks for (the crossing nearest in time to `current`).
-    std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const;
-    double loopFractionAt (juce::Point<float> pointer, double current) const;
+    std::optional<std::array<LoopOverlay::EndSpot, 2>> loopEndSpots() const { return loopWindow.endSpots(); }
+    double loopFractionAt (juce::Point<float> pointer, double current) const { return loopWindow.fractionAt (pointer, current); }
 
     // Beads on the samples of these [first, end) ranges for 1.4 s, after "Even Speed".
     void showTimingBeads (std::vector<std::pair<int, int>> ranges);
     bool showsTimingBeads() const noexcept { return timingBeads; }
 
     // The direction a lane's dot was last seen moving in; false until one is known.
-    bool isLaneBackwards (int lane) const;
-    int getCursorTrailCount() const noexcept { return cursorTrailCount; }
-    int getLaneTrailCount (int lane) const { return laneTrails.count (lane); }
+    bool isLaneBackwards (int lane) const { return playback.isLaneBackwards (lane); }
+    int getCursorTrailCount() const noexcept { return playback.getCursorTrailCount(); }
+    int getLaneTrailCount (int lane) const { return playback.getLaneTrailCount (lane); }
 
     // Tests: how often each cached layer was drawn, and the animations to step.
     int getGroundRenders() const noexcept { return groundRenders; }
     int getStrokeRenders() const noexcept { return strokeRenders; }
     int getHaloRenders() const noexcept { return haloRenders; }
-    bool areCornersOffered() const noexcept { return cornersOffered; }
+    bool areCornersOffered() const noexcept { return cornerTool.offered; }
     ScopeSurface::PageCrossfade& getPageFade() noexcept { return pageFade; }
     LevelFade& getEmptyFade() noexcept { return emptyFade; }
     Motion::Ticker& getTimingBeadFrames() noexcept { return timingBeadFrames; }
@@ -200,15 +189,15 @@ public:
 
     // After a one-shot edit from the card's menus: the timing beads end and the strokes are drawn
     // again, the selection kept.
-    void drawingEdited()
+    void drawingEdited() override
     {
         timingBeads = false;
         strokeLayerDirty = true;
         repaint();
     }
 
-    Tool getChosenTool() const noexcept { return chosenTool; }
-    Tool getEffectiveTool() const noexcept { return effectiveTool; }
+    Tool getChosenTool() const noexcept override { return chosenTool; }
+    Tool getEffectiveTool() const noexcept override { return effectiveTool; }
     bool isRecording() const noexcept { return penTool.isRecording(); }
 
     std::function<void()> onEffectiveToolChanged; // hover, modifier keys or a paste changed it
@@ -226,25 +215,31 @@ public:
     std::int64_t shapeSeed = 0;
 
 private:
-    GestureGridSetting selectGrid (const juce::ModifierKeys& mods) const;
+    // What the tools ask of the pad.
+    EditorServices& toolServices() const noexcept override { return processor; }
+    const GestureData& activeGesture() const override { return gestureOf (activeEngine()); }
+    int activeEngineIndex() const override { return activeEngine(); }
+    Pointer pointer() const override { return { hoverPoint, hovering, altHeld, commandHeld }; }
+    bool busy() const override { return buttonDown(); }
+    void strokesChanged() override { strokeLayerDirty = true; }
+    void repaintPad() override { repaint(); }
+
+    GestureGridSetting selectGrid (const juce::ModifierKeys& mods) const override;
+
+    // The tool a press at p goes to, and the one whose drag is under way (none when the button
+    // went down on a loop end or only dropped the selection).
+    CanvasTool& toolForPress (juce::Point<float> p);
+    CanvasTool* toolAtWork();
     void applyEffectiveTool (const juce::ModifierKeys& mods);
     void setEffectiveTool (Tool tool);
     bool contains (juce::Point<float> p) const;
-
-    struct LaneDirection
-    {
-        float last = 0.0f;
-        bool hasLast = false;
-        bool known = false;
-        bool backwards = false;
-    };
 
     int activeEngine() const;
     const GestureData& gestureOf (int engine) const;
     void paintGroundLayer (juce::Graphics& g) const;
     void paintTimingBeads (juce::Graphics& g) const;
     void timingBeadTick();
-    void paintPlayheads (juce::Graphics& g) const;
+    void paintPlayheads (juce::Graphics& g) const { playback.paint (g); }
 
     // What the pad shows besides its moving overlays, as far as other views change it.
     struct Scene
@@ -266,19 +261,16 @@ private:
     void noteUnderlay();
     void paintSelectionHalo (juce::Graphics& g) const;
     void paintMirrorGuides (juce::Graphics& g) const;
-    void paintOffers (juce::Graphics& g);
+    void paintOffers (juce::Graphics& g) const;
     void paintToolPreviews (juce::Graphics& g) const;
-    void paintSelectOverlays (juce::Graphics& g) const;
 
     bool buttonDown() const noexcept { return pressed || loopHandles.grabbed >= 0; }
-    bool selectionIsCurrent() const;
-    void nudgeSelection (int dx, int dy, bool fine);
 
     EditorServices& processor;
     LiveCursor& cursor;
-    bool cornersOffered = false;
     bool pressGrabbedCorner = false;
     LoopHandles loopHandles;
+    GestureLoopWindow loopWindow { *this, loopHandles };
     bool altHeld = false, commandHeld = false;
     bool pressGrabbedLineEnd = false;
     bool strokeLayerDirty = true;
@@ -312,16 +304,6 @@ private:
     };
     UnderlayKey underlayKey;
 
-    // The loop window's shade over the samples outside it, as an outline to fill.
-    struct ShadeCache
-    {
-        int revision = -1;
-        int engine = -1;
-        int first = -1, last = -1;
-        juce::Rectangle<float> plot;
-        juce::Path outline;
-    };
-    mutable ShadeCache shadeCache;
     mutable int haloRenders = 0;
     ScopeSurface::PageCrossfade pageFade { *this };
     BipolarGuide shownGuide;
@@ -329,10 +311,7 @@ private:
     LaneInk::LayerKey inkKey;
     LevelFade emptyFade { *this };
 
-    std::array<PlayheadSample, 18> cursorTrail {};
-    int cursorTrailWrite = 0, cursorTrailCount = 0;
-    std::array<LaneDirection, 4> laneDirections {};
-    LanePlayheads::SmoothTrails laneTrails;
+    GesturePlayheads playback { *this, inkKey };
 
     // The tools beside the pad work on its state and draw through its mapping.
     friend class GestureShapeTool;

@@ -24,6 +24,7 @@ public:
     // Stores a stroke being recorded and lifts the pen; nothing when the pen is up.
     void finish();
 
+    void press (const juce::MouseEvent& e) override { begin (e.position); }
     void drag (const juce::MouseEvent& e) override;
     void release (const juce::MouseEvent& e) override;
 

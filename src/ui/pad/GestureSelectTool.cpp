@@ -1,11 +1,22 @@
 #include "GestureSelectTool.h"
 
+#include "PadInk.h"
+#include "PadPlot.h"
+#include "SelectionClipboard.h"
 #include "model/GestureSelection.h"
+#include "platform/Pasteboard.h"
+#include "ui/canvas/EditorServices.h"
 #include "ui/canvas/LassoPick.h"
+#include "ui/canvas/ScopeSurface.h"
+#include "ui/canvas/SelectCursors.h"
 #include "ui/canvas/SelectionClick.h"
+#include "ui/canvas/SelectionMarks.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/ClickModifiers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace
 {
@@ -56,9 +67,30 @@ float snappedEdge (float edge, float anchor, float oldSpan, int divisions)
 
     return anchor + side * step;
 }
+
+bool noModifier (const juce::ModifierKeys& mods)
+{
+    return ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown() && ! ClickModifiers::cmd (mods);
+}
+
+bool onlyCommand (const juce::ModifierKeys& mods)
+{
+    return ClickModifiers::cmd (mods) && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
+}
+
+// The letter of a key in lower case, from its character or, where a modifier left none, its code.
+juce::juce_wchar letterOf (const juce::KeyPress& key)
+{
+    auto c = key.getTextCharacter();
+    if (c < ' ')
+        c = static_cast<juce::juce_wchar> (key.getKeyCode());
+    return juce::CharacterFunctions::toLowerCase (c);
+}
 } // namespace
 
 GestureSelectTool::GestureSelectTool (TovrelController& c) : controller (c) {}
+
+GestureSelectTool::GestureSelectTool (TovrelController& c, PadToolHost& host) : controller (c), pad (&host) {}
 
 //==============================================================================
 juce::Rectangle<float> GestureSelectTool::boxOnScreen (juce::Rectangle<float> area) const
@@ -425,4 +457,310 @@ void GestureSelectTool::resetSelection()
     memory = {};
     lasso.clear();
     dragState = idle;
+}
+
+//==============================================================================
+// On the pad
+
+void GestureSelectTool::press (const juce::MouseEvent& e)
+{
+    if (pad == nullptr)
+        return;
+
+    press (e.position, pad->padArea(), pad->selectGrid (e.mods), e.mods.isShiftDown() && pad->getChosenTool() == PadToolHost::Tool::select);
+    pad->repaintPad();
+}
+
+void GestureSelectTool::drag (const juce::MouseEvent& e)
+{
+    if (pad == nullptr)
+        return;
+
+    if (drag (e.position, pad->selectGrid (e.mods), e.mods.isShiftDown() && pad->getChosenTool() == PadToolHost::Tool::select))
+        pad->strokesChanged();
+}
+
+void GestureSelectTool::release (const juce::MouseEvent&)
+{
+    if (pad == nullptr)
+        return;
+
+    if (release())
+        pad->strokesChanged();
+
+    pad->updateMouseCursor();
+    pad->repaintPad();
+}
+
+void GestureSelectTool::modifiersChanged (const juce::ModifierKeys& mods)
+{
+    if (pad == nullptr)
+        return;
+
+    if (pad->getChosenTool() == PadToolHost::Tool::select && (dragState == scaleDrag || dragState == rotateDrag))
+    {
+        constrain = mods.isShiftDown();
+        previewDrag();
+        pad->drawingEdited();
+    }
+
+    if (refreshGrid (pad->selectGrid (mods)))
+        pad->drawingEdited();
+}
+
+bool GestureSelectTool::isCurrent() const
+{
+    return pad != nullptr && ! selected.empty() && *std::max_element (selected.begin(), selected.end()) < pad->activeGesture().size();
+}
+
+bool GestureSelectTool::key (const juce::KeyPress& key)
+{
+    if (pad == nullptr)
+        return false;
+
+    const auto mods = key.getModifiers();
+    const auto letter = letterOf (key);
+
+    if (noModifier (mods) && (letter == 'h' || letter == 'f' || letter == 'r'))
+    {
+        if (! pad->busy())
+        {
+            const auto edit = letter == 'h'   ? GestureEdits::Edit::FlipHorizontal
+                              : letter == 'f' ? GestureEdits::Edit::FlipVertical
+                                              : GestureEdits::Edit::Reverse;
+            if (controller.editGesture (edit, selected, pad->toolServices().getViewSettings().showAllEngines()))
+                pad->drawingEdited();
+        }
+        return true;
+    }
+
+    if (onlyCommand (mods) && letter == 'c' && pad->copySelection())
+        return true;
+    if (onlyCommand (mods) && letter == 'v' && pad->pasteSelection())
+        return true; // else the editor's paste of a whole drawing may take the key
+
+    if (pad->getEffectiveTool() == PadToolHost::Tool::select && onlyCommand (mods) && letter == 'a')
+    {
+        selectRange (0, pad->activeGesture().size());
+        pad->repaintPad();
+        return true;
+    }
+
+    if (selected.empty())
+        return false;
+
+    const auto code = key.getKeyCode();
+
+    if (code == juce::KeyPress::escapeKey)
+    {
+        clear();
+        pad->updateMouseCursor();
+        pad->repaintPad();
+        return true;
+    }
+
+    if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
+    {
+        dropIfStale();
+        if (! selected.empty() && dragState == idle)
+        {
+            controller.deleteGestureSamples (selected);
+            selected.clear();
+            memory = {}; // those samples are gone: nothing to bring back
+            pad->drawingEdited();
+        }
+        pad->updateMouseCursor();
+        return true;
+    }
+
+    const auto dx = code == juce::KeyPress::leftKey ? -1 : code == juce::KeyPress::rightKey ? 1
+                                                                                            : 0;
+    const auto dy = code == juce::KeyPress::downKey ? -1 : code == juce::KeyPress::upKey ? 1
+                                                                                         : 0;
+    if (dx == 0 && dy == 0)
+        return false;
+
+    if (pad->busy())
+        return false;
+
+    nudge (dx, dy, mods.isShiftDown());
+    return true;
+}
+
+void GestureSelectTool::nudge (int dx, int dy, bool fine)
+{
+    dropIfStale();
+    refreshMemory();
+
+    if (selected.empty() || dragState != idle)
+        return;
+
+    archiveMemory();
+
+    // The grid's divisions set the step whether or not the pen snaps to it.
+    const auto stepOf = [fine] (int divisions)
+    { return fine ? 1.0f / 256.0f : divisions > 0 ? 1.0f / static_cast<float> (divisions)
+                                                  : 1.0f / 32.0f; };
+    const auto sx = stepOf (gridSnap.xDivisions), sy = stepOf (gridSnap.yDivisions);
+    memory.transform = memory.transform.translated (static_cast<float> (dx) * sx, static_cast<float> (dy) * sy);
+
+    controller.beginLiveEdit();
+    controller.previewPlaceSelection (selected, memory.current());
+    controller.commitLiveEdit ("Nudge Selection");
+
+    if (pad != nullptr)
+        pad->drawingEdited();
+}
+
+bool GestureSelectTool::copy()
+{
+    if (pad == nullptr || dragState != idle || selected.empty())
+        return false;
+
+    const auto fragment = SelectionClipboard::fragmentOf (pad->activeGesture(), selected);
+    Pasteboard::writeText (SelectionClipboard::textOf (fragment), Pasteboard::selectionMarker);
+    return true;
+}
+
+void GestureSelectTool::selectRange (int first, int count)
+{
+    archiveMemory();
+    memory = {};
+    selected.resize (static_cast<size_t> (count));
+    std::iota (selected.begin(), selected.end(), first);
+    remember();
+}
+
+std::optional<juce::MouseCursor> GestureSelectTool::cursor() const
+{
+    if (pad == nullptr)
+        return std::nullopt;
+
+    const auto pointer = pad->pointer();
+    const auto selecting = pad->getEffectiveTool() == PadToolHost::Tool::select && pointer.over;
+    const auto overSelection = ! selected.empty() && pointer.over;
+    Handle grabbed;
+    const auto hit = selecting || overSelection ? hitTest (pointer.point, pad->padArea(), grabbed) : hitNothing;
+
+    if (! selecting && ! (overSelection && hit != hitNothing))
+        return std::nullopt;
+
+    using Cursor = juce::MouseCursor;
+    switch (hit)
+    {
+        case hitBody:
+            return Cursor (Cursor::UpDownLeftRightResizeCursor);
+        case hitKnob:
+            return SelectCursors::makeRotateCursor();
+        case hitHandle:
+            if (grabbed.dx == 0)
+                return Cursor (Cursor::UpDownResizeCursor);
+            if (grabbed.dy == 0)
+                return Cursor (Cursor::LeftRightResizeCursor);
+            if (grabbed.dx == grabbed.dy)
+                return Cursor (grabbed.dx < 0 ? Cursor::TopLeftCornerResizeCursor : Cursor::BottomRightCornerResizeCursor);
+            return Cursor (grabbed.dx > 0 ? Cursor::TopRightCornerResizeCursor : Cursor::BottomLeftCornerResizeCursor);
+        default:
+            return SelectCursors::makeMarqueeCursor();
+    }
+}
+
+void GestureSelectTool::paintHalo (juce::Graphics& g, const std::vector<int>& samples, juce::Colour ink) const
+{
+    if (pad == nullptr)
+        return;
+
+    const auto area = pad->padArea();
+    const auto& gesture = pad->activeGesture();
+    const auto n = std::min ({ gesture.size(), static_cast<int> (gesture.y.size()) });
+    const auto starts = [&gesture] (int i)
+    { return static_cast<size_t> (i) < gesture.strokeStarts.size() && gesture.strokeStarts[static_cast<size_t> (i)] != 0; };
+
+    juce::Path chains, dots;
+    for (size_t k = 0; k < samples.size(); ++k)
+    {
+        const auto i = samples[k];
+        if (i < 0 || i >= n)
+            continue;
+
+        const auto p = PadPlot::sampleOnScreen (area, gesture, i);
+        const auto fromPrevious = k > 0 && samples[k - 1] == i - 1 && ! starts (i);
+        const auto toNext = k + 1 < samples.size() && samples[k + 1] == i + 1 && ! starts (i + 1);
+
+        if (fromPrevious)
+            chains.lineTo (p);
+        else if (toNext)
+            chains.startNewSubPath (p);
+        else
+            dots.addEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (p));
+    }
+
+    g.setColour (PadInk::byteAlpha (ink, 76));
+    g.strokePath (chains, PadInk::roundStroke (6.0f));
+    g.fillPath (dots);
+}
+
+void GestureSelectTool::paintOverlay (juce::Graphics& g) const
+{
+    if (pad == nullptr || (pad->getEffectiveTool() != PadToolHost::Tool::select && selected.empty()))
+        return;
+
+    const auto& palette = Theme::skinPalette;
+    const auto ink = palette.accent;
+
+    if (dragState == marqueeDrag)
+    {
+        juce::Path outline;
+        outline.addRectangle (juce::Rectangle<float> (dragFrom, dragTo));
+        SelectionMarks::paintOutline (g, outline, 20);
+        return;
+    }
+
+    if (dragState == lassoDrag)
+    {
+        if (lasso.size() >= 2)
+        {
+            juce::Path outline;
+            outline.startNewSubPath (lasso.front());
+            for (size_t k = 1; k < lasso.size(); ++k)
+                outline.lineTo (lasso[k]);
+            outline.closeSubPath();
+            SelectionMarks::paintOutline (g, outline, 20);
+        }
+        return;
+    }
+
+    if (! isCurrent())
+        return;
+
+    const auto area = pad->padArea();
+    const auto box = boxOnScreen (area);
+
+    if (dragState == rotateDrag)
+    {
+        const auto c = startBox.getCentre();
+        auto angle = std::atan2 (dragTo.y - c.y, dragTo.x - c.x) - std::atan2 (dragFrom.y - c.y, dragFrom.x - c.x);
+        if (constrain)
+        {
+            const auto step = juce::MathConstants<float>::pi / 12.0f;
+            angle = std::round (angle / step) * step;
+        }
+        juce::Path outline;
+        outline.addRectangle (startBox);
+        outline.applyTransform (juce::AffineTransform::rotation (angle, c.x, c.y));
+        ScopeSurface::strokeDashed (g, outline, PadInk::byteAlpha (ink, 178));
+        return;
+    }
+
+    juce::Path outline;
+    outline.addRectangle (box);
+
+    if (dragState != idle)
+    {
+        ScopeSurface::strokeDashed (g, outline, PadInk::byteAlpha (ink, 178));
+        return;
+    }
+
+    SelectionMarks::paintOutline (g, outline, 10);
+    SelectionMarks::paintGrips (g, box, knobOf (box, area));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "PadToolHost.h"
 #include "model/SelectionMemory.h"
 #include "model/TovrelController.h"
+#include "ui/canvas/CanvasTool.h"
 #include "ui/canvas/GestureGridSetting.h"
 #include "ui/canvas/SelectMode.h"
 #include "ui/canvas/SelectionArchive.h"
@@ -17,8 +19,10 @@
 // start from the positions the samples had when they were selected (the memory), so squashing an
 // axis flat and pulling it open again, or rotating in several drags, loses no shape; memories of
 // earlier selections are archived so a selection that comes back gets its memory back. Coordinates
-// in screen pixels unless named unit. Owned by the pad; message thread.
-class GestureSelectTool final
+// in screen pixels unless named unit. On the pad it also takes the selection's keys (flips, Cmd-A,
+// Cmd-C, Escape, Delete and the arrows) and draws the pick and the box. Owned by the pad; message
+// thread.
+class GestureSelectTool final : public CanvasTool
 {
 public:
     using Mode = SelectMode;
@@ -53,7 +57,41 @@ public:
 
     static constexpr int archiveLimit = static_cast<int> (SelectionArchive<Archived>::limit);
 
+    // Alone, as its own tests drive it; the canvas events need the pad.
     explicit GestureSelectTool (TovrelController& controller);
+    GestureSelectTool (TovrelController& controller, PadToolHost& pad);
+
+    // The pad's press, drag and release routed here, with its grid and Shift with Select chosen.
+    void press (const juce::MouseEvent& e) override;
+    void drag (const juce::MouseEvent& e) override;
+    void release (const juce::MouseEvent& e) override;
+    bool key (const juce::KeyPress& key) override;
+
+    // Shift pressed or let go mid-drag: a scale or rotation with Select chosen is constrained
+    // again, and a move or scale follows the grid Shift frees it from.
+    void modifiersChanged (const juce::ModifierKeys& mods);
+
+    // The marquee or lasso being drawn, or the box with its grips (dashed while it is dragged).
+    void paintOverlay (juce::Graphics& g) const override;
+
+    // The move, resize and rotate cursors over the box, and the marquee cursor with Select.
+    std::optional<juce::MouseCursor> cursor() const override;
+
+    // A stroke through every selected sample, for the pad's stroke layer.
+    void paintHalo (juce::Graphics& g, const std::vector<int>& samples, juce::Colour ink) const;
+
+    // Something is selected and every index lies inside the active gesture.
+    bool isCurrent() const;
+
+    // The selection as one line of JSON on the system pasteboard, with the selection marker; false
+    // while a drag is in progress or nothing is selected.
+    bool copy();
+
+    // Selects count samples from first on, with a fresh memory.
+    void selectRange (int first, int count);
+
+    // Moves the selection by a grid step (or 1/32), or 1/256 when fine, as one undo step.
+    void nudge (int dx, int dy, bool fine);
 
     // The selection box on screen, widened to at least 8 x 8 about its centre; empty without a
     // selected sample. The knob sits 22 px above it, or below it where above would leave the plot.
@@ -118,6 +156,7 @@ private:
     SelectionMemory rotated() const;
 
     TovrelController& controller;
+    PadToolHost* pad = nullptr; // none when the tool works alone
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GestureSelectTool)
 };

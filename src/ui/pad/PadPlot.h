@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
+#include <cmath>
 
 // The pad's plot mapping as its tools use it: unit points (y up) to screen pixels (y down) in a
 // plot area and back, and the aspect factor that makes shapes measure true on a non-square pad.
@@ -39,6 +40,9 @@ inline float unitsOnLongerSide (juce::Rectangle<float> area, float px)
 
 // A length of px pixels of plot height, in units.
 inline float unitsOfHeight (juce::Rectangle<float> area, float px) { return px / std::max (area.getHeight(), 1.0f); }
+
+// Halves to even, as the numbers shown to the user round.
+inline int nearestEven (double v) { return static_cast<int> (std::nearbyint (v)); }
 
 // A unit point as one of the mirror's copies shows it.
 inline juce::Point<float> reflected (juce::Point<float> u, const GestureMirror::Reflection& r)

@@ -1,9 +1,11 @@
 #include "SelectionClipboard.h"
 
 #include "model/GestureClipboard.h"
+#include "model/GestureSelection.h"
 #include "state/SafeJson.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace SelectionClipboard
 {
@@ -79,5 +81,23 @@ std::optional<GestureData> read (const juce::String& text)
         fragment.strokeStarts[i] = (*start)[i] > 0.5f || i == 0 ? 1 : 0;
 
     return fragment;
+}
+
+juce::Point<float> pasteOffset (const GestureData& fragment, int xDivisions, int yDivisions)
+{
+    std::vector<int> all (static_cast<size_t> (fragment.size()));
+    std::iota (all.begin(), all.end(), 0);
+    const auto bounds = GestureSelection::bounds (fragment, all);
+
+    const auto offsetOf = [] (float low, float size, int divisions)
+    {
+        const auto step = divisions > 0 ? 1.0f / static_cast<float> (divisions) : 0.05f;
+        if (low + size + step <= 1.0f)
+            return step;
+        if (low - step >= 0.0f)
+            return -step;
+        return 0.0f;
+    };
+    return { offsetOf (bounds.getX(), bounds.getWidth(), xDivisions), offsetOf (bounds.getY(), bounds.getHeight(), yDivisions) };
 }
 } // namespace SelectionClipboard

@@ -3,6 +3,7 @@
 #include "model/GestureData.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <optional>
 #include <vector>
@@ -28,4 +29,8 @@ juce::String textOf (const GestureData& fragment);
 // The fragment the text holds, the first sample always starting a stroke; absent unless the text
 // is a version 1 selection of 1 to 60000 finite numbers per list, all three lists of one length.
 std::optional<GestureData> read (const juce::String& text);
+
+// Where a pasted fragment goes from where it was copied: one grid step (or 0.05 without one) up
+// and to the right, or back where the edge is too near, per axis.
+juce::Point<float> pasteOffset (const GestureData& fragment, int xDivisions, int yDivisions);
 } // namespace SelectionClipboard

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "PadToolHost.h"
+#include "ui/canvas/CanvasReadout.h"
+#include "ui/canvas/LaneInk.h"
+#include "ui/canvas/LanePlayheads.h"
+#include "ui/canvas/ScopeSurface.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <vector>
+
+class EditorServices;
+class LiveCursor;
+
+// The lanes' playheads on the gesture pad: a dot per lane where it reads the drawing (or its
+// engine's wave behind), their phosphor trails, the direction each was last seen moving in, the
+// pen's own trail while it is down, and the card's readout of where the lead playhead is. The pad
+// ticks it from its timer and paints it over its layers; message thread.
+class GesturePlayheads final
+{
+public:
+    // Where the lead playhead is, in unit coordinates: the pen while it is down, else the first
+    // lane dot's sample (or its lane's published output, sample -1).
+    struct Sample
+    {
+        juce::Point<float> point;
+        int sample = -1; // -1 when the point is not a gesture sample
+        int lane = -1;   // -1 for none
+        bool present = false;
+
+        bool operator== (const Sample&) const = default;
+    };
+
+    // ink: the pad's stroke layer key, for the waves shown behind.
+    GesturePlayheads (PadToolHost& pad, const LaneInk::LayerKey& ink);
+
+    std::vector<LanePlayheads::Dot> laneDots() const;
+    Sample playheadSample() const;
+
+    // Phase to the screen point of the dot's gesture sample; none at a stroke start, so a trail
+    // never bridges a pen lift.
+    ScopeSurface::PhaseToPoint gestureTrail (const LanePlayheads::Dot& dot) const;
+
+    void paint (juce::Graphics& g) const;
+
+    // One timer tick: the pen's trail (none while recording), the lanes' directions and trails.
+    void tick (bool recording);
+
+    // The screen points of the old size are gone.
+    void clearTrails() { laneTrails.clear(); }
+
+    CanvasReadout::Reading reading() const;
+
+    // The direction a lane's dot was last seen moving in; false until one is known.
+    bool isLaneBackwards (int lane) const;
+    int getCursorTrailCount() const noexcept { return cursorTrailCount; }
+    int getLaneTrailCount (int lane) const { return laneTrails.count (lane); }
+
+private:
+    struct LaneDirection
+    {
+        float last = 0.0f;
+        bool hasLast = false;
+        bool known = false;
+        bool backwards = false;
+    };
+
+    EditorServices& services() const { return pad.toolServices(); }
+    LiveCursor& cursor() const;
+    const GestureData& gestureOf (int engine) const;
+    juce::Point<float> toScreen (juce::Point<float> unit) const;
+
+    PadToolHost& pad;
+    const LaneInk::LayerKey& ink;
+    std::array<Sample, 18> cursorTrail {};
+    int cursorTrailWrite = 0, cursorTrailCount = 0;
+    std::array<LaneDirection, 4> laneDirections {};
+    LanePlayheads::SmoothTrails laneTrails;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GesturePlayheads)
+};
