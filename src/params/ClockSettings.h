@@ -18,7 +18,11 @@ struct ClockSettings
     double swingUnitBeats = 0.25; // swing grid: 0.5 for eighths, 0.25 for sixteenths
     double delayTicks = 0.0;      // ticks (ms) the clock runs behind; 0 for engine clocks
 
+    // Exact: a settings change is any change, as the plans compare them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfloat-equal"
     bool operator== (const ClockSettings&) const = default;
+#pragma GCC diagnostic pop
 };
 
 // Host timing of one control tick (one millisecond of host time).
@@ -29,7 +33,10 @@ struct TickTiming
     bool jumped = false;       // the position jumped or the transport started just before this tick
     double beatsPerTick = 0.0; // beats per millisecond at the current tempo
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfloat-equal"
     bool operator== (const TickTiming&) const = default;
+#pragma GCC diagnostic pop
 };
 
 // Where a clock's loop is after one tick, and where it was at the tick before.
@@ -45,5 +52,8 @@ struct PlayheadStep
     double absolute = 0.0;         // cycle number + position in the cycle now
     double beatPosition = 0.0;     // the clock's beat position now, for beat-grid features
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfloat-equal"
     bool operator== (const PlayheadStep&) const = default;
+#pragma GCC diagnostic pop
 };

@@ -35,7 +35,10 @@ struct EngineSettings
         int splitCc = -1;             // -1 for off, else 0..127
         int polarityCc = -1;          // set by the processor inside Live or Max, not a parameter
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfloat-equal"
         bool operator== (const Lane&) const = default;
+#pragma GCC diagnostic pop
     };
 
     // Shares of the engine's drawing; a start above the end is passed on as it is.
@@ -44,7 +47,10 @@ struct EngineSettings
         double start = 0.0;
         double end = 1.0;
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfloat-equal"
         bool operator== (const LoopWindow&) const = default;
+#pragma GCC diagnostic pop
     };
 
     ClockSettings clock;
@@ -59,5 +65,9 @@ struct EngineSettings
     std::array<LoopWindow, numEngines> loopWindows {};
     std::uint8_t audibleMask = 15; // bit e: engine e may sound; the processor fills it, not the reader
 
+    // Exact: a settings change is any change.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfloat-equal"
     bool operator== (const EngineSettings&) const = default;
+#pragma GCC diagnostic pop
 };

@@ -222,7 +222,10 @@ private:
         bool on = false;
         bool bipolar = false;
 
+        // Exact: a meter repaints at any change of its level.
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wfloat-equal")
         bool operator== (const MeterShown&) const = default;
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     };
 
     std::array<MeterShown, 4> shownMeters {};

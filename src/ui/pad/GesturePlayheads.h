@@ -12,7 +12,7 @@
 #include <vector>
 
 class EditorServices;
-class LiveCursor;
+struct LiveCursor;
 
 // The lanes' playheads on the gesture pad: a dot per lane where it reads the drawing (or its
 // engine's wave behind), their phosphor trails, the direction each was last seen moving in, the

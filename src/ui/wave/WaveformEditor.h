@@ -229,7 +229,10 @@ private:
         int gridX = 0, gridY = 0;
         bool mirror = false;
 
+        // Exact: any change of what the layers show repaints them.
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wfloat-equal")
         bool operator== (const Scene&) const = default;
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     };
     Scene currentScene() const;
     PaintFootprint::Summary laneDotFootprint() const;
