@@ -903,7 +903,7 @@ juce::Rectangle<int> LanesCard::meterStrip (const LaneRow& row) const
 
 void LanesCard::timerCallback()
 {
-    if (isShowing())
+    if (Motion::inShownWindow (*this))
         poll();
 }
 

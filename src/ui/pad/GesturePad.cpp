@@ -2137,6 +2137,15 @@ void GesturePad::paintSelectOverlays (juce::Graphics& g) const
 
 void GesturePad::timerCallback()
 {
+    // The engine card hides the canvas of the other engine type: nothing of it is seen, and its
+    // trails would join the places from before it was hidden to the new ones.
+    if (getParentComponent() != nullptr && ! isVisible())
+    {
+        cursorTrailCount = 0;
+        laneTrails.clear();
+        return;
+    }
+
     const auto sample = playheadSample();
     if (! recording && sample.present && sample.sample < 0 && sample.lane < 0)
     {

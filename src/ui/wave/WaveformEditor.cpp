@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numeric>
 
 namespace
@@ -1547,6 +1548,14 @@ std::vector<LanePlayheads::Dot> WaveformEditor::laneDots() const
 
 void WaveformEditor::timerCallback()
 {
+    // The engine card hides the canvas of the other engine type: nothing of it is seen, and its
+    // trails would join the places from before it was hidden to the new ones.
+    if (getParentComponent() != nullptr && ! isVisible())
+    {
+        laneTrails.clear();
+        return;
+    }
+
     const auto dots = laneDots();
 
     for (const auto& dot : dots)
@@ -1678,7 +1687,22 @@ juce::Colour timesAlpha (juce::Colour c, float factor) { return ScopeSurface::at
 
 int to127 (float share) { return static_cast<int> (std::nearbyint (std::clamp (share, 0.0f, 1.0f) * 127.0f)); } // halves to even
 
-float textWidth (const juce::String& text) { return juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (8.0f, false), text); }
+// Measuring shapes the text, which costs more than painting the dots: every tick measures the
+// readout, so the few texts it shows are measured once.
+float textWidth (const juce::String& text)
+{
+    static std::map<juce::String, float> measured;
+
+    if (const auto found = measured.find (text); found != measured.end())
+        return found->second;
+
+    if (measured.size() >= 512)
+        measured.clear();
+
+    const auto width = juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (8.0f, false), text);
+    measured.emplace (text, width);
+    return width;
+}
 
 // A readout box beside a point: above right, flipped left past `right` and below past `top`,
 // then kept inside `inside`.
