@@ -15,13 +15,13 @@
 #include "ui/canvas/SelectCursors.h"
 #include "ui/canvas/SelectionMarks.h"
 #include "ui/canvas/WaveSnap.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <numeric>
 
 namespace
@@ -1687,22 +1687,7 @@ juce::Colour timesAlpha (juce::Colour c, float factor) { return ScopeSurface::at
 
 int to127 (float share) { return static_cast<int> (std::nearbyint (std::clamp (share, 0.0f, 1.0f) * 127.0f)); } // halves to even
 
-// Measuring shapes the text, which costs more than painting the dots: every tick measures the
-// readout, so the few texts it shows are measured once.
-float textWidth (const juce::String& text)
-{
-    static std::map<juce::String, float> measured;
-
-    if (const auto found = measured.find (text); found != measured.end())
-        return found->second;
-
-    if (measured.size() >= 512)
-        measured.clear();
-
-    const auto width = juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (8.0f, false), text);
-    measured.emplace (text, width);
-    return width;
-}
+float textWidth (const juce::String& text) { return TextWidth::of (Theme::monoAtPoint (8.0f, false), text); }
 
 // A readout box beside a point: above right, flipped left past `right` and below past `top`,
 // then kept inside `inside`.
