@@ -24,10 +24,10 @@ bool isLiveOrMax()
         if ((variable[0] == '0' || variable[0] == '1') && variable[1] == '\0')
             return variable[0] == '1';
 
-    if (juce::PluginHostType().isAbletonLive())
-        return true;
-
-    return isMaxPath (juce::PluginHostType::getHostPath());
+    // The host cannot change under a running process, and asking costs a read of the file system:
+    // the header asks ten times a second.
+    static const bool detected = juce::PluginHostType().isAbletonLive() || isMaxPath (juce::PluginHostType::getHostPath());
+    return detected;
 }
 
 bool isMaxPath (const juce::String& hostPath) { return hostPath.containsIgnoreCase ("/Max.app/"); }

@@ -2,6 +2,7 @@
 
 #include "ScopeSurface.h"
 #include "params/ParamChoices.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ void BipolarGuide::paint (juce::Graphics& g, juce::Rectangle<float> r) const
     }
 
     const auto text = juce::String (centre);
-    const auto width = std::ceil (juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (8.0f, false), text)) + 19.0f;
+    const auto width = std::ceil (TextWidth::of (Theme::monoAtPoint (8.0f, false), text)) + 19.0f;
     const auto box = horizontal
                          ? juce::Rectangle<float> (r.getRight() - 10.0f - width, r.getY() + r.getHeight() / 2.0f - 7.0f,
                                                    width, 14.0f)

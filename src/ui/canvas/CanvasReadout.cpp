@@ -1,5 +1,6 @@
 #include "CanvasReadout.h"
 
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void CanvasReadout::paint (juce::Graphics& g)
     float total = 0.0f;
     for (size_t k = 0; k < runs.size(); ++k)
     {
-        widths[k] = juce::GlyphArrangement::getStringWidth (runs[k].isValue ? valueFont : labelFont, runs[k].text);
+        widths[k] = TextWidth::of (runs[k].isValue ? valueFont : labelFont, runs[k].text);
         total += widths[k];
     }
 

@@ -2,6 +2,7 @@
 
 #include "EditorServices.h"
 #include "ShowAllEngines.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -27,32 +28,7 @@ TovrelMode otherModeThan (TovrelMode mode)
     return mode == TovrelMode::lfo ? TovrelMode::tovrel : TovrelMode::lfo;
 }
 
-// Measuring a label's number shapes its text, which costs more than painting the dot and trail
-// it rides on; every frame asks again for the same few numbers in one font.
-float numberWidth (const juce::Font& font, int lane)
-{
-    // The font is told by its description rather than kept, so no typeface outlives the framework.
-    static juce::String measuredIn;
-    static std::array<float, numLanes> widths {};
-    static std::array<bool, numLanes> measured {};
-    if (lane < 0 || lane >= numLanes)
-        return juce::GlyphArrangement::getStringWidth (font, juce::String (lane + 1));
-
-    const auto description = font.getTypefaceName() + ";" + font.getTypefaceStyle() + ";" + juce::String (font.getHeight(), 4)
-                             + ";" + juce::String (font.getHorizontalScale(), 4) + ";" + juce::String (font.getExtraKerningFactor(), 4);
-    if (description != measuredIn)
-    {
-        measuredIn = description;
-        measured.fill (false);
-    }
-    const auto k = static_cast<size_t> (lane);
-    if (! measured[k])
-    {
-        widths[k] = juce::GlyphArrangement::getStringWidth (font, juce::String (lane + 1));
-        measured[k] = true;
-    }
-    return widths[k];
-}
+float numberWidth (const juce::Font& font, int lane) { return TextWidth::of (font, juce::String (lane + 1)); }
 } // namespace
 
 Published Published::read (const EditorServices& services)

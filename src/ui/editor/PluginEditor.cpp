@@ -8,6 +8,7 @@
 #include "state/UserSettings.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/style/Layout.h"
+#include "ui/style/SurfaceCache.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 #include "ui/widgets/FamilyTint.h"
@@ -28,6 +29,7 @@ constexpr int playOpenHeight = 95;
 constexpr int lanesOpenHeight = 170;
 constexpr float glowAlpha = 0.45f;
 constexpr float glowDepth = 0.45f;
+constexpr int cardCornerRadius = 10; // as the engine and play cards round their surfaces
 
 bool isJsonPath (const juce::String& path) { return path.endsWithIgnoreCase (".json"); }
 
@@ -625,6 +627,10 @@ void PluginEditor::setLaneValue (juce::AudioProcessorValueTreeState& tree, int l
 //==============================================================================
 void PluginEditor::paint (juce::Graphics& g)
 {
+    // The playheads and meters repaint small areas inside the cards, which paint over all of it.
+    if (coveredByCardBody (g.getClipBounds()))
+        return;
+
     const auto& palette = Theme::skinPalette;
     g.fillAll (palette.background);
 
@@ -636,6 +642,31 @@ void PluginEditor::paint (juce::Graphics& g)
     // Below its end the gradient is fully transparent: filling only the rows above it draws the
     // same pixels at under half the cost of the whole window.
     g.fillRect (0, 0, getWidth(), juce::jmin (getHeight(), static_cast<int> (std::ceil (depth)) + 1));
+}
+
+bool PluginEditor::coveredByCardBody (juce::Rectangle<int> area) const
+{
+    for (const auto* card : { static_cast<const juce::Component*> (&engineCard), static_cast<const juce::Component*> (&playCard) })
+    {
+        if (! card->isVisible())
+            continue;
+
+        // Whole pixels only: an edge the scale leaves part-covered shows the background blended.
+        juce::RectangleList<int> body;
+
+        for (const auto& r : SurfaceCache::roundedBody (card->getLocalBounds(), cardCornerRadius))
+        {
+            const auto f = getLocalArea (card, r.toFloat());
+            body.add (juce::Rectangle<int>::leftTopRightBottom (static_cast<int> (std::ceil (f.getX())), static_cast<int> (std::ceil (f.getY())),
+                                                               static_cast<int> (std::floor (f.getRight())),
+                                                               static_cast<int> (std::floor (f.getBottom()))));
+        }
+
+        if (body.containsRectangle (area))
+            return true;
+    }
+
+    return false;
 }
 
 void PluginEditor::tintCards()

@@ -25,6 +25,8 @@
 #include "ui/glyphs/GridIcons.h"
 #include "ui/glyphs/HeaderGlyphs.h"
 #include "ui/glyphs/ZarovaLettering.h"
+#include "ui/style/Motion.h"
+#include "ui/style/SkinSwitch.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
@@ -406,7 +408,7 @@ void HeaderBar::refreshSlots()
         }
     }
 
-    if (isShowing())
+    if (Motion::inShownWindow (*this))
         refreshPasteButton();
 }
 

@@ -821,7 +821,7 @@ juce::Rectangle<int> LanesCard::meterStrip (const LaneRow& row) const
 
 void LanesCard::timerCallback()
 {
-    if (isShowing())
+    if (Motion::inShownWindow (*this))
         poll();
 }
 

@@ -3,6 +3,7 @@
 #include "ui/canvas/EditorServices.h"
 #include "ui/canvas/LoopOverlay.h"
 #include "ui/canvas/LoopSnap.h"
+#include "ui/style/Motion.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
@@ -264,7 +265,10 @@ void LoopRangeSlider::visibilityChanged()
     // Kept running while the slider is visible, not only while it is on screen: a window that
     // opens later tells its children nothing, and the playhead must move once it does.
     if (isVisible())
-        startTimer (16);
+    {
+        stillPolls = 0;
+        startTimer (movingPollMs);
+    }
     else
         stopTimer();
 }
@@ -283,11 +287,19 @@ bool LoopRangeSlider::liveStrokeShown() const
 
 void LoopRangeSlider::timerCallback()
 {
-    if (isShowing())
-        poll();
+    if (! Motion::inShownWindow (*this))
+        return;
+
+    // A slider at rest is looked at a few times a second; the first change brings back the rate
+    // of a moving playhead.
+    stillPolls = poll() ? 0 : stillPolls + 1;
+    const int interval = stillPolls < stillPollsBeforeSlowing ? movingPollMs : stillPollMs;
+
+    if (getTimerInterval() != interval)
+        startTimer (interval);
 }
 
-void LoopRangeSlider::poll()
+bool LoopRangeSlider::poll()
 {
     const auto settings = processor.readSettings();
     const auto live = processor.readLiveValues();
@@ -310,7 +322,7 @@ void LoopRangeSlider::poll()
         playheadShown = shown;
         playheadPos = position;
         repaint();
-        return;
+        return true;
     }
 
     if (shown && ! juce::exactlyEqual (position, playheadPos))
@@ -325,10 +337,15 @@ void LoopRangeSlider::poll()
         repaint (column (playheadPos).getIntersection (getLocalBounds()));
         playheadPos = position;
         repaint (column (position).getIntersection (getLocalBounds()));
-        return;
+        return true;
     }
     if (processor.getController().getRevision() != previewKey.revision || liveStrokeShown())
+    {
         repaint();
+        return true;
+    }
+
+    return false;
 }
 
 LoopRangeSlider::PreviewKey LoopRangeSlider::currentKey (int liveSamples) const

@@ -54,11 +54,13 @@ public:
     void paint (juce::Graphics& g) override;
     void modifierKeysChanged (const juce::ModifierKeys& mods) override;
 
-    // Every 16 ms while visible: polls while on screen.
+    // Every 16 ms while visible and something moves, every 100 ms after a quarter of a second at
+    // rest: polls while on screen.
     void timerCallback() override;
 
-    // Follows the playhead and repaints for a changed drawing or a stroke being drawn.
-    void poll();
+    // Follows the playhead and repaints for a changed drawing or a stroke being drawn; true if
+    // anything was repainted.
+    bool poll();
 
 private:
     // One end: its parameter, bound both ways; value is the parameter's normalised value.
@@ -107,6 +109,8 @@ private:
     juce::Path preview;
     PreviewKey previewKey;
     float playheadPos = 0.0f;
+    static constexpr int movingPollMs = 16, stillPollMs = 100, stillPollsBeforeSlowing = 16;
+    int stillPolls = 0;
     bool playheadShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoopRangeSlider)

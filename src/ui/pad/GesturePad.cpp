@@ -9,6 +9,7 @@
 #include "ui/canvas/GestureStrokes.h"
 #include "ui/canvas/Graticule.h"
 #include "ui/canvas/SpeedInk.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
@@ -813,7 +814,7 @@ void GesturePad::paintHoverReadout (juce::Graphics& g) const
     const auto y = nearestEven (127.0f * std::clamp ((area.getBottom() - hoverPoint.y) / std::max (ph, 1.0f), 0.0f, 1.0f));
     const auto text = "X " + padded (x, 4) + "  Y " + padded (y, 4);
 
-    const auto width = std::ceil (juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (8.0f, false), text)) + 10.0f;
+    const auto width = std::ceil (TextWidth::of (Theme::monoAtPoint (8.0f, false), text)) + 10.0f;
     juce::Rectangle<float> box { 31.0f + std::max (pw - 8.0f, 0.0f) - width, 11.5f, width, 14.0f };
 
     // Out of the pointer's way: to the plot's top-left corner while the pointer comes near.
@@ -1017,6 +1018,13 @@ void GesturePad::paintToolPreviews (juce::Graphics& g) const
 
 void GesturePad::timerCallback()
 {
+    // The engine card hides the canvas of the other engine type: nothing of it is seen.
+    if (getParentComponent() != nullptr && ! isVisible())
+    {
+        playback.forgetTrails();
+        return;
+    }
+
     playback.tick (penTool.isRecording());
     repaintWhatMoved();
 

@@ -51,6 +51,14 @@ public:
     // The screen points of the old size are gone.
     void clearTrails() { laneTrails.clear(); }
 
+    // While the pad is hidden nothing is ticked: on show the trails start afresh rather than join
+    // the places from before to the new ones.
+    void forgetTrails()
+    {
+        cursorTrailCount = 0;
+        laneTrails.clear();
+    }
+
     CanvasReadout::Reading reading() const;
 
     // The direction a lane's dot was last seen moving in; false until one is known.

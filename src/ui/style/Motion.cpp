@@ -44,6 +44,15 @@ float easeInOut (float x)
 
 bool reduceMotionEnabled() { return SystemMotion::reduceMotionEnabled(); }
 
+bool inShownWindow (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+
+    return component.getPeer() != nullptr;
+}
+
 double nowMs()
 {
     if (const auto& clock = testClock())

@@ -18,6 +18,11 @@ float easeInOut (float x);
 // The system's accessibility request for less motion, asked afresh on every call.
 bool reduceMotionEnabled();
 
+// Whether the component and every parent are visible inside a window. Component::isShowing also
+// asks the window system whether the window is minimised, a round trip to the display server on
+// Linux: too dear for a poll that runs many times a second.
+bool inShownWindow (const juce::Component& component);
+
 // Milliseconds on the high-resolution counter, the clock of every tween and fade.
 double nowMs();
 

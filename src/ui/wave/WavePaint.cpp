@@ -1,6 +1,7 @@
 #include "WavePaint.h"
 
 #include "ui/canvas/ScopeSurface.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ juce::Colour timesAlpha (juce::Colour c, float factor) { return ScopeSurface::at
 
 int to127 (float share) { return static_cast<int> (std::nearbyint (std::clamp (share, 0.0f, 1.0f) * 127.0f)); }
 
-float textWidth (const juce::String& text) { return juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (8.0f, false), text); }
+float textWidth (const juce::String& text) { return TextWidth::of (Theme::monoAtPoint (8.0f, false), text); }
 
 juce::Rectangle<float> readoutBeside (juce::Point<float> at, float width, float right, float top, juce::Rectangle<float> inside)
 {

@@ -556,6 +556,14 @@ std::vector<LanePlayheads::Dot> WaveformEditor::laneDots() const
 
 void WaveformEditor::timerCallback()
 {
+    // The engine card hides the canvas of the other engine type: nothing of it is seen, and its
+    // trails would join the places from before it was hidden to the new ones.
+    if (getParentComponent() != nullptr && ! isVisible())
+    {
+        laneTrails.clear();
+        return;
+    }
+
     const auto dots = laneDots();
 
     for (const auto& dot : dots)
