@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace
@@ -85,6 +86,12 @@ juce::MemoryBlock contentsOf (const juce::File& file)
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
     return bytes;
+}
+
+// For comparing: the framework's own compare hands an empty block's null data to memcmp.
+std::string bytesIn (const juce::MemoryBlock& block)
+{
+    return block.isEmpty() ? std::string() : std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
 
 // A home folder of the test's own with XDG_CONFIG_HOME as given (nullptr: unset); both are put
@@ -203,7 +210,7 @@ TEST (UserSettings, MissingEmptyOrCorruptFileGivesDefaults)
         // Reading loses nothing: the file stays as it was until a setting changes.
         if (row.contents != nullptr)
         {
-            EXPECT_EQ (contentsOf (settings.file()), bytesOf (row.contents));
+            EXPECT_EQ (bytesIn (contentsOf (settings.file())), bytesIn (bytesOf (row.contents)));
         }
 
         // A later write replaces what could not be read and is read back.
@@ -407,7 +414,7 @@ TEST (UserSettings, FileInTheOldHomeFolderIsCopiedOnceAndLeftInPlace)
 
     // Changes go to the new file only; the old one is neither changed nor read again.
     UserSettings::writeText (UserSettings::skinKey, "graphite");
-    EXPECT_EQ (contentsOf (oldFile), oldBytes);
+    EXPECT_EQ (bytesIn (contentsOf (oldFile)), bytesIn (oldBytes));
 
     ASSERT_TRUE (oldFile.replaceWithText ("<PROPERTIES><VALUE name=\"skin\" val=\"zarova\"/></PROPERTIES>"));
     EXPECT_EQ (readAll().skin, "graphite");
@@ -422,9 +429,9 @@ TEST (UserSettings, DamagedFileInTheOldHomeFolderGivesDefaults)
     ASSERT_TRUE (oldFile.replaceWithText (damagedFile));
 
     expectDefaults();
-    EXPECT_EQ (contentsOf (oldFile), bytesOf (damagedFile));
+    EXPECT_EQ (bytesIn (contentsOf (oldFile)), bytesIn (bytesOf (damagedFile)));
 
     EXPECT_FALSE (writeTooltipsOffAndReadBack());
-    EXPECT_EQ (contentsOf (oldFile), bytesOf (damagedFile));
+    EXPECT_EQ (bytesIn (contentsOf (oldFile)), bytesIn (bytesOf (damagedFile)));
 }
 #endif
