@@ -155,7 +155,8 @@ void setParameter (TovrelLfoProcessor& p, const juce::String& id, float plain)
         param->setValueNotifyingHost (param->convertTo0to1 (plain));
 }
 
-void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool playing, bool canvasesStill = false)
+void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool playing, bool canvasesStill = false,
+                bool emptyWindow = false)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
@@ -182,14 +183,28 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
 
     p.prepareToPlay (sampleRate, blockSamples);
 
-    auto editor = std::make_unique<PluginEditor> (p, p);
+    // The floor: the same window and audio thread with an empty component in place of the editor,
+    // what the framework's own window and the audio thread cost without any of the editor.
+    std::unique_ptr<juce::Component> editor;
+
+    if (emptyWindow)
+    {
+        editor = std::make_unique<juce::Component>();
+        editor->setSize (900, 840);
+    }
+    else
+    {
+        editor = std::make_unique<PluginEditor> (p, p);
+    }
+
     Window window (*editor);
+    auto* pluginEditor = dynamic_cast<PluginEditor*> (editor.get());
 
     // The rest of the editor alone: the canvases' own 33 ms ticks stopped.
-    if (canvasesStill)
+    if (canvasesStill && pluginEditor != nullptr)
     {
-        editor->engineCard.gesturePad.stopTimer();
-        editor->engineCard.waveEditor.stopTimer();
+        pluginEditor->engineCard.gesturePad.stopTimer();
+        pluginEditor->engineCard.waveEditor.stopTimer();
     }
     AudioThread audio (p);
     audio.startThread (juce::Thread::Priority::highest);
@@ -227,6 +242,7 @@ BENCHMARK_CAPTURE (editorCpu, playingPadStudio, Theme::Skin::Studio, TovrelMode:
 BENCHMARK_CAPTURE (editorCpu, playingWaveStudio, Theme::Skin::Studio, TovrelMode::lfo, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingPadGraphiteCanvasesStill, Theme::Skin::Graphite, TovrelMode::tovrel, true, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingWaveStudioCanvasesStill, Theme::Skin::Studio, TovrelMode::lfo, true, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, emptyWindowFloor, Theme::Skin::Graphite, TovrelMode::tovrel, false, false, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, restingPadGraphiteCanvasesStill, Theme::Skin::Graphite, TovrelMode::tovrel, false, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, restingPadGraphite, Theme::Skin::Graphite, TovrelMode::tovrel, false)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, restingWaveGraphite, Theme::Skin::Graphite, TovrelMode::lfo, false)->Iterations (1)->Unit (benchmark::kMillisecond);

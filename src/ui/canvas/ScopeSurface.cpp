@@ -87,7 +87,7 @@ void paintGround (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour tint
         return;
 
     const auto& p = Theme::skinPalette;
-    constexpr float corner = 6.0f;
+    constexpr auto corner = static_cast<float> (groundCornerRadius);
 
     g.setGradientFill (juce::ColourGradient::vertical (p.scopeTop, r.getY(), p.scopeBottom, r.getBottom()));
     g.fillRoundedRectangle (r, corner);

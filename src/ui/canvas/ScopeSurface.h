@@ -25,6 +25,9 @@ struct TrailPiece
 // colour with its alpha replaced by `alpha` (0..1), rounded to the nearest byte, halves to even.
 juce::Colour atAlpha (juce::Colour colour, float alpha);
 
+// The ground is opaque in every skin, all but its corners of this radius.
+constexpr int groundCornerRadius = 6;
+
 void paintGround (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour tint);
 
 // The drawings shown behind the active one: 1.25 px, dashed {3, 4} when asked.

@@ -4,6 +4,7 @@
 #include "platform/PopupMenus.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/canvas/GestureGrid.h"
+#include "ui/canvas/ScopeSurface.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/CardFold.h"
 #include "ui/widgets/ClickModifiers.h"
@@ -523,6 +524,14 @@ void TovrelCard::paint (juce::Graphics& g)
 
     // The frame, caption and dividers change only with the size, the skin, the fold, the engine
     // shown and the row's layout.
+    // The canvas shown paints an opaque ground over all but its rounded corners; a pixel in from
+    // its edge leaves room for the blend of its layers at a fractional scale.
+    juce::RectangleList<int> underCanvas;
+    for (const juce::Component* canvas : { static_cast<const juce::Component*> (&gesturePad), static_cast<const juce::Component*> (&waveEditor) })
+        if (isOpen && canvas->isVisible() && juce::exactlyEqual (canvas->getAlpha(), 1.0f) && canvas->getWidth() > 2 * ScopeSurface::groundCornerRadius + 2
+            && canvas->getHeight() > 2 * ScopeSurface::groundCornerRadius + 2)
+            underCanvas.add (SurfaceCache::roundedBody (canvas->getBounds().reduced (1), ScopeSurface::groundCornerRadius));
+
     surface.paint (g, getLocalBounds(), SurfaceCache::roundedBody (getLocalBounds(), 10), state, [this, active, isOpen] (juce::Graphics& sg)
     {
         const auto& palette = Theme::skinPalette;
@@ -548,7 +557,7 @@ void TovrelCard::paint (juce::Graphics& g)
         sg.setColour (palette.border);
         for (const auto& s : separators)
             sg.fillRect (s);
-    });
+    }, underCanvas);
 
     if (! isOpen)
         return;

@@ -30,7 +30,8 @@ juce::RectangleList<int> SurfaceCache::roundedBody (juce::Rectangle<int> bounds,
 }
 
 void SurfaceCache::paint (juce::Graphics& g, juce::Rectangle<int> area, const juce::RectangleList<int>& opaque,
-                          const juce::String& state, const std::function<void (juce::Graphics&)>& painter)
+                          const juce::String& state, const std::function<void (juce::Graphics&)>& painter,
+                          const juce::RectangleList<int>& hidden)
 {
     const auto t = RendererTransform::of (g.getInternalContext());
 
@@ -81,7 +82,12 @@ void SurfaceCache::paint (juce::Graphics& g, juce::Rectangle<int> area, const ju
     {
         juce::Graphics::ScopedSaveState saved (g);
 
-        if (g.reduceClipRegion (opaque))
+        // Excluding keeps only the whole pixels inside each area out, so a pixel the child covers
+        // only in part is still copied.
+        for (const auto& r : hidden)
+            g.excludeClipRegion (r);
+
+        if (! g.isClipEmpty() && g.reduceClipRegion (opaque))
         {
             // Back to screen pixels, the image's corner on a whole one.
             g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);

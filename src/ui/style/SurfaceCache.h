@@ -22,8 +22,12 @@ public:
     // covers every pixel, comes from the image: elsewhere what lies beneath shows through, and the
     // blend over it rounds as it does only when painted there, so the painter paints it directly
     // (when a repaint reaches it at all).
+    //
+    // `hidden` is where something painted later covers every pixel (a child's opaque body): the
+    // copy leaves it out, as nothing of it would show.
     void paint (juce::Graphics& g, juce::Rectangle<int> area, const juce::RectangleList<int>& opaque,
-                const juce::String& state, const std::function<void (juce::Graphics&)>& painter);
+                const juce::String& state, const std::function<void (juce::Graphics&)>& painter,
+                const juce::RectangleList<int>& hidden = {});
 
     // The body of a card of that size with rounded corners of that radius: all but the corners.
     static juce::RectangleList<int> roundedBody (juce::Rectangle<int> bounds, int cornerRadius);
