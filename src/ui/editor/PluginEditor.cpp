@@ -29,7 +29,7 @@ constexpr int playOpenHeight = 95;
 constexpr int lanesOpenHeight = 170;
 constexpr float glowAlpha = 0.45f;
 constexpr float glowDepth = 0.45f;
-constexpr int cardCornerRadius = 10; // as the engine and play cards round their surfaces
+constexpr int cardCornerRadius = 10; // as the cards round their surfaces
 
 bool isJsonPath (const juce::String& path) { return path.endsWithIgnoreCase (".json"); }
 
@@ -627,8 +627,12 @@ void PluginEditor::setLaneValue (juce::AudioProcessorValueTreeState& tree, int l
 //==============================================================================
 void PluginEditor::paint (juce::Graphics& g)
 {
-    // The playheads and meters repaint small areas inside the cards, which paint over all of it.
-    if (coveredByCardBody (g.getClipBounds()))
+    // The cards paint over all of their bodies: the playheads and meters repaint small areas
+    // inside them, and the background is left out there.
+    for (const auto& r : cardBodies())
+        g.excludeClipRegion (r);
+
+    if (g.isClipEmpty())
         return;
 
     const auto& palette = Theme::skinPalette;
@@ -644,29 +648,31 @@ void PluginEditor::paint (juce::Graphics& g)
     g.fillRect (0, 0, getWidth(), juce::jmin (getHeight(), static_cast<int> (std::ceil (depth)) + 1));
 }
 
-bool PluginEditor::coveredByCardBody (juce::Rectangle<int> area) const
+juce::RectangleList<int> PluginEditor::cardBodies() const
 {
-    for (const auto* card : { static_cast<const juce::Component*> (&engineCard), static_cast<const juce::Component*> (&playCard) })
+    juce::RectangleList<int> bodies;
+
+    for (const auto* card : { static_cast<const juce::Component*> (&engineCard), static_cast<const juce::Component*> (&playCard),
+                              static_cast<const juce::Component*> (&lanesCard) })
     {
         if (! card->isVisible())
             continue;
 
         // Whole pixels only: an edge the scale leaves part-covered shows the background blended.
-        juce::RectangleList<int> body;
+        // Excluding a clip area leaves out only the screen pixels it covers whole. The lanes card
+        // shows its surface as an image the framework scales, which blends its last pixels.
+        const auto inset = card == &lanesCard ? 2 : 0;
 
-        for (const auto& r : SurfaceCache::roundedBody (card->getLocalBounds(), cardCornerRadius))
+        for (const auto& r : SurfaceCache::roundedBody (card->getLocalBounds().reduced (inset), cardCornerRadius))
         {
             const auto f = getLocalArea (card, r.toFloat());
-            body.add (juce::Rectangle<int>::leftTopRightBottom (static_cast<int> (std::ceil (f.getX())), static_cast<int> (std::ceil (f.getY())),
-                                                               static_cast<int> (std::floor (f.getRight())),
-                                                               static_cast<int> (std::floor (f.getBottom()))));
+            bodies.add (juce::Rectangle<int>::leftTopRightBottom (static_cast<int> (std::ceil (f.getX())), static_cast<int> (std::ceil (f.getY())),
+                                                                 static_cast<int> (std::floor (f.getRight())),
+                                                                 static_cast<int> (std::floor (f.getBottom()))));
         }
-
-        if (body.containsRectangle (area))
-            return true;
     }
 
-    return false;
+    return bodies;
 }
 
 void PluginEditor::tintCards()

@@ -109,8 +109,8 @@ private:
     // Canvas height, aspect ratio and limits from the folds, then the window at `width`.
     void fitWindowToCanvas (int width);
     void tintCards();
-    // Whether the area, in the editor's own units, lies wholly on what a card paints opaquely.
-    bool coveredByCardBody (juce::Rectangle<int> area) const;
+    // What the cards paint opaquely, on whole pixels of the editor's own units.
+    juce::RectangleList<int> cardBodies() const;
     // Opens or folds a card as saved, at once, through the card's own fold handling.
     void applySavedFold (juce::Button& disclosure, bool folded);
     juce::ValueTree stateTree() const;
