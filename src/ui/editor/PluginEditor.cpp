@@ -242,6 +242,19 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
 
     SkinSwitch::addListener (this);
     offerTourOnFirstRun();
+    startPollsInStep();
+}
+
+void PluginEditor::startPollsInStep()
+{
+    // The timers were started as each part was built, some milliseconds apart, and keep that
+    // offset for good: started again in one go, the polls of one period fall on the same timer
+    // callback, so their repaints reach the screen as one frame instead of several.
+    for (juce::Timer* poll : { static_cast<juce::Timer*> (&engineCard.gesturePad), static_cast<juce::Timer*> (&engineCard.waveEditor),
+                               static_cast<juce::Timer*> (&lanesCard), static_cast<juce::Timer*> (this),
+                               static_cast<juce::Timer*> (&header), static_cast<juce::Timer*> (&playCard) })
+        if (poll->isTimerRunning())
+            poll->startTimer (poll->getTimerInterval());
 }
 
 PluginEditor::~PluginEditor()

@@ -111,6 +111,7 @@ private:
     void tintCards();
     // What the cards paint opaquely, on whole pixels of the editor's own units.
     juce::RectangleList<int> cardBodies() const;
+    void startPollsInStep();
     // Opens or folds a card as saved, at once, through the card's own fold handling.
     void applySavedFold (juce::Button& disclosure, bool folded);
     juce::ValueTree stateTree() const;
