@@ -59,19 +59,9 @@ std::array<CanvasReadout::Run, 4> CanvasReadout::runsOf (const Reading& r)
     return { { { "X ", false }, { padLeft (number (r.x), 4), true }, { "  Y ", false }, { padLeft (number (r.y), 4), true } } };
 }
 
-bool CanvasReadout::show (const Reading& newReading)
+std::array<CanvasReadout::Placed, 4> CanvasReadout::placedRuns (const Reading& r) const
 {
-    if (newReading == reading)
-        return false;
-
-    reading = newReading;
-    repaint();
-    return true;
-}
-
-void CanvasReadout::paint (juce::Graphics& g)
-{
-    const auto runs = runsOf (reading);
+    const auto runs = runsOf (r);
     const auto labelFont = Theme::monoAtPoint (fontPoints, false);
     const auto valueFont = Theme::monoAtPoint (fontPoints, true);
 
@@ -83,15 +73,63 @@ void CanvasReadout::paint (juce::Graphics& g)
         total += widths[k];
     }
 
-    const auto dim = Theme::skinPalette.textDim;
+    std::array<Placed, 4> placed;
     auto x = static_cast<float> (getWidth()) - total - 1.0f;
     for (size_t k = 0; k < runs.size(); ++k)
     {
-        const auto& run = runs[k];
-        g.setFont (run.isValue ? valueFont : labelFont);
-        g.setColour (run.isValue && reading.valid ? reading.colour : dim);
-        g.drawText (run.text, juce::Rectangle<float> (x, 0.0f, widths[k] + 1.0f, static_cast<float> (getHeight())),
-                    juce::Justification::centredLeft, false);
+        placed[k].run = runs[k];
+        placed[k].area = { x, 0.0f, widths[k] + 1.0f, static_cast<float> (getHeight()) };
+        placed[k].colour = runs[k].isValue && r.valid ? r.colour : Theme::skinPalette.textDim;
         x += widths[k];
+    }
+    return placed;
+}
+
+juce::Rectangle<int> CanvasReadout::inkArea (const Placed& p) const
+{
+    // A glyph may reach a little past its advance.
+    return p.area.expanded (2.0f, 0.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds());
+}
+
+bool CanvasReadout::show (const Reading& newReading)
+{
+    if (newReading == reading)
+        return false;
+
+    const auto before = placedRuns (reading);
+    reading = newReading;
+    const auto after = placedRuns (reading);
+
+    // While every run keeps its place, only the runs that read or colour differently change.
+    juce::RectangleList<int> changed;
+    for (size_t k = 0; k < after.size(); ++k)
+    {
+        if (before[k].area != after[k].area)
+        {
+            repaint();
+            return true;
+        }
+        if (! (before[k].run == after[k].run) || before[k].colour != after[k].colour)
+            changed.add (inkArea (after[k]));
+    }
+
+    for (const auto& r : changed)
+        repaint (r);
+    return true;
+}
+
+void CanvasReadout::paint (juce::Graphics& g)
+{
+    const auto labelFont = Theme::monoAtPoint (fontPoints, false);
+    const auto valueFont = Theme::monoAtPoint (fontPoints, true);
+
+    for (const auto& p : placedRuns (reading))
+    {
+        if (! g.clipRegionIntersects (inkArea (p)))
+            continue;
+
+        g.setFont (p.run.isValue ? valueFont : labelFont);
+        g.setColour (p.colour);
+        g.drawText (p.run.text, p.area, juce::Justification::centredLeft, false);
     }
 }

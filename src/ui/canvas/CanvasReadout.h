@@ -44,13 +44,24 @@ public:
     // The label and value texts, padded as they are shown: label, value, label, value.
     static std::array<Run, 4> runsOf (const Reading& reading);
 
-    // Stores and repaints only a reading that differs from the one shown; true when it did.
+    // Stores a reading that differs from the one shown and repaints the runs that changed; true
+    // when it did.
     bool show (const Reading& reading);
     const Reading& getReading() const noexcept { return reading; }
 
     void paint (juce::Graphics& g) override;
 
 private:
+    struct Placed
+    {
+        Run run;
+        juce::Rectangle<float> area;
+        juce::Colour colour;
+    };
+
+    std::array<Placed, 4> placedRuns (const Reading& r) const;
+    juce::Rectangle<int> inkArea (const Placed& p) const;
+
     Reading reading;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanvasReadout)

@@ -1,6 +1,7 @@
 #include "ui/canvas/CanvasReadout.h"
 
 #include "ui/style/Theme.h"
+#include "ui/support/PartialRepaint.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,83 @@ TEST (CanvasReadout, PaintsRightAlignedValuesInTheEngineColourAndLabelsDim)
         readout.show (r);
         const auto dashes = paintOf (readout, ground);
         EXPECT_TRUE (near (strongestInk (dashes, { 100, 0, 99, 16 }, ground), p.textDim, 40)) << "an invalid reading is all dim";
+    }
+}
+} // namespace
+
+namespace
+{
+// A changed number repaints its own run, not the labels or the number beside it, and the picture
+// kept from those repaints is the readout painted whole; a run that moves repaints everything.
+TEST (CanvasReadout, AChangedNumberRepaintsOnlyWhereItIsShown)
+{
+    for (const auto skin : bothSkins)
+    {
+        SCOPED_TRACE (skinName (skin));
+        const ScopedPalette palette (Theme::paletteFor (skin));
+        const auto ground = Theme::skinPalette.panel;
+
+        for (const auto kind : { 0, 1 })
+        {
+            SCOPED_TRACE (kind == 0 ? "X and Y" : "position and value");
+            CanvasReadout readout;
+            readout.setBounds (0, 0, 200, 16);
+            readout.setVisible (true); // a hidden component asks for no repaints
+            auto r = Reading::fresh (kind, 1);
+            r.valid = true;
+            r.x = 12;
+            r.y = 100;
+            r.bar = 2;
+            r.beat = 3;
+            r.value = 64;
+            readout.show (r);
+
+            auto& log = RepaintLog::attachTo (readout);
+            PersistentPicture picture (readout, 1.0f, ground, PersistentPicture::Mode::copied);
+            const auto whole = [&] { return paintOf (readout, ground); };
+            log.take();
+
+            // The last number, then the first one.
+            (kind == 0 ? r.y : r.value) = 101;
+            ASSERT_TRUE (readout.show (r));
+            auto areas = log.take();
+            ASSERT_FALSE (areas.isEmpty());
+            EXPECT_GT (areas.getBounds().getX(), 150) << "only the last number repainted: " << areas.getBounds().toString();
+            picture.repaint (areas);
+            EXPECT_TRUE (samePixels (picture.image(), whole()));
+
+            (kind == 0 ? r.x : r.beat) = kind == 0 ? 13 : 4;
+            ASSERT_TRUE (readout.show (r));
+            areas = log.take();
+            EXPECT_LT (areas.getBounds().getRight(), 170) << "the last number kept: " << areas.getBounds().toString();
+            picture.repaint (areas);
+            EXPECT_TRUE (samePixels (picture.image(), whole()));
+
+            // Another engine's colour: the same numbers, painted anew.
+            r.colour = Theme::skinPalette.engine3;
+            ASSERT_TRUE (readout.show (r));
+            picture.repaint (log.take());
+            EXPECT_TRUE (samePixels (picture.image(), whole()));
+
+            // Every number in the dim of an invalid reading.
+            r.valid = false;
+            ASSERT_TRUE (readout.show (r));
+            picture.repaint (log.take());
+            EXPECT_TRUE (samePixels (picture.image(), whole()));
+
+            // A position that grows past its padding moves the runs after it.
+            r.valid = true;
+            r.bar = 1000;
+            r.sixteenth = 4;
+            ASSERT_TRUE (readout.show (r));
+            areas = log.take();
+            if (kind == 1)
+            {
+                EXPECT_EQ (areas.getBounds(), readout.getLocalBounds());
+            }
+            picture.repaint (areas);
+            EXPECT_TRUE (samePixels (picture.image(), whole()));
+        }
     }
 }
 } // namespace
