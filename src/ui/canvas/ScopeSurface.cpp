@@ -1,5 +1,6 @@
 #include "ScopeSurface.h"
 
+#include "ui/style/ImageBlit.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -404,7 +405,7 @@ void LayerCache::paint (juce::Graphics& g, float opacity) const
 
     const juce::Graphics::ScopedSaveState save (g);
     g.setOpacity (std::min (opacity, 1.0f));
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
+    ImageBlit::draw (g, image, juce::AffineTransform::scale (1.0f / scale));
 }
 
 void FlatLayers::draw (juce::Graphics& g, const LayerCache& lower, const LayerCache& upper)
@@ -443,7 +444,7 @@ void FlatLayers::draw (juce::Graphics& g, const LayerCache& lower, const LayerCa
 
     const juce::Graphics::ScopedSaveState save (g);
     g.setOpacity (1.0f);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
+    ImageBlit::draw (g, image, juce::AffineTransform::scale (1.0f / scale));
 }
 
 PageCrossfade::PageCrossfade (juce::Component& owner) : tween (owner)

@@ -1,26 +1,10 @@
 #include "SurfaceCache.h"
 
+#include "ImageBlit.h"
+
 #include <cmath>
 #include <optional>
 
-namespace
-{
-// The software renderer keeps its transform to itself; a class derived from it may name the
-// member, and the pointer to it reads the transform of any renderer.
-struct RendererTransform final : juce::LowLevelGraphicsSoftwareRenderer
-{
-    static std::optional<juce::AffineTransform> of (juce::LowLevelGraphicsContext& context)
-    {
-        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
-
-        if (renderer == nullptr)
-            return std::nullopt;
-
-        constexpr auto stackMember = &RendererTransform::stack;
-        return ((*renderer).*stackMember)->transform.getTransform();
-    }
-};
-} // namespace
 
 juce::RectangleList<int> SurfaceCache::roundedBody (juce::Rectangle<int> bounds, int cornerRadius)
 {
@@ -33,7 +17,7 @@ void SurfaceCache::paint (juce::Graphics& g, juce::Rectangle<int> area, const ju
                           const juce::String& state, const std::function<void (juce::Graphics&)>& painter,
                           const juce::RectangleList<int>& hidden)
 {
-    const auto t = RendererTransform::of (g.getInternalContext());
+    const auto t = ImageBlit::deviceTransform (g.getInternalContext());
 
     if (! t.has_value() || ! juce::exactlyEqual (t->mat01, 0.0f) || ! juce::exactlyEqual (t->mat10, 0.0f)
         || ! (t->mat00 > 0.0f) || ! (t->mat11 > 0.0f) || area.isEmpty())
@@ -92,7 +76,7 @@ void SurfaceCache::paint (juce::Graphics& g, juce::Rectangle<int> area, const ju
             // Back to screen pixels, the image's corner on a whole one.
             g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
             g.setColour (juce::Colours::black);
-            g.drawImageTransformed (image, juce::AffineTransform::translation (left, top).followedBy (t->inverted()), false);
+            ImageBlit::draw (g, image, juce::AffineTransform::translation (left, top).followedBy (t->inverted()));
         }
     }
 
