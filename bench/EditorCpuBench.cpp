@@ -4,8 +4,10 @@
 // after it settles: while the engines play, with each engine type on show, in both skins; and at
 // rest (the host's play head stopped, Sync timing, every lane off), where nothing moves and
 // nothing should be painted. The CanvasesStill rows stop the two canvases' own ticks, to show
-// what the rest of the editor costs. Goals: at most 5 % of a core playing, about 0 % at rest. Needs a
-// display (run under xvfb-run -a); skipped without one.
+// what the rest of the editor costs. The floor row, run first, puts an empty component in the
+// same window beside the same audio thread: what the framework's window and the audio cost
+// without the editor; the rows after it say how much the editor adds. Goals: at most 5 % of a
+// core playing, about 0 % at rest. Needs a display (run under xvfb-run -a); skipped without one.
 #include "params/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
@@ -155,6 +157,8 @@ void setParameter (TovrelLfoProcessor& p, const juce::String& id, float plain)
         param->setValueNotifyingHost (param->convertTo0to1 (plain));
 }
 
+double floorPct = -1.0;
+
 void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool playing, bool canvasesStill = false,
                 bool emptyWindow = false)
 {
@@ -222,6 +226,12 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
         const auto audioCpu = audio.cpu.load() - audio0;
 
         state.counters["cpu_pct"] = 100.0 * cpu / wall;
+
+        // What the editor adds to the floor, when the floor was measured in this run.
+        if (emptyWindow)
+            floorPct = 100.0 * cpu / wall;
+        else if (floorPct >= 0.0)
+            state.counters["over_floor_pct"] = 100.0 * cpu / wall - floorPct;
         state.counters["audio_pct"] = 100.0 * audioCpu / wall;
         state.counters["frames_per_s"] = (double) (window.holder.frames - frames0) / wall;
     }
@@ -236,13 +246,13 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
 }
 } // namespace
 
+BENCHMARK_CAPTURE (editorCpu, emptyWindowFloor, Theme::Skin::Graphite, TovrelMode::tovrel, false, false, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingPadGraphite, Theme::Skin::Graphite, TovrelMode::tovrel, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingWaveGraphite, Theme::Skin::Graphite, TovrelMode::lfo, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingPadStudio, Theme::Skin::Studio, TovrelMode::tovrel, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingWaveStudio, Theme::Skin::Studio, TovrelMode::lfo, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingPadGraphiteCanvasesStill, Theme::Skin::Graphite, TovrelMode::tovrel, true, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingWaveStudioCanvasesStill, Theme::Skin::Studio, TovrelMode::lfo, true, true)->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (editorCpu, emptyWindowFloor, Theme::Skin::Graphite, TovrelMode::tovrel, false, false, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, restingPadGraphiteCanvasesStill, Theme::Skin::Graphite, TovrelMode::tovrel, false, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, restingPadGraphite, Theme::Skin::Graphite, TovrelMode::tovrel, false)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, restingWaveGraphite, Theme::Skin::Graphite, TovrelMode::lfo, false)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -10,6 +10,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <X11/Xlib.h>
+
+namespace
+{
+// ctest runs the UI tests as parallel processes on one display, and a window another process
+// closes can go while the framework still asks about it (it walks the display's window tree to
+// find the front window). The request then fails; Xlib's default handler would end the whole
+// test program on it, and the framework puts its own, which lets such failures pass, in place
+// only inside its applications.
+int letRefusedRequestsPass (::Display*, XErrorEvent*) { return 0; }
+} // namespace
+
 int main (int argc, char** argv)
 {
     // Before any framework call: the framework resolves "~" from HOME each time it is asked.
@@ -27,6 +39,7 @@ int main (int argc, char** argv)
     unsetenv ("XDG_CONFIG_HOME");
 
     ::testing::InitGoogleTest (&argc, argv);
+    XSetErrorHandler (letRefusedRequestsPass);
 
     // A new instance draws its engines' starting curves at random. Painted behind the active one,
     // they would cross each test's probes at a new place every run: the pixels a test compares
