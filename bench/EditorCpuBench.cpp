@@ -225,15 +225,16 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
         const auto cpu = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - cpu0;
         const auto audioCpu = audio.cpu.load() - audio0;
 
-        state.counters["cpu_pct"] = 100.0 * cpu / wall;
+        const auto cpuPct = 100.0 * cpu / wall;
+        state.counters["cpu_pct"] = cpuPct;
+        state.counters["audio_pct"] = 100.0 * audioCpu / wall;
+        state.counters["frames_per_s"] = (double) (window.holder.frames - frames0) / wall;
 
         // What the editor adds to the floor, when the floor was measured in this run.
         if (emptyWindow)
-            floorPct = 100.0 * cpu / wall;
+            floorPct = cpuPct;
         else if (floorPct >= 0.0)
-            state.counters["over_floor_pct"] = 100.0 * cpu / wall - floorPct;
-        state.counters["audio_pct"] = 100.0 * audioCpu / wall;
-        state.counters["frames_per_s"] = (double) (window.holder.frames - frames0) / wall;
+            state.counters["over_floor_pct"] = cpuPct - floorPct;
     }
 
     // Beside the figures: cpu_pct, the whole process, audio thread included, must stay under it.

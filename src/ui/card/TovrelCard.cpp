@@ -522,8 +522,6 @@ void TovrelCard::paint (juce::Graphics& g)
             state << "|" << s.toString();
     }
 
-    // The frame, caption and dividers change only with the size, the skin, the fold, the engine
-    // shown and the row's layout.
     // The canvas shown paints an opaque ground over all but its rounded corners; a pixel in from
     // its edge leaves room for the blend of its layers at a fractional scale.
     juce::RectangleList<int> underCanvas;
@@ -532,6 +530,8 @@ void TovrelCard::paint (juce::Graphics& g)
             && canvas->getHeight() > 2 * ScopeSurface::groundCornerRadius + 2)
             underCanvas.add (SurfaceCache::roundedBody (canvas->getBounds().reduced (1), ScopeSurface::groundCornerRadius));
 
+    // The frame, caption and dividers change only with the size, the skin, the fold, the engine
+    // shown and the row's layout.
     surface.paint (g, getLocalBounds(), SurfaceCache::roundedBody (getLocalBounds(), 10), state, [this, active, isOpen] (juce::Graphics& sg)
     {
         const auto& palette = Theme::skinPalette;

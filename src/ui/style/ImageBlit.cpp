@@ -4,46 +4,43 @@
 
 namespace
 {
-// The software renderer keeps its transform to itself; a class derived from it may name the
-// member, and the pointer to it reads the transform of any renderer.
-struct RendererTransform final : juce::LowLevelGraphicsSoftwareRenderer
+// The software renderer keeps its state (transform and clip) to itself; a class derived from it
+// may name the member, and the pointer to it reads the state of any such renderer.
+struct RendererState final : juce::LowLevelGraphicsSoftwareRenderer
 {
-    static std::optional<juce::AffineTransform> of (juce::LowLevelGraphicsContext& context)
+    static const juce::RenderingHelpers::SoftwareRendererSavedState* of (juce::LowLevelGraphicsContext& context)
     {
         auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
 
         if (renderer == nullptr)
-            return std::nullopt;
+            return nullptr;
 
-        constexpr auto stackMember = &RendererTransform::stack;
-        return ((*renderer).*stackMember)->transform.getTransform();
-    }
-
-    // The clip's rectangles on the screen, while the clip is made of rectangles.
-    static std::optional<juce::RectangleList<int>> clipOf (juce::LowLevelGraphicsContext& context)
-    {
-        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
-
-        if (renderer == nullptr)
-            return std::nullopt;
-
-        constexpr auto stackMember = &RendererTransform::stack;
-        using Rectangles = juce::RenderingHelpers::ClipRegions::RectangleListRegion<juce::RenderingHelpers::SoftwareRendererSavedState>;
-        const auto& clip = ((*renderer).*stackMember)->clip;
-
-        if (auto* rectangles = dynamic_cast<const Rectangles*> (clip.get()))
-            return rectangles->clip;
-
-        return std::nullopt;
+        constexpr auto stackMember = &RendererState::stack;
+        return ((*renderer).*stackMember).operator->();
     }
 };
+
+// The clip's rectangles on the screen, while the clip is made of rectangles.
+std::optional<juce::RectangleList<int>> clipRectangles (juce::LowLevelGraphicsContext& context)
+{
+    using Rectangles = juce::RenderingHelpers::ClipRegions::RectangleListRegion<juce::RenderingHelpers::SoftwareRendererSavedState>;
+
+    if (const auto* state = RendererState::of (context))
+        if (const auto* rectangles = dynamic_cast<const Rectangles*> (state->clip.get()))
+            return rectangles->clip;
+
+    return std::nullopt;
+}
 
 bool onWholePixel (float v) { return std::abs (v - std::round (v)) < 1.0e-3f; }
 } // namespace
 
 std::optional<juce::AffineTransform> ImageBlit::deviceTransform (juce::LowLevelGraphicsContext& context)
 {
-    return RendererTransform::of (context);
+    if (const auto* state = RendererState::of (context))
+        return state->transform.getTransform();
+
+    return std::nullopt;
 }
 
 void ImageBlit::draw (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& transform)
@@ -67,7 +64,7 @@ void ImageBlit::draw (juce::Graphics& g, const juce::Image& image, const juce::A
             juce::RectangleList<int> parts;
 
             // The clip's own rectangles where it is made of a few, else its bounds.
-            if (const auto rectangles = RendererTransform::clipOf (g.getInternalContext()); rectangles.has_value() && rectangles->getNumRectangles() <= 32)
+            if (const auto rectangles = clipRectangles (g.getInternalContext()); rectangles.has_value() && rectangles->getNumRectangles() <= 32)
                 parts = *rectangles;
             else
                 parts.add ((g.getClipBounds().toFloat().transformedBy (*device)).getSmallestIntegerContainer().expanded (1));

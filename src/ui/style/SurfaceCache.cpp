@@ -5,7 +5,6 @@
 #include <cmath>
 #include <optional>
 
-
 juce::RectangleList<int> SurfaceCache::roundedBody (juce::Rectangle<int> bounds, int cornerRadius)
 {
     juce::RectangleList<int> body (bounds.reduced (cornerRadius, 0));
