@@ -5,10 +5,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <X11/Xlib.h>
 
@@ -20,6 +22,30 @@ namespace
 // test program on it, and the framework puts its own, which lets such failures pass, in place
 // only inside its applications.
 int letRefusedRequestsPass (::Display*, XErrorEvent*) { return 0; }
+
+// A display crowded by the other test processes can drop a new connection while it is being set
+// up: Xlib then writes to a closed socket and the program ends on SIGPIPE before any test runs.
+// The framework connects once; this waits, a few seconds at most, until the display takes one.
+void waitForTheDisplay()
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        return;
+
+    const auto previous = std::signal (SIGPIPE, SIG_IGN);
+
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (auto* display = XOpenDisplay (nullptr))
+        {
+            XCloseDisplay (display);
+            break;
+        }
+
+        usleep (100 * 1000);
+    }
+
+    std::signal (SIGPIPE, previous);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -40,6 +66,7 @@ int main (int argc, char** argv)
 
     ::testing::InitGoogleTest (&argc, argv);
     XSetErrorHandler (letRefusedRequestsPass);
+    waitForTheDisplay();
 
     // A new instance draws its engines' starting curves at random. Painted behind the active one,
     // they would cross each test's probes at a new place every run: the pixels a test compares
