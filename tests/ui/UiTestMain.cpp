@@ -24,27 +24,22 @@ namespace
 int letRefusedRequestsPass (::Display*, XErrorEvent*) { return 0; }
 
 // A display crowded by the other test processes can drop a new connection while it is being set
-// up: Xlib then writes to a closed socket and the program ends on SIGPIPE before any test runs.
-// The framework connects once; this waits, a few seconds at most, until the display takes one.
+// up. The framework connects once; this waits, a few seconds at most, until the display takes one.
 void waitForTheDisplay()
 {
     if (std::getenv ("DISPLAY") == nullptr)
         return;
-
-    const auto previous = std::signal (SIGPIPE, SIG_IGN);
 
     for (int attempt = 0; attempt < 50; ++attempt)
     {
         if (auto* display = XOpenDisplay (nullptr))
         {
             XCloseDisplay (display);
-            break;
+            return;
         }
 
         usleep (100 * 1000);
     }
-
-    std::signal (SIGPIPE, previous);
 }
 } // namespace
 
@@ -65,6 +60,12 @@ int main (int argc, char** argv)
     unsetenv ("XDG_CONFIG_HOME");
 
     ::testing::InitGoogleTest (&argc, argv);
+
+    // A write to a socket whose other end has gone (a display that dropped the connection, or the
+    // framework's own message queue as it shuts down) ends a program on SIGPIPE at once, and the
+    // test's output, still buffered for the pipe ctest reads, is lost with it. Ignored, the write
+    // fails and says so instead. Seen under a full parallel run, twice, with no output at all.
+    std::signal (SIGPIPE, SIG_IGN);
     XSetErrorHandler (letRefusedRequestsPass);
     waitForTheDisplay();
 
