@@ -1,17 +1,23 @@
 #include "TextWidth.h"
 
 #include <map>
+#include <tuple>
 
 namespace TextWidth
 {
+namespace
+{
+// The font is told by its description rather than kept, so no typeface outlives the framework.
+// Compared field by field: formatting the sizes into one text cost more than the measuring saved.
+using Key = std::tuple<juce::String, juce::String, float, float, float, juce::String>;
+} // namespace
+
 float of (const juce::Font& font, const juce::String& text)
 {
-    // The font is told by its description rather than kept, so no typeface outlives the framework.
-    static std::map<juce::String, float> measured;
+    static std::map<Key, float> measured;
 
-    const auto key = font.getTypefaceName() + ";" + font.getTypefaceStyle() + ";" + juce::String (font.getHeight(), 4) + ";"
-                     + juce::String (font.getHorizontalScale(), 4) + ";" + juce::String (font.getExtraKerningFactor(), 4) + "\n"
-                     + text;
+    Key key { font.getTypefaceName(), font.getTypefaceStyle(), font.getHeight(), font.getHorizontalScale(),
+              font.getExtraKerningFactor(), text };
 
     if (const auto found = measured.find (key); found != measured.end())
         return found->second;
@@ -21,7 +27,7 @@ float of (const juce::Font& font, const juce::String& text)
         measured.clear();
 
     const auto width = juce::GlyphArrangement::getStringWidth (font, text);
-    measured.emplace (key, width);
+    measured.emplace (std::move (key), width);
     return width;
 }
 } // namespace TextWidth
