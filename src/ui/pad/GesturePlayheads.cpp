@@ -308,6 +308,7 @@ void GesturePlayheads::tick (bool recording)
     }
 
     const auto dots = laneDots();
+    nothingShown = ! sample.present && dots.empty();
     for (const auto& dot : dots)
     {
         for (const auto lane : dot.lanes)

@@ -48,6 +48,10 @@ public:
     // One timer tick: the pen's trail (none while recording), the lanes' directions and trails.
     void tick (bool recording);
 
+    // Whether the last tick found nothing to paint (no pen, no dot): a pad at rest then needs no
+    // footprint taken of its overlays.
+    bool showedNothing() const noexcept { return nothingShown; }
+
     // The screen points of the old size are gone.
     void clearTrails() { laneTrails.clear(); }
 
@@ -86,6 +90,7 @@ private:
     int cursorTrailWrite = 0, cursorTrailCount = 0;
     std::array<LaneDirection, 4> laneDirections {};
     LanePlayheads::SmoothTrails laneTrails;
+    bool nothingShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GesturePlayheads)
 };

@@ -585,7 +585,7 @@ void WaveformEditor::timerCallback()
 
     // Only lanes feed the trails: the engine's own dot, which lists none, leaves them alone.
     laneTrails.update (dots, processor.readLiveValues().laneOutputValid);
-    repaintWhatMoved();
+    repaintWhatMoved (dots.empty());
 
     if (onTick)
         onTick();
@@ -608,9 +608,11 @@ PaintFootprint::Summary WaveformEditor::laneDotFootprint() const
     return footprint.summary();
 }
 
-void WaveformEditor::repaintWhatMoved()
+void WaveformEditor::repaintWhatMoved (bool noDots)
 {
-    const auto moved = overlayDamage.tick (laneDotFootprint());
+    // What painting no dots leaves, taken once: an editor at rest ticks thirty times a second.
+    static const auto nothing = PaintFootprint().summary();
+    const auto moved = overlayDamage.tick (noDots ? nothing : laneDotFootprint());
 
     // Settings, drawings, pages, the grid and the mirror reach the editor from other views
     // without telling it; a press changes more than the playheads.

@@ -236,7 +236,7 @@ private:
     };
     Scene currentScene() const;
     PaintFootprint::Summary laneDotFootprint() const;
-    void repaintWhatMoved();
+    void repaintWhatMoved (bool noDots);
 
     int activeEngine() const;
     juce::Colour activeColour() const;
