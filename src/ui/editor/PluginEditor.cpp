@@ -7,6 +7,7 @@
 #include "platform/HostDetect.h"
 #include "state/UserSettings.h"
 #include "ui/canvas/EditorServices.h"
+#include "ui/style/FrameClock.h"
 #include "ui/style/Layout.h"
 #include "ui/style/SurfaceCache.h"
 #include "ui/style/Theme.h"
@@ -255,6 +256,12 @@ void PluginEditor::startPollsInStep()
                                static_cast<juce::Timer*> (&header), static_cast<juce::Timer*> (&playCard) })
         if (poll->isTimerRunning())
             poll->startTimer (poll->getTimerInterval());
+
+    engineCard.engineTabs.restartPoll();
+
+    // The engine tabs' pulse and the loop window's playhead tick on the editor's frame: in step
+    // with the canvases, their repaints join the canvases' frames.
+    FrameClock::restartInStep();
 }
 
 PluginEditor::~PluginEditor()

@@ -78,6 +78,7 @@ LaneTabs::~LaneTabs()
     cancelPendingUpdate();
     stopTimer();
     pulseFrames.stop();
+    pulseRepaints.stop();
 }
 
 //==============================================================================
@@ -169,6 +170,8 @@ void LaneTabs::updatePulse()
     if (! anyHeard || Motion::reduceMotionEnabled())
     {
         pulseFrames.stop();
+        pulseRepaints.stop();
+        pulseDamage.clear(); // the whole strip repaints after a change of key
         return;
     }
 
@@ -176,7 +179,16 @@ void LaneTabs::updatePulse()
     {
         lastTickMs = -1.0;
         pulseFrames.start();
+        pulseRepaints.start();
     }
+}
+
+void LaneTabs::repaintPulse()
+{
+    for (const auto& r : pulseDamage)
+        repaint (r);
+
+    pulseDamage.clear();
 }
 
 void LaneTabs::pulseTick()
@@ -199,7 +211,7 @@ void LaneTabs::pulseTick()
 
             // Only a tab whose glyph or glow paints differently now asks for a frame.
             if (! (pulseLook (e) == shown))
-                repaint (glowArea (e).getUnion (tabArea (e)).getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+                pulseDamage.add (glowArea (e).getUnion (tabArea (e)).getSmallestIntegerContainer().getIntersection (getLocalBounds()));
         }
     }
 }

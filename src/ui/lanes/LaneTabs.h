@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/canvas/EditorServices.h"
+#include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -88,7 +89,11 @@ public:
     double phaseOf (int engine) const noexcept { return phases[(size_t) juce::jlimit (0, 3, engine)]; }
     float highlightPosition() const noexcept { return highlightValue; }
 
-    // The pulse tick; public so tests and benchmarks can step it.
+    // Starts the 66 ms poll again from now, in step with the editor's other polls.
+    void restartPoll() { startTimer (pollMs); }
+
+    // The pulse tick; public so tests and benchmarks can step it. A tab that looks different asks
+    // for its repaint at the editor's next frame.
     void pulseTick();
 
     void menuChosen (int engine, int result);
@@ -133,6 +138,12 @@ private:
     float highlightValue = 0.0f;
     Motion::Tween highlight { *this };
     Motion::Ticker pulseFrames { *this, [this] { pulseTick(); } };
+
+    // The pulse advances on every refresh of the display, but asks for its repaints on the
+    // editor's frame: a slow breath needs no more, and then it costs no frames of its own.
+    void repaintPulse();
+    juce::RectangleList<int> pulseDamage;
+    FrameClock::Subscription pulseRepaints { [this] { repaintPulse(); } };
     std::array<double, 4> phases {};
     double lastTickMs = -1.0;
 

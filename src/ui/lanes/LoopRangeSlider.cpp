@@ -64,7 +64,7 @@ LoopRangeSlider::LoopRangeSlider (EditorServices& p, int e)
 
 LoopRangeSlider::~LoopRangeSlider()
 {
-    stopTimer();
+    frames.stop();
     // Gone mid-drag (the editor closed): the host still hears every gesture end.
     if (grabbed == startEnd || grabbed == window)
         startHandle.parameter.endChangeGesture();
@@ -267,10 +267,11 @@ void LoopRangeSlider::visibilityChanged()
     if (isVisible())
     {
         stillPolls = 0;
-        startTimer (movingPollMs);
+        framesToSkip = 0;
+        frames.start();
     }
     else
-        stopTimer();
+        frames.stop();
 }
 
 bool LoopRangeSlider::hitTest (int x, int y)
@@ -285,18 +286,21 @@ bool LoopRangeSlider::liveStrokeShown() const
            && controller.getTovrelMode (engine) == TovrelMode::tovrel;
 }
 
-void LoopRangeSlider::timerCallback()
+void LoopRangeSlider::frame()
 {
     if (! Motion::inShownWindow (*this))
         return;
 
-    // A slider at rest is looked at a few times a second; the first change brings back the rate
-    // of a moving playhead.
-    stillPolls = poll() ? 0 : stillPolls + 1;
-    const int interval = stillPolls < stillPollsBeforeSlowing ? movingPollMs : stillPollMs;
+    // A slider at rest is looked at a few times a second; the first change brings back a poll
+    // every frame.
+    if (framesToSkip > 0)
+    {
+        --framesToSkip;
+        return;
+    }
 
-    if (getTimerInterval() != interval)
-        startTimer (interval);
+    stillPolls = poll() ? 0 : stillPolls + 1;
+    framesToSkip = stillPolls < stillPollsBeforeSlowing ? 0 : framesPerStillPoll - 1;
 }
 
 bool LoopRangeSlider::poll()
@@ -372,6 +376,7 @@ void LoopRangeSlider::rebuildPreviewIfStale()
     previewKey = key;
     preview.clear();
     preview.preallocateSpace (previewPoints * 3);
+    strokedScale = 0.0f;
 
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
@@ -413,7 +418,15 @@ void LoopRangeSlider::paint (juce::Graphics& g)
     const auto end = endHandle.value;
     const auto lowX = xOf (std::min (start, end));
     const auto highX = xOf (std::max (start, end));
-    const juce::PathStrokeType stroke (1.3f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+
+    // Outlined once for the screen's scale, as a stroke of the preview would outline it on every
+    // paint: filled, the outline gives the stroke's pixels.
+    if (const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor(); ! juce::exactlyEqual (scale, strokedScale))
+    {
+        strokedPreview.clear();
+        juce::PathStrokeType (1.3f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (strokedPreview, preview, {}, scale);
+        strokedScale = scale;
+    }
 
     {
         juce::Graphics::ScopedSaveState clipped (g);
@@ -425,13 +438,13 @@ void LoopRangeSlider::paint (juce::Graphics& g)
             juce::Graphics::ScopedSaveState outside (g);
             g.excludeClipRegion (juce::Rectangle<float> (lowX, 0.0f, highX - lowX, trackHeight).getSmallestIntegerContainer());
             g.setColour (colour.withAlpha (static_cast<juce::uint8> (0x40)));
-            g.strokePath (preview, stroke);
+            g.fillPath (strokedPreview);
         }
         {
             juce::Graphics::ScopedSaveState inside (g);
             g.reduceClipRegion (juce::Rectangle<float> (lowX, 0.0f, highX - lowX, trackHeight).getSmallestIntegerContainer());
             g.setColour (colour.withAlpha (static_cast<juce::uint8> (0xf2)));
-            g.strokePath (preview, stroke);
+            g.fillPath (strokedPreview);
         }
 
         if (start > end && highX - lowX >= 18.0f)

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/style/FrameClock.h"
+
 #include <memory>
 #include <vector>
 
@@ -16,7 +18,6 @@ class EditorServices;
 // which it shows the active engine's; message thread.
 class LoopRangeSlider final : public juce::Component
     , public juce::SettableTooltipClient
-    , public juce::Timer
 {
 public:
     LoopRangeSlider (EditorServices& processor, int engine);
@@ -54,9 +55,10 @@ public:
     void paint (juce::Graphics& g) override;
     void modifierKeysChanged (const juce::ModifierKeys& mods) override;
 
-    // Every 16 ms while visible and something moves, every 100 ms after a quarter of a second at
-    // rest: polls while on screen.
-    void timerCallback() override;
+    // Every frame of the editor's clock while visible and something moves, every third after a
+    // quarter of a second at rest: polls while on screen.
+    void frame();
+    bool isPolling() const noexcept { return frames.isRunning(); }
 
     // Follows the playhead and repaints for a changed drawing or a stroke being drawn; true if
     // anything was repainted.
@@ -107,11 +109,18 @@ private:
     float virtualX = 0.0f, lastX = 0.0f;
     std::vector<juce::RangedAudioParameter*> linkedParams; // (start, end) of each other engine
     juce::Path preview;
+    juce::Path strokedPreview;
+    float strokedScale = 0.0f; // 0: not outlined for the preview shown
     PreviewKey previewKey;
     float playheadPos = 0.0f;
-    static constexpr int movingPollMs = 16, stillPollMs = 100, stillPollsBeforeSlowing = 16;
+    static constexpr int stillPollsBeforeSlowing = 8, framesPerStillPoll = 3;
     int stillPolls = 0;
+    int framesToSkip = 0;
     bool playheadShown = false;
+
+    // The playhead moves on the editor's frame, so that it repaints in the frames the canvases
+    // paint anyway.
+    FrameClock::Subscription frames { [this] { frame(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoopRangeSlider)
 };

@@ -185,10 +185,10 @@ TEST_F (LoopRangeSliderTest, EveryGestureEndsEvenWhenTheSliderGoesMidDrag)
 TEST_F (LoopRangeSliderTest, ItPollsOnlyWhileVisible)
 {
     slider.setVisible (true);
-    EXPECT_TRUE (slider.isTimerRunning());
-    EXPECT_EQ (slider.getTimerInterval(), 16);
+    EXPECT_TRUE (slider.isPolling());
+    EXPECT_TRUE (FrameClock::isTicking());
     slider.setVisible (false);
-    EXPECT_FALSE (slider.isTimerRunning());
+    EXPECT_FALSE (slider.isPolling());
 }
 
 TEST_F (LoopRangeSliderTest, RightClicksAndTheTagStripAreLeftAlone)

@@ -7,6 +7,7 @@
 // the components it holds on a clock the test moves, so that a series of frames comes out the
 // same on every run. Message thread.
 #include "UiTestSupport.h"
+#include "ui/style/FrameClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -82,9 +83,18 @@ public:
     void refreshDisplay (double seconds) { static_cast<HeadlessPeer*> (getPeer())->refreshDisplay (seconds); }
 
     // Moves the timers of every component in the window on by ms and calls those that came due,
-    // each at most once; timers whose callback the component keeps to itself are not reached.
+    // each at most once; timers whose callback the component keeps to itself are not reached. The
+    // editor's frame clock ticks on the same count.
     void runTimers (double ms)
     {
+        frameClockElapsed += ms;
+
+        if (frameClockElapsed + 1.0e-6 >= (double) FrameClock::periodMs)
+        {
+            frameClockElapsed = juce::jmin (frameClockElapsed - (double) FrameClock::periodMs, (double) FrameClock::periodMs);
+            FrameClock::tickForTests();
+        }
+
         std::vector<juce::Timer*> timers;
         collectTimers (*this, timers);
 
@@ -121,5 +131,6 @@ private:
     juce::RectangleList<int> asked;
     juce::Image shown;
     std::map<juce::Timer*, double> elapsed;
+    double frameClockElapsed = 0.0;
 };
 } // namespace UiTest
