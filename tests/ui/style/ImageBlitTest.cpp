@@ -29,8 +29,9 @@ struct Clip
 };
 
 // What the renderer shows of an image blitted in part under a clip of rectangles is what it shows
-// of the whole image under that clip, pixel for pixel, at any opacity: where the image lands
-// unscaled on whole pixels, and where it does not (then it is drawn as a whole).
+// of the whole image under that clip, pixel for pixel, at any opacity, over an opaque screen or
+// one of translucent and clear pixels, straight or inside a transparency layer: where the image
+// lands unscaled on whole pixels, and where it does not (then it is drawn as a whole).
 TEST (ImageBlit, AnImageBlittedWhereTheClipReachesShowsWhatTheWholeImageShows)
 {
     const auto source = speckled (90, 60);
@@ -55,25 +56,35 @@ TEST (ImageBlit, AnImageBlittedWhereTheClipReachesShowsWhatTheWholeImageShows)
         { "scaled", 1.25f, {} },
     };
 
+    const auto translucentScreen = speckled (260, 200);
+
     for (const auto& placement : placements)
         for (const auto& clip : clips)
             for (const auto opacity : { 1.0f, 0.6f })
+                for (const bool speckledScreen : { false, true })
+                    for (const bool inLayer : { false, true })
             {
-                SCOPED_TRACE (juce::String (placement.name) + ", " + clip.name + ", opacity " + juce::String (opacity));
+                SCOPED_TRACE (juce::String (placement.name) + ", " + clip.name + ", opacity " + juce::String (opacity)
+                              + (speckledScreen ? ", over translucent pixels" : "") + (inLayer ? ", in a layer" : ""));
                 const auto& image = juce::exactlyEqual (placement.contextScale, 2.0f) ? doubled : source;
 
                 const auto paint = [&] (bool inPart)
                 {
-                    juce::Image screen (juce::Image::ARGB, 260, 200, true, juce::SoftwareImageType());
-                    screen.clear (screen.getBounds(), juce::Colour (0xff203040));
+                    auto screen = speckledScreen ? translucentScreen.createCopy() : juce::Image (juce::Image::ARGB, 260, 200, true, juce::SoftwareImageType());
+                    if (! speckledScreen)
+                        screen.clear (screen.getBounds(), juce::Colour (0xff203040));
                     juce::Graphics g (screen);
                     g.addTransform (juce::AffineTransform::scale (placement.contextScale));
                     g.reduceClipRegion (clip.rectangles);
+                    if (inLayer)
+                        g.beginTransparencyLayer (0.8f);
                     g.setOpacity (opacity);
                     if (inPart)
                         ImageBlit::draw (g, image, placement.transform);
                     else
                         g.drawImageTransformed (image, placement.transform);
+                    if (inLayer)
+                        g.endTransparencyLayer();
                     return screen;
                 };
 
