@@ -616,7 +616,11 @@ void TovrelCard::paintLitSegment (juce::Graphics& g)
     }
 
     litSegment = drawnAt (litTween.valueShown());
-    Theme::drawRailPill (g, litSegment, Theme::skinPalette.accent, Theme::skinPalette.neutral, 0.0f);
+
+    // The canvases' and tabs' frames repaint beside the pill, not over it; its outline reaches half
+    // a pixel out.
+    if (g.clipRegionIntersects (litSegment.getSmallestIntegerContainer().expanded (1)))
+        Theme::drawRailPill (g, litSegment, Theme::skinPalette.accent, Theme::skinPalette.neutral, 0.0f);
 }
 
 int TovrelCard::idealWidthOf (const MenuToolButton& button, const juce::String& label, int height)
