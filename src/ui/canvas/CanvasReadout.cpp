@@ -1,5 +1,6 @@
 #include "CanvasReadout.h"
 
+#include "ui/style/KeptText.h"
 #include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
@@ -130,6 +131,6 @@ void CanvasReadout::paint (juce::Graphics& g)
 
         g.setFont (p.run.isValue ? valueFont : labelFont);
         g.setColour (p.colour);
-        g.drawText (p.run.text, p.area, juce::Justification::centredLeft, false);
+        KeptText::draw (g, p.run.text, p.area, juce::Justification::centredLeft, false);
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/LiveKeyWindow.h"
 #include "platform/PopupMenus.h"
 #include "ui/canvas/EditorServices.h"
+#include "ui/style/KeptText.h"
 #include "ui/style/Motion.h"
 #include "ui/style/SkinSwitch.h"
 #include "ui/style/Theme.h"
@@ -789,8 +790,8 @@ void LanesCard::paintMeter (juce::Graphics& g, const LaneRow& row, float level) 
 
     g.setColour (palette.textDim.withAlpha (alphaByte (s * (float) palette.textDim.getAlpha())));
     g.setFont (Theme::monoAtPoint (11.0f, false));
-    g.drawText (meterReading (v, bipolar), juce::Rectangle<float> (w - 41.0f, extent.getY(), 26.0f, extent.getHeight()),
-                juce::Justification::centredRight, false);
+    KeptText::draw (g, meterReading (v, bipolar), juce::Rectangle<float> (w - 41.0f, extent.getY(), 26.0f, extent.getHeight()),
+                    juce::Justification::centredRight, false);
 }
 
 juce::String LanesCard::meterReading (float level, bool bipolar)
