@@ -47,7 +47,7 @@ const bool windowManagerAtoms = []
     return true;
 }();
 
-constexpr double settleSeconds = 1.0;
+constexpr double settleSeconds = 3.0; // a loop or more, so what is laid out or measured once is kept
 constexpr double measureSeconds = 4.0;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSamples = 512;
