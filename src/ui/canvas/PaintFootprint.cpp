@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -72,8 +73,19 @@ void PaintFootprint::joinNearby (std::vector<juce::Rectangle<int>>& list, int ga
 
 void PaintFootprint::mix (const void* data, size_t bytes)
 {
+    // Four bytes a step: a frame's trails hand in thousands of coordinates, and the hash need only
+    // tell one picture from the next.
     const auto* p = static_cast<const std::uint8_t*> (data);
-    for (size_t i = 0; i < bytes; ++i)
+    size_t i = 0;
+
+    for (; i + 4 <= bytes; i += 4)
+    {
+        std::uint32_t word;
+        std::memcpy (&word, p + i, sizeof word);
+        hash = (hash ^ word) * 1099511628211ull;
+    }
+
+    for (; i < bytes; ++i)
         hash = (hash ^ p[i]) * 1099511628211ull;
 }
 
