@@ -10,6 +10,10 @@ namespace ParamValueIO
 {
 std::map<juce::String, float> capture (const juce::AudioProcessorValueTreeState& tree);
 
+// Whether capture (tree) would give anything but these values, found without building the map:
+// the header asks ten times a second whether the page shown was edited.
+bool differsFrom (const juce::AudioProcessorValueTreeState& tree, const std::map<juce::String, float>& values);
+
 // IDs that presets do not hold, or that the tree lacks (retired ones in old pages), are skipped;
 // parameters the map does not name keep their values.
 void apply (juce::AudioProcessorValueTreeState& tree, const std::map<juce::String, float>& values);

@@ -157,7 +157,7 @@ bool PresetBank::activePageWorthKeeping() const
         && ! holdsDrawing (slots[(std::size_t) active]->drawings))
         return true;
 
-    return ParamValueIO::capture (parameters) != shownPage.params;
+    return ParamValueIO::differsFrom (parameters, shownPage.params);
 }
 
 bool PresetBank::isActivePageModified() const
@@ -170,5 +170,5 @@ bool PresetBank::isActivePageModified() const
     if (state.drawings != shownPage.drawings || state.sequences != shownPage.sequences)
         return true;
 
-    return ParamValueIO::capture (parameters) != shownPage.params;
+    return ParamValueIO::differsFrom (parameters, shownPage.params);
 }

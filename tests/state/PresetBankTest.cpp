@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 class PresetBankTest : public ::testing::Test
@@ -133,6 +135,40 @@ TEST_F (PresetBankTest, CopyPage)
 
     bank.copyPage (6, 4); // an empty source empties the target
     EXPECT_FALSE (bank.pages()[4].has_value());
+}
+
+// The page-edited test says what comparing a fresh capture would say, for every way a stored map
+// can stand apart from the parameters.
+TEST (ParamValueIO, DiffersFromTellsWhatAFreshCaptureWouldTell)
+{
+    ParamTestProcessor processor;
+    const auto shown = ParamValueIO::capture (processor.parameters);
+    const auto firstId = shown.begin()->first;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (std::map<juce::String, float>&)> edit;
+    };
+    const Case cases[] {
+        { "the same values", [] (auto&) {} },
+        { "a value moved", [] (auto& m) { m["rate"] += 0.5f; } },
+        { "a parameter missing", [&] (auto& m) { m.erase (firstId); } },
+        { "a name the tree lacks", [] (auto& m) { m["noSuchParam"] = 1.0f; } },
+        { "a parameter presets do not hold", [] (auto& m) { m["retrigger"] = 0.0f; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto values = shown;
+        c.edit (values);
+        EXPECT_EQ (ParamValueIO::differsFrom (processor.parameters, values), ParamValueIO::capture (processor.parameters) != values) << c.name;
+    }
+
+    EXPECT_FALSE (ParamValueIO::differsFrom (processor.parameters, shown));
+    auto* rate = processor.parameters.getParameter ("rate");
+    rate->setValueNotifyingHost (rate->convertTo0to1 (rate->convertFrom0to1 (rate->getValue()) + 1.0f));
+    EXPECT_TRUE (ParamValueIO::differsFrom (processor.parameters, shown)) << "a parameter the user moved";
 }
 
 TEST (ParamValueIO, CaptureHoldsOnlyPresetParameters)
