@@ -2,6 +2,7 @@
 
 #include "ScopeSurface.h"
 #include "params/ParamChoices.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -235,7 +236,7 @@ void paintWave (juce::Graphics& g, juce::Rectangle<float> plot, const TimeGrid& 
     for (const auto& label : grid.labels)
     {
         const auto x = plot.getX() + label.fraction * plot.getWidth() + 2.0f;
-        const auto textWidth = juce::GlyphArrangement::getStringWidth (font, label.text) + 1.0f;
+        const auto textWidth = TextWidth::of (font, label.text) + 1.0f;
         if (x + textWidth <= plot.getRight() + 1.0f)
             ScopeSurface::caption (g, label.text, { x, bottom + 4.0f, textWidth, 10.0f },
                                    juce::Justification::centredLeft);

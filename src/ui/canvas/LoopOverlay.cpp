@@ -2,6 +2,7 @@
 
 #include "params/ParamIDs.h"
 #include "ui/canvas/EditorServices.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ juce::RangedAudioParameter* endParameter (EditorServices& processor, int engine,
 
 juce::Rectangle<float> tagBounds (float x, float y, const juce::String& text, juce::Rectangle<float> bounds)
 {
-    const auto width = juce::GlyphArrangement::getStringWidth (tagFont(), text) + 6.0f;
+    const auto width = TextWidth::of (tagFont(), text) + 6.0f;
     const auto left = std::max (bounds.getX(), std::min (x - width * 0.5f, bounds.getRight() - width));
     return { left, y, width, tagHeight };
 }

@@ -1,5 +1,6 @@
 #include "KeycapHint.h"
 
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 KeycapHint::KeycapHint() { setInterceptsMouseClicks (false, false); }
@@ -70,7 +71,7 @@ juce::Font capFont (const juce::String& key)
 float capWidth (const juce::String& key)
 {
     const float content = drawnAsPath (key) ? symbolContent
-                                            : juce::GlyphArrangement::getStringWidth (capFont (key), key) + 8.0f;
+                                            : TextWidth::of (capFont (key), key) + 8.0f;
     return juce::jmax (content, minCapWidth);
 }
 
@@ -78,7 +79,7 @@ juce::Font textFont() { return Theme::sansAtPoint (11.0f, false); }
 
 float textWidth (const juce::String& text)
 {
-    return text.isEmpty() ? 0.0f : juce::GlyphArrangement::getStringWidth (textFont(), text);
+    return text.isEmpty() ? 0.0f : TextWidth::of (textFont(), text);
 }
 
 juce::Path optionGlyph()

@@ -5,6 +5,7 @@
 #include "ui/canvas/EditorServices.h"
 #include "ui/canvas/GestureGrid.h"
 #include "ui/canvas/ScopeSurface.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/CardFold.h"
 #include "ui/widgets/ClickModifiers.h"
@@ -687,7 +688,7 @@ int TovrelCard::readoutWidth (int kind)
         sample.degrees = -1;
         float total = 0.0f;
         for (const auto& run : CanvasReadout::runsOf (sample))
-            total += juce::GlyphArrangement::getStringWidth (Theme::monoAtPoint (9.5f, run.isValue), run.text);
+            total += TextWidth::of (Theme::monoAtPoint (9.5f, run.isValue), run.text);
         width = (int) std::ceil (total) + 2;
     }
 

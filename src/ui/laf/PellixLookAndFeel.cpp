@@ -2,6 +2,7 @@
 
 #include "platform/SeeThroughWindows.h"
 #include "ui/glyphs/MenuGlyph.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ juce::Colour withAlphaTimes (juce::Colour colour, float factor)
 
 float stringWidth (const juce::Font& font, const juce::String& text)
 {
-    return juce::GlyphArrangement::getStringWidth (font, text);
+    return TextWidth::of (font, text);
 }
 
 juce::Font sectionHeaderFont() { return Theme::sansAtPoint (10.0f, true).withExtraKerningFactor (0.1f); }
@@ -983,7 +984,7 @@ juce::AlertWindow* PellixLookAndFeel::createAlertWindow (const juce::String& tit
         if (auto* button = dynamic_cast<juce::TextButton*> (alert->getButton (i)))
         {
             const auto font = getTextButtonFont (*button, buttonHeight);
-            const int width = juce::jmax (76, juce::roundToInt (juce::GlyphArrangement::getStringWidth (font, button->getButtonText())) + 28);
+            const int width = juce::jmax (76, juce::roundToInt (TextWidth::of (font, button->getButtonText())) + 28);
             button->setBounds (right - width, height - alertPad - buttonHeight, width, buttonHeight);
             right -= width + alertButtonGap;
         }

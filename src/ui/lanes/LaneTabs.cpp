@@ -6,6 +6,7 @@
 #include "ui/canvas/ShowAllEngines.h"
 #include "ui/glyphs/MenuGlyph.h"
 #include "ui/glyphs/ModeGlyphs.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
@@ -45,7 +46,7 @@ float labelWidth (int tab)
     {
         std::array<float, numEngines> w {};
         for (int i = 0; i < numEngines; ++i)
-            w[(size_t) i] = juce::GlyphArrangement::getStringWidth (labelFont(), juce::String (i + 1));
+            w[(size_t) i] = TextWidth::of (labelFont(), juce::String (i + 1));
         return w;
     }();
     return widths[(size_t) juce::jlimit (0, numEngines - 1, tab)];

@@ -13,6 +13,7 @@
 #include "ui/style/KeptText.h"
 #include "ui/style/Motion.h"
 #include "ui/style/SkinSwitch.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/CardFold.h"
 
@@ -545,7 +546,7 @@ std::vector<LanesCard::ColumnLabel> LanesCard::columnLabels() const
     {
         const auto upper = juce::String (text).toUpperCase();
         const int w = juce::jmax (column.getWidth(),
-                                  (int) std::ceil (juce::GlyphArrangement::getStringWidth (font, upper)) + 2);
+                                  (int) std::ceil (TextWidth::of (font, upper)) + 2);
         result.push_back ({ upper, { column.getX() + (column.getWidth() - w) / 2, column.getY(), w, column.getHeight() },
                             juce::Justification::centred });
     }

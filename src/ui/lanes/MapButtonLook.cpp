@@ -1,6 +1,7 @@
 #include "MapButtonLook.h"
 
 #include "ui/style/Motion.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@ namespace
 {
 const juce::String ellipsis = juce::String::charToString ((juce::juce_wchar) 0x2026);
 
-float widthOf (const juce::Font& font, const juce::String& text) { return juce::GlyphArrangement::getStringWidth (font, text); }
+float widthOf (const juce::Font& font, const juce::String& text) { return TextWidth::of (font, text); }
 } // namespace
 
 namespace MapButtonLook

@@ -5,6 +5,7 @@
 #include "params/TriggerNotes.h"
 #include "ui/canvas/EditorServices.h"
 #include "ui/style/Layout.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/CardFold.h"
 
@@ -22,7 +23,7 @@ int comboWidthToFit (const juce::ComboBox& box)
     float widest = 0.0f;
     for (int i = 0; i < box.getNumItems(); ++i)
         if (box.getItemId (i) != 0)
-            widest = std::max (widest, juce::GlyphArrangement::getStringWidth (font, box.getItemText (i)));
+            widest = std::max (widest, TextWidth::of (font, box.getItemText (i)));
     return static_cast<int> (std::ceil (widest)) + 42;
 }
 
@@ -511,7 +512,7 @@ void PlayCard::resized()
     // The trigger column keeps to the right edge whatever is left of it.
     const auto columnW = std::min (74, R);
     const auto columnX = right + 14 - columnW;
-    const auto textWidth = juce::GlyphArrangement::getStringWidth (
+    const auto textWidth = TextWidth::of (
         getLookAndFeel().getTextButtonFont (triggerButton, comboH), triggerButton.getButtonText());
     const auto buttonW = std::min (static_cast<int> (std::ceil (textWidth)) + 24, columnW);
     triggerButton.setBounds (std::max (right + 10 - buttonW, columnX), comboY, buttonW, comboH);

@@ -3,6 +3,7 @@
 #include "PadInk.h"
 #include "PadPlot.h"
 #include "ui/canvas/EditorServices.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ std::optional<std::array<LoopOverlay::EndSpot, 2>> GestureLoopWindow::endSpots()
         const auto f = fractions[s];
         const auto k = static_cast<size_t> (std::clamp (PadPlot::nearestEven (f * (n - 1)), 0, n - 1));
         const auto p = PadPlot::sampleOnScreen (area, gesture, static_cast<int> (k));
-        const auto tw = juce::GlyphArrangement::getStringWidth (font, juce::String (PadPlot::nearestEven (f * 100.0)) + "%");
+        const auto tw = TextWidth::of (font, juce::String (PadPlot::nearestEven (f * 100.0)) + "%");
         const auto w = tw + 6.0f;
         auto left = p.x - w / 2.0f;
         if (left < area.getX())

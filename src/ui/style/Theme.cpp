@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <tuple>
 
 namespace Theme
 {
@@ -189,6 +191,41 @@ juce::uint8 alphaByte (float alpha)
 
     return alpha >= 1.0f ? juce::uint8 { 255 } : static_cast<juce::uint8> (juce::roundToInt (alpha * 255.0f));
 }
+
+// As g.drawRoundedRectangle (r, corner, thickness). The software renderer outlines the stroke
+// anew on every call, and a full repaint draws the same few dozen wells and pills; the outline it
+// would make for the screen's scale is kept and filled instead, which gives the stroke's pixels.
+void strokeRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, float thickness)
+{
+    auto& context = g.getInternalContext();
+
+    if (dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context) == nullptr)
+    {
+        g.drawRoundedRectangle (r, corner, thickness);
+        return;
+    }
+
+    using Key = std::tuple<float, float, float, float, float, float, float>;
+    static std::map<Key, juce::Path> outlines;
+
+    const auto scale = context.getPhysicalPixelScaleFactor();
+    const Key key { r.getX(), r.getY(), r.getWidth(), r.getHeight(), corner, thickness, scale };
+    auto found = outlines.find (key);
+
+    if (found == outlines.end())
+    {
+        // A few hundred places at most; a full store starts afresh rather than grow.
+        if (outlines.size() >= 512)
+            outlines.clear();
+
+        juce::Path shape, outline;
+        shape.addRoundedRectangle (r, corner);
+        juce::PathStrokeType (thickness).createStrokedPath (outline, shape, {}, scale);
+        found = outlines.emplace (key, std::move (outline)).first;
+    }
+
+    g.fillPath (found->second);
+}
 } // namespace
 
 juce::Typeface::Ptr sansTypeface (bool heavy)
@@ -254,7 +291,7 @@ void drawPanelFrame (juce::Graphics& g, juce::Rectangle<float> bounds, float cor
     g.drawLine (x + r, y + 0.75f, x + w - r, y + 0.75f, 1.0f);
 
     g.setColour (p.border);
-    g.drawRoundedRectangle (outlineOf (bounds), r, 1.0f);
+    strokeRounded (g, outlineOf (bounds), r, 1.0f);
 
     if (p.panelShadows)
     {
@@ -300,7 +337,7 @@ void drawWellOf (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour 
     const auto edge = isHighlighted ? p.border.brighter (0.2f)
                                     : p.border.withAlpha (static_cast<juce::uint8> (juce::jmin (255, juce::roundToInt (p.border.getAlpha() * 0.8f))));
     g.setColour (edge);
-    g.drawRoundedRectangle (outlineOf (bounds), r, 1.0f);
+    strokeRounded (g, outlineOf (bounds), r, 1.0f);
 }
 
 void drawRailPill (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour fill,
@@ -320,7 +357,7 @@ void drawRailPill (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colou
     g.drawLine (x + r, y + 0.5f, x + w - r, y + 0.5f, 1.0f);
 
     g.setColour (p.border);
-    g.drawRoundedRectangle (bounds, r, 1.0f);
+    strokeRounded (g, bounds, r, 1.0f);
 
     // Exact equality: a neutral accent at another alpha still gets its strip.
     if (accent != p.neutral)

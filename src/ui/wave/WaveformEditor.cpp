@@ -11,6 +11,7 @@
 #include "ui/canvas/LoopOverlay.h"
 #include "ui/canvas/LoopSnap.h"
 #include "ui/canvas/SelectCursors.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
 
@@ -484,7 +485,7 @@ std::optional<std::array<LoopOverlay::EndSpot, 2>> WaveformEditor::loopEndSpots(
         if (! full)
         {
             const auto text = juce::String (static_cast<int> (std::nearbyint (value * 100.0))) + "%"; // halves to even
-            const auto tw = juce::GlyphArrangement::getStringWidth (font, text) + 6.0f;
+            const auto tw = TextWidth::of (font, text) + 6.0f;
             const auto centre = x + (tagRight ? 1.0f : -1.0f) * (tw / 2.0f + 6.0f);
             const auto left = std::clamp (centre - tw / 2.0f, plotLeft, std::max (plotLeft, plotLeft + plot.getWidth() - tw));
             spot.tag = { left, 8.0f, tw, 12.0f };

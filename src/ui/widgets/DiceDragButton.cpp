@@ -3,6 +3,7 @@
 #include "ClickModifiers.h"
 #include "platform/PopupMenus.h"
 #include "ui/glyphs/DiceIcon.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ DiceDragButton::~DiceDragButton() = default;
 int DiceDragButton::getIdealWidthFor (int height) const
 {
     if (label.isNotEmpty())
-        return (int) std::ceil (juce::GlyphArrangement::getStringWidth (Theme::sansAtPoint (labelPoints, false), label) + 12.0f);
+        return (int) std::ceil (TextWidth::of (Theme::sansAtPoint (labelPoints, false), label) + 12.0f);
 
     return (int) std::ceil ((float) juce::jmin (height - 4, 16) + 12.0f);
 }

@@ -1,6 +1,7 @@
 #include "MenuToolButton.h"
 
 #include "ClickModifiers.h"
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
@@ -78,7 +79,7 @@ juce::Font MenuToolButton::fontFor (int height) const
 
 float MenuToolButton::widthOf (const juce::Font& font, const juce::String& s) const
 {
-    return juce::GlyphArrangement::getStringWidth (font, s);
+    return TextWidth::of (font, s);
 }
 
 //==============================================================================

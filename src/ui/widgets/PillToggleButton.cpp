@@ -1,5 +1,6 @@
 #include "PillToggleButton.h"
 
+#include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ juce::Font pillFont() { return Theme::monoAtPoint (10.0f, true); }
 juce::Rectangle<float> PillToggleButton::pillBounds() const
 {
     const int w = getWidth(), h = getHeight();
-    const float textWidth = juce::GlyphArrangement::getStringWidth (pillFont(), getButtonText().toUpperCase());
+    const float textWidth = TextWidth::of (pillFont(), getButtonText().toUpperCase());
     const int pw = juce::jmin (w, (int) std::ceil (textWidth + 16.0f));
     const int ph = juce::jmin (h, 20);
 
