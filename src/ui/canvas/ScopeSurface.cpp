@@ -1,6 +1,7 @@
 #include "ScopeSurface.h"
 
 #include "ui/style/ImageBlit.h"
+#include "ui/style/KeptText.h"
 #include "ui/style/Theme.h"
 
 #include <algorithm>
@@ -203,7 +204,7 @@ void paintReadout (juce::Graphics& g, const juce::String& text, juce::Rectangle<
 
     g.setColour (p.readoutText);
     g.setFont (Theme::monoAtPoint (8.0f, false));
-    g.drawText (text, textArea, juce::Justification::centredLeft, false);
+    KeptText::draw (g, text, textArea, juce::Justification::centredLeft, false);
 }
 
 void paintGlowStroke (juce::Graphics& g, const juce::Path& path, juce::Colour c, float width, float glow)

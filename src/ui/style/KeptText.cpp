@@ -1,14 +1,38 @@
 #include "KeptText.h"
 
-#include <map>
-#include <tuple>
+#include "FontKey.h"
+
+#include <unordered_map>
 
 namespace KeptText
 {
 namespace
 {
-// The font is told by its description, as the framework's fonts have no order of their own.
-using Key = std::tuple<juce::String, juce::String, float, float, float, bool, juce::String, float, float, int, bool>;
+struct Key
+{
+    FontKey font;
+    juce::String text;
+    float width = 0.0f, height = 0.0f;
+    int justification = 0;
+    bool useEllipses = false;
+
+    bool operator== (const Key& other) const noexcept
+    {
+        return juce::exactlyEqual (width, other.width) && juce::exactlyEqual (height, other.height) && justification == other.justification
+               && useEllipses == other.useEllipses && text == other.text && font == other.font;
+    }
+};
+
+struct KeyHash
+{
+    std::size_t operator() (const Key& k) const noexcept
+    {
+        auto h = k.font.hash() * 31u + k.text.hash();
+        h = h * 31u + std::hash<float>() (k.width);
+        h = h * 31u + std::hash<float>() (k.height);
+        return (h * 31u + (std::size_t) k.justification) * 2u + (k.useEllipses ? 1u : 0u);
+    }
+};
 } // namespace
 
 void draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification,
@@ -17,12 +41,10 @@ void draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> a
     if (text.isEmpty() || ! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
         return;
 
-    static std::map<Key, juce::GlyphArrangement> laidOut;
+    static std::unordered_map<Key, juce::GlyphArrangement, KeyHash> laidOut;
 
     const auto& font = g.getCurrentFont();
-    Key key { font.getTypefaceName(), font.getTypefaceStyle(), font.getHeight(), font.getHorizontalScale(), font.getExtraKerningFactor(),
-              font.isUnderlined(), text, area.getWidth(), area.getHeight(), justification.getFlags(),
-              useEllipses };
+    Key key { FontKey::of (font), text, area.getWidth(), area.getHeight(), justification.getFlags(), useEllipses };
     auto found = laidOut.find (key);
 
     if (found == laidOut.end())

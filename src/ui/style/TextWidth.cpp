@@ -1,23 +1,33 @@
 #include "TextWidth.h"
 
-#include <map>
-#include <tuple>
+#include "FontKey.h"
+
+#include <unordered_map>
 
 namespace TextWidth
 {
 namespace
 {
-// The font is told by its description rather than kept, so no typeface outlives the framework.
-// Compared field by field: formatting the sizes into one text cost more than the measuring saved.
-using Key = std::tuple<juce::String, juce::String, float, float, float, juce::String>;
+struct Key
+{
+    FontKey font;
+    juce::String text;
+
+    bool operator== (const Key& other) const noexcept { return text == other.text && font == other.font; }
+};
+
+// Hashed: a sorted store compared the fonts' names and sizes at every step of every look-up.
+struct KeyHash
+{
+    std::size_t operator() (const Key& k) const noexcept { return k.font.hash() * 31u + k.text.hash(); }
+};
 } // namespace
 
 float of (const juce::Font& font, const juce::String& text)
 {
-    static std::map<Key, float> measured;
+    static std::unordered_map<Key, float, KeyHash> measured;
 
-    Key key { font.getTypefaceName(), font.getTypefaceStyle(), font.getHeight(), font.getHorizontalScale(),
-              font.getExtraKerningFactor(), text };
+    Key key { FontKey::of (font), text };
 
     if (const auto found = measured.find (key); found != measured.end())
         return found->second;
