@@ -33,6 +33,12 @@ PaintFootprint::Summary PaintFootprint::summary() const
     return result;
 }
 
+const PaintFootprint::Summary& PaintFootprint::ofNothing()
+{
+    static const auto nothing = PaintFootprint().summary();
+    return nothing;
+}
+
 void PaintFootprint::joinDownTo (std::vector<juce::Rectangle<int>>& list, size_t count)
 {
     joinNearby (list, 0);

@@ -28,6 +28,9 @@ public:
 
     Summary summary() const;
 
+    // The summary of painting nothing, taken once: a canvas at rest hands it in on every tick.
+    static const Summary& ofNothing();
+
     // Joins boxes that overlap or lie within `gap` px of each other until none do: a clip of a few
     // boxes costs the renderer far less than one of many small pieces.
     static void joinNearby (std::vector<juce::Rectangle<int>>& boxes, int gap);

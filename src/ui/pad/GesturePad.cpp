@@ -1050,9 +1050,7 @@ PaintFootprint::Summary GesturePad::playheadFootprint() const
 
 void GesturePad::repaintWhatMoved()
 {
-    // What painting nothing leaves, taken once: a pad at rest ticks thirty times a second.
-    static const auto nothing = PaintFootprint().summary();
-    const auto moved = overlayDamage.tick (playback.showedNothing() ? nothing : playheadFootprint());
+    const auto moved = overlayDamage.tick (playback.showedNothing() ? PaintFootprint::ofNothing() : playheadFootprint());
 
     // Settings, drawings, pages and the grid reach the pad from other views without telling it;
     // a drag or a stroke being drawn changes more than the playback.

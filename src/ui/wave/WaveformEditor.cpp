@@ -611,9 +611,7 @@ PaintFootprint::Summary WaveformEditor::laneDotFootprint() const
 
 void WaveformEditor::repaintWhatMoved (bool noDots)
 {
-    // What painting no dots leaves, taken once: an editor at rest ticks thirty times a second.
-    static const auto nothing = PaintFootprint().summary();
-    const auto moved = overlayDamage.tick (noDots ? nothing : laneDotFootprint());
+    const auto moved = overlayDamage.tick (noDots ? PaintFootprint::ofNothing() : laneDotFootprint());
 
     // Settings, drawings, pages, the grid and the mirror reach the editor from other views
     // without telling it; a press changes more than the playheads.

@@ -191,6 +191,41 @@ TEST_F (LoopRangeSliderTest, ItPollsOnlyWhileVisible)
     EXPECT_FALSE (slider.isPolling());
 }
 
+// On screen it follows the playhead every frame; after a quarter of a second without change it
+// looks every third frame, and the first change it sees brings back every frame.
+TEST_F (LoopRangeSliderTest, AStillSliderLooksLessOftenUntilThePlayheadMoves)
+{
+    ScreenWindow window (slider);
+    setPlain (ParamIDs::lane (0, "enable"), 1.0f);
+    setPlain (ParamIDs::lane (0, "tovrel"), 0.0f);
+    publishLanePosition (0, 0.25f);
+    slider.frame();
+    ASSERT_TRUE (slider.isPlayheadShown());
+    EXPECT_FLOAT_EQ (slider.getPlayheadPosition(), 0.25f) << "a moving playhead is followed at once";
+
+    for (int frame = 0; frame < 12; ++frame)
+        slider.frame(); // a third of a second at rest
+
+    // Seen within three frames, not at the first.
+    publishLanePosition (0, 0.5f);
+    int framesToSee = 0;
+    while (! juce::exactlyEqual (slider.getPlayheadPosition(), 0.5f) && framesToSee < 10)
+    {
+        slider.frame();
+        ++framesToSee;
+    }
+    EXPECT_GE (framesToSee, 2) << "a still slider does not look at every frame";
+    EXPECT_LE (framesToSee, 3);
+
+    // Moving again, it is followed every frame.
+    for (const auto position : { 0.55f, 0.6f, 0.65f })
+    {
+        publishLanePosition (0, position);
+        slider.frame();
+        EXPECT_FLOAT_EQ (slider.getPlayheadPosition(), position);
+    }
+}
+
 TEST_F (LoopRangeSliderTest, RightClicksAndTheTagStripAreLeftAlone)
 {
     setWindow (0, 25.0f, 50.0f);
