@@ -1,7 +1,9 @@
 #include "params/ParamIDs.h"
 #include "ui/lanes/LaneTabs.h"
+#include "ui/style/FrameClock.h"
 #include "ui/style/Theme.h"
 #include "ui/support/FakeEditorServices.h"
+#include "ui/support/PartialRepaint.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +237,35 @@ TEST_F (LaneTabsTest, PulseRunsOnlyWhileHeardAndAdvancesWithTheClock)
     services.live.tempoBpm = 90.0; // a change of key, so the strip looks again
     tabs.refresh();
     EXPECT_FALSE (tabs.isPulsing());
+}
+
+// The pulse moves on at every refresh of the display but asks for its repaint on the editor's
+// frame, and then only for the tab that breathes.
+TEST_F (LaneTabsTest, APulseRepaintsOnlyItsTabAndOnlyOnTheEditorsFrame)
+{
+    tabs.refresh();
+    ASSERT_TRUE (tabs.isPulsing()); // lane 1 reads engine 1 by default
+    tabs.setVisible (true);
+    auto& log = RepaintLog::attachTo (tabs);
+    tabs.pulseTick();
+    log.take();
+
+    juce::RectangleList<int> asked;
+    for (int refresh = 0; refresh < 20 && asked.isEmpty(); ++refresh)
+    {
+        now += 16.0;
+        tabs.pulseTick();
+        EXPECT_TRUE (log.take().isEmpty()) << "no repaint between the editor's frames";
+        FrameClock::tickForTests();
+        asked = log.take();
+    }
+
+    ASSERT_FALSE (asked.isEmpty()) << "a breathing glyph is repainted";
+    EXPECT_TRUE (asked.getBounds().intersects (tabs.tabArea (0).toNearestInt()));
+    EXPECT_FALSE (asked.getBounds().intersects (tabs.tabArea (2).toNearestInt())) << "a tab that does not pulse is left alone";
+
+    FrameClock::tickForTests();
+    EXPECT_TRUE (log.take().isEmpty()) << "nothing new, nothing asked";
 }
 
 TEST_F (LaneTabsTest, TooltipStates)
