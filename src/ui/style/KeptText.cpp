@@ -2,6 +2,7 @@
 
 #include "FontKey.h"
 
+#include <functional>
 #include <unordered_map>
 
 namespace KeptText
@@ -33,6 +34,27 @@ struct KeyHash
         return (h * 31u + (std::size_t) k.justification) * 2u + (k.useEllipses ? 1u : 0u);
     }
 };
+// The layouts hold their fonts, and with them the typefaces: the store goes when the framework
+// shuts down, not after it, and is made anew if the framework starts again.
+class Store final : private juce::DeletedAtShutdown
+{
+public:
+    static Store& get()
+    {
+        if (instance == nullptr)
+            instance = new Store();
+
+        return *instance;
+    }
+
+    std::unordered_map<Key, juce::GlyphArrangement, KeyHash> laidOut;
+
+private:
+    Store() = default;
+    ~Store() override { instance = nullptr; }
+
+    static inline Store* instance = nullptr;
+};
 } // namespace
 
 void draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification,
@@ -41,7 +63,7 @@ void draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> a
     if (text.isEmpty() || ! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
         return;
 
-    static std::unordered_map<Key, juce::GlyphArrangement, KeyHash> laidOut;
+    auto& laidOut = Store::get().laidOut;
 
     const auto& font = g.getCurrentFont();
     Key key { FontKey::of (font), text, area.getWidth(), area.getHeight(), justification.getFlags(), useEllipses };
