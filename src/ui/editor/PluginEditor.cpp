@@ -253,7 +253,8 @@ void PluginEditor::startPollsInStep()
     // callback, so their repaints reach the screen as one frame instead of several.
     for (juce::Timer* poll : { static_cast<juce::Timer*> (&engineCard.gesturePad), static_cast<juce::Timer*> (&engineCard.waveEditor),
                                static_cast<juce::Timer*> (&lanesCard), static_cast<juce::Timer*> (this),
-                               static_cast<juce::Timer*> (&header), static_cast<juce::Timer*> (&playCard) })
+                               static_cast<juce::Timer*> (&header), static_cast<juce::Timer*> (&playCard),
+                               static_cast<juce::Timer*> (&hostViewFit) })
         if (poll->isTimerRunning())
             poll->startTimer (poll->getTimerInterval());
 
