@@ -69,6 +69,7 @@ LaneTabs::LaneTabs (EditorServices& servicesToUse) : services (servicesToUse)
     highlightValue = (float) key.active;
     highlight.start ((float) key.active, (float) key.active, 0);
     services.getController().addListener (this);
+    pulseRepaints.start(); // asks for nothing while no tab breathes
     updatePulse();
     startTimer (pollMs);
 }
@@ -79,7 +80,6 @@ LaneTabs::~LaneTabs()
     cancelPendingUpdate();
     stopTimer();
     pulseFrames.stop();
-    pulseRepaints.stop();
 }
 
 //==============================================================================
@@ -171,7 +171,6 @@ void LaneTabs::updatePulse()
     if (! anyHeard || Motion::reduceMotionEnabled())
     {
         pulseFrames.stop();
-        pulseRepaints.stop();
         pulseDamage.clear(); // the whole strip repaints after a change of key
         return;
     }
@@ -180,7 +179,6 @@ void LaneTabs::updatePulse()
     {
         lastTickMs = -1.0;
         pulseFrames.start();
-        pulseRepaints.start();
     }
 }
 

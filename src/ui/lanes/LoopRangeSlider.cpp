@@ -64,7 +64,6 @@ LoopRangeSlider::LoopRangeSlider (EditorServices& p, int e)
 
 LoopRangeSlider::~LoopRangeSlider()
 {
-    frames.stop();
     // Gone mid-drag (the editor closed): the host still hears every gesture end.
     if (grabbed == startEnd || grabbed == window)
         startHandle.parameter.endChangeGesture();

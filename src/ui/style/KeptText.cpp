@@ -34,6 +34,7 @@ struct KeyHash
         return (h * 31u + (std::size_t) k.justification) * 2u + (k.useEllipses ? 1u : 0u);
     }
 };
+
 // The layouts hold their fonts, and with them the typefaces: the store goes when the framework
 // shuts down, not after it, and is made anew if the framework starts again.
 class Store final : private juce::DeletedAtShutdown
