@@ -1,16 +1,21 @@
 #include "FrameClock.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace FrameClock
 {
 namespace
 {
-class Clock final : private juce::Timer
+// Deleted with the framework at the latest, not after it: a subscription still alive then (a view
+// the framework outlived) must not leave a timer to the end of the program.
+class Clock final : private juce::Timer, private juce::DeletedAtShutdown
 {
 public:
+    static Clock* instance;
+
+    ~Clock() override { instance = nullptr; }
+
     void add (Subscription* s)
     {
         subscriptions.push_back (s);
@@ -54,27 +59,21 @@ private:
     std::vector<Subscription*> subscriptions;
 };
 
-std::unique_ptr<Clock>& clock()
-{
-    static std::unique_ptr<Clock> instance;
-    return instance;
-}
+Clock* Clock::instance = nullptr;
 } // namespace
 
 Subscription::Subscription (std::function<void()> callback) : onFrame (std::move (callback))
 {
-    auto& c = clock();
+    if (Clock::instance == nullptr)
+        Clock::instance = new Clock();
 
-    if (c == nullptr)
-        c = std::make_unique<Clock>();
-
-    c->add (this);
+    Clock::instance->add (this);
 }
 
 Subscription::~Subscription()
 {
-    if (auto& c = clock(); c != nullptr && c->remove (this))
-        c.reset();
+    if (auto* c = Clock::instance; c != nullptr && c->remove (this))
+        delete c;
 }
 
 void Subscription::frame()
@@ -85,15 +84,15 @@ void Subscription::frame()
 
 void restartInStep()
 {
-    if (auto& c = clock(); c != nullptr)
+    if (auto* c = Clock::instance)
         c->restart();
 }
 
-bool isTicking() { return clock() != nullptr && clock()->ticking(); }
+bool isTicking() { return Clock::instance != nullptr && Clock::instance->ticking(); }
 
 void tickForTests()
 {
-    if (auto& c = clock(); c != nullptr)
+    if (auto* c = Clock::instance)
         c->timerCallback();
 }
 } // namespace FrameClock
