@@ -248,20 +248,12 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
 
 void PluginEditor::startPollsInStep()
 {
-    // The timers were started as each part was built, some milliseconds apart, and keep that
-    // offset for good: started again in one go, the polls of one period fall on the same timer
-    // callback, so their repaints reach the screen as one frame instead of several.
-    for (juce::Timer* poll : { static_cast<juce::Timer*> (&engineCard.gesturePad), static_cast<juce::Timer*> (&engineCard.waveEditor),
-                               static_cast<juce::Timer*> (&lanesCard), static_cast<juce::Timer*> (this),
-                               static_cast<juce::Timer*> (&header), static_cast<juce::Timer*> (&playCard),
-                               static_cast<juce::Timer*> (&hostViewFit) })
-        if (poll->isTimerRunning())
-            poll->startTimer (poll->getTimerInterval());
+    // The polls on the frame clock fall on its frames already; the host view fit's timer was
+    // started as the editor was built, some milliseconds before the clock's: started again in one
+    // go, both fall on the same timer callback until a display delivers the frames.
+    if (hostViewFit.isTimerRunning())
+        hostViewFit.startTimer (hostViewFit.getTimerInterval());
 
-    engineCard.engineTabs.restartPoll();
-
-    // The engine tabs' pulse and the loop window's playhead tick on the editor's frame: in step
-    // with the canvases, their repaints join the canvases' frames.
     FrameClock::restartInStep();
 }
 

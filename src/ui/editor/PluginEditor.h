@@ -11,6 +11,7 @@
 #include "ui/laf/PellixLookAndFeel.h"
 #include "ui/lanes/LanesCard.h"
 #include "ui/lanes/PlayCard.h"
+#include "ui/style/FramePoll.h"
 #include "ui/style/SkinSwitch.h"
 #include "ui/widgets/KeyboardFocusRing.h"
 
@@ -33,7 +34,7 @@ class TovrelController;
 // host; several can be open at once, one per plug-in instance. Message thread.
 class PluginEditor final : public juce::AudioProcessorEditor
     , public juce::FileDragAndDropTarget
-    , public juce::Timer
+    , public FramePoll
     , public SkinSwitch::Listener
 {
 public:
@@ -147,6 +148,8 @@ public:
     HostViewFit hostViewFit;
 
 private:
+    // The editor's frames come with the refreshes of the window it is shown in.
+    FrameClock::DisplayLink frames { *this };
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)

@@ -8,6 +8,7 @@
 #include "model/TovrelDrawing.h"
 #include "state/FactoryLibrary.h"
 #include "model/TovrelMode.h"
+#include "ui/style/FramePoll.h"
 #include "ui/style/Motion.h"
 #include "ui/widgets/IconActionButton.h"
 #include "ui/widgets/MenuToolButton.h"
@@ -38,7 +39,7 @@ class TovrelController;
 // Owned by the editor, which sets its callbacks, calls its refreshes and offers it keys and dropped
 // files. Message thread.
 class HeaderBar final : public juce::Component
-    , public juce::Timer
+    , public FramePoll
 {
 public:
     // The invisible button over the logo plate and the wordmark (BrandButton.h).

@@ -184,6 +184,11 @@ void LaneTabs::updatePulse()
 
 void LaneTabs::repaintPulse()
 {
+    // The frame may come before the pulse's own tick in the same refresh of the display: what it
+    // asks to repaint must be where the pulse is painted in that refresh.
+    if (pulseFrames.isRunning())
+        pulseTick();
+
     for (const auto& r : pulseDamage)
         repaint (r);
 

@@ -2,6 +2,7 @@
 
 #include "ui/canvas/EditorServices.h"
 #include "ui/style/FrameClock.h"
+#include "ui/style/FramePoll.h"
 #include "ui/style/Motion.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,7 +20,7 @@ class LaneTabs final : public juce::Component,
                        public juce::TooltipClient,
                        private TovrelController::Listener,
                        private juce::AsyncUpdater,
-                       private juce::Timer
+                       private FramePoll
 {
 public:
     struct EngineKey
@@ -88,9 +89,6 @@ public:
     bool isPulsing() const noexcept { return pulseFrames.isRunning(); }
     double phaseOf (int engine) const noexcept { return phases[(size_t) juce::jlimit (0, 3, engine)]; }
     float highlightPosition() const noexcept { return highlightValue; }
-
-    // Starts the 66 ms poll again from now, in step with the editor's other polls.
-    void restartPoll() { startTimer (pollMs); }
 
     // The pulse tick; public so tests and benchmarks can step it. A tab that looks different asks
     // for its repaint at the editor's next frame.

@@ -7,6 +7,7 @@
 #include "LaneSettingsCopy.h"
 #include "MultimapPanel.h"
 #include "SequencerWindow.h"
+#include "ui/style/FramePoll.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/FoldableCard.h"
 
@@ -27,7 +28,7 @@ class EditorServices;
 // inside Live (or Max) the map buttons of the device link take their place. Built, placed, folded
 // and destroyed by the editor; polls every 33 ms. Message thread.
 class LanesCard final : public juce::Component
-    , public juce::Timer
+    , public FramePoll
 {
 public:
     using BoundBox = LaneBoundBox;

@@ -3,6 +3,7 @@
 #include "LoopLengthBox.h"
 #include "LoopRangeSlider.h"
 #include "model/TovrelController.h"
+#include "ui/style/FramePoll.h"
 #include "ui/style/SurfaceCache.h"
 #include "ui/widgets/FineDragSlider.h"
 #include "ui/widgets/FoldableCard.h"
@@ -44,7 +45,7 @@ private:
 // parameter, so automation, presets and pages move it; the card keeps no musical state. It
 // follows the active engine through the controller. Owned by the editor; message thread.
 class PlayCard final : public juce::Component
-    , public juce::Timer
+    , public FramePoll
     , public juce::AsyncUpdater
     , public TovrelController::Listener
 {

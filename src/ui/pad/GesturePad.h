@@ -23,6 +23,7 @@
 #include "ui/canvas/OverlayDamage.h"
 #include "ui/canvas/PaintFootprint.h"
 #include "ui/canvas/ScopeSurface.h"
+#include "ui/style/FramePoll.h"
 #include "ui/style/LevelFade.h"
 #include "ui/style/Motion.h"
 
@@ -45,7 +46,7 @@ class WaveShape;
 // controller. Owned by the engine card; message thread (the live cursor it writes is read by the
 // audio thread and the recorder's timer).
 class GesturePad final : public juce::Component
-                       , public juce::Timer
+                       , public FramePoll
                        , private PadToolHost
 {
 public:

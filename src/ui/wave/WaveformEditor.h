@@ -16,6 +16,7 @@
 #include "ui/canvas/OverlayDamage.h"
 #include "ui/canvas/PaintFootprint.h"
 #include "ui/canvas/ScopeSurface.h"
+#include "ui/style/FramePoll.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,7 +35,7 @@ class EditorServices;
 // the card to refresh its readout. Owned by the engine card; message thread (it reads the
 // processor's published playback values without locks).
 class WaveformEditor final : public juce::Component
-                           , public juce::Timer
+                           , public FramePoll
 {
 public:
     enum class Tool : int

@@ -84,12 +84,13 @@ public:
 
     // Moves the timers of every component in the window on by ms and calls those that came due,
     // each at most once; timers whose callback the component keeps to itself are not reached. The
-    // editor's frame clock ticks on the same count.
+    // editor's frame clock ticks on the same count, unless the window's refreshes deliver its frames.
     void runTimers (double ms)
     {
         frameClockElapsed += ms;
 
-        if (frameClockElapsed + 1.0e-6 >= (double) FrameClock::periodMs)
+        // Once the window's refreshes deliver the clock's frames, the timer count does not.
+        if (! FrameClock::followsDisplay() && frameClockElapsed + 1.0e-6 >= (double) FrameClock::periodMs)
         {
             frameClockElapsed = juce::jmin (frameClockElapsed - (double) FrameClock::periodMs, (double) FrameClock::periodMs);
             FrameClock::tickForTests();
