@@ -14,6 +14,7 @@
 #include "ui/widgets/ClickModifiers.h"
 #include "ui/widgets/FamilyTint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -211,11 +212,12 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processorToEdit, EditorService
 
     header.onToggleTooltips = [this]
     {
-        const bool on = tooltipWindow == nullptr;
+        const bool on = ! tooltipsOn;
         UserSettings::writeBool (UserSettings::tooltipsShownKey, on);
         showTooltips (on);
     };
 
+    addMouseListener (&pointerWatch, true);
     showTooltips (UserSettings::readBool (UserSettings::tooltipsShownKey, UserSettings::tooltipsShownDefault));
 
     const int savedWidth = openingWidth (stateTree().getProperty (editorWidthProperty, canvasWidth));
@@ -260,6 +262,7 @@ void PluginEditor::startPollsInStep()
 PluginEditor::~PluginEditor()
 {
     SkinSwitch::removeListener (this);
+    removeMouseListener (&pointerWatch);
     stopTimer();
 
     setLookAndFeel (nullptr);
@@ -727,7 +730,25 @@ void PluginEditor::filesDropped (const juce::StringArray& files, int, int)
 
 void PluginEditor::showTooltips (bool on)
 {
-    if (! on)
+    tooltipsOn = on;
+    placeTooltipWindow();
+
+    header.questionButton.alternate = on;
+    header.questionButton.repaint();
+}
+
+void PluginEditor::placeTooltipWindow()
+{
+    // On a pointer's exit the framework already names the part it entered. Asked of the pointers
+    // rather than of where they are, which would be a query to the window system.
+    const auto& pointers = juce::Desktop::getInstance().getMouseSources();
+    const bool over = std::any_of (pointers.begin(), pointers.end(), [this] (const juce::MouseInputSource& m)
+                                   {
+                                       auto* under = m.getComponentUnderMouse();
+                                       return under != nullptr && (under == this || isParentOf (under));
+                                   });
+
+    if (! tooltipsOn || ! over)
     {
         tooltipWindow.reset();
     }
@@ -736,9 +757,6 @@ void PluginEditor::showTooltips (bool on)
         tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
         tooltipWindow->setInterceptsMouseClicks (false, false);
     }
-
-    header.questionButton.alternate = on;
-    header.questionButton.repaint();
 }
 
 void PluginEditor::offerTourOnFirstRun()

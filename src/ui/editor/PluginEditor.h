@@ -95,6 +95,8 @@ public:
     static void setLaneValue (juce::AudioProcessorValueTreeState& tree, int lane, const juce::String& name, float value);
 
     juce::Component& getCanvas() noexcept { return canvas; }
+    // Whether tooltips are on; their window exists only while the pointer is over the editor.
+    bool tooltipsShown() const noexcept { return tooltipsOn; }
     juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     float getCanvasScale() const noexcept { return canvasScale; }
 
@@ -148,8 +150,24 @@ public:
     HostViewFit hostViewFit;
 
 private:
+    // Tells the editor when the pointer comes over it or leaves it, from any of its parts.
+    struct PointerWatch final : juce::MouseListener
+    {
+        explicit PointerWatch (PluginEditor& e) : editor (e) {}
+        void mouseEnter (const juce::MouseEvent&) override { editor.placeTooltipWindow(); }
+        void mouseExit (const juce::MouseEvent&) override { editor.placeTooltipWindow(); }
+        PluginEditor& editor;
+    };
+
+    // A tooltip window (and the framework's pointer polling it brings, a query to the window
+    // system ten times a second) only while the pointer is over the editor: an open editor the
+    // pointer is elsewhere from costs nothing for tips it cannot show.
+    void placeTooltipWindow();
+
     // The editor's frames come with the refreshes of the window it is shown in.
     FrameClock::DisplayLink frames { *this };
+    PointerWatch pointerWatch { *this };
+    bool tooltipsOn = false;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)

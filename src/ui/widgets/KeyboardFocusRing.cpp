@@ -59,18 +59,18 @@ KeyboardFocusRing::KeyboardFocusRing (juce::Component& rootToFollow)
     setVisible (false);
 
     root.addKeyListener (watcher.get());
-    auto& desktop = juce::Desktop::getInstance();
-    desktop.addFocusChangeListener (watcher.get());
-    desktop.addGlobalMouseListener (watcher.get());
+    // A press anywhere in the root reaches the watcher; a listener on the whole desktop would
+    // have the framework poll the pointer's position ten times a second for as long as it exists.
+    root.addMouseListener (watcher.get(), true);
+    juce::Desktop::getInstance().addFocusChangeListener (watcher.get());
 }
 
 KeyboardFocusRing::~KeyboardFocusRing()
 {
     watch (nullptr);
 
-    auto& desktop = juce::Desktop::getInstance();
-    desktop.removeGlobalMouseListener (watcher.get());
-    desktop.removeFocusChangeListener (watcher.get());
+    juce::Desktop::getInstance().removeFocusChangeListener (watcher.get());
+    root.removeMouseListener (watcher.get());
     root.removeKeyListener (watcher.get());
 }
 

@@ -5,14 +5,14 @@
 #include <memory>
 
 // The accent ring that follows keyboard focus while the user moves through the controls with Tab.
-// Tab turns keyboard mode on and any mouse-button press turns it off, so mouse users never see
-// the ring. The editor owns one and adds it, hidden, as a child of the component it draws in,
+// Tab turns keyboard mode on and any mouse-button press in the root turns it off, so mouse users
+// never see the ring. The editor owns one and adds it, hidden, as a child of the component it draws in,
 // above the controls. Message thread.
 class KeyboardFocusRing final : public juce::Component
 {
 public:
-    // Listens for Tab on the root, for focus changes and mouse presses on the whole desktop, and
-    // for moves, resizes, visibility changes and deletion of the control it surrounds.
+    // Listens for Tab and mouse presses on the root and its parts, for focus changes on the whole
+    // desktop, and for moves, resizes, visibility changes and deletion of the control it surrounds.
     class Watcher final : public juce::FocusChangeListener,
                           public juce::KeyListener,
                           public juce::MouseListener,

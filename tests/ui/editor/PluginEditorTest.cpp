@@ -4,6 +4,7 @@
 #include "plugin/PluginProcessor.h"
 #include "state/ScopedSettingsFile.h"
 #include "state/UserSettings.h"
+#include "ui/support/RepaintWindow.h"
 #include "ui/support/ScopedWrapperType.h"
 #include "ui/support/UiTestSupport.h"
 #include "ui/editor/PluginEditor.h"
@@ -44,6 +45,14 @@ protected:
     }
 
     std::unique_ptr<PluginEditor> open (TovrelLfoProcessor& p) { return std::make_unique<PluginEditor> (p, p); }
+
+    // The pointer moved as the system moves it, to a point of the window (outside it, it leaves).
+    static void movePointer (RepaintWindow& window, juce::Point<float> at)
+    {
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(),
+                                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                            juce::Time::currentTimeMillis());
+    }
 
     static bool isOpen (const FoldableCard& fold) { return fold.disclosure.getToggleState(); }
 
@@ -332,35 +341,53 @@ TEST_F (PluginEditorTest, TheQuestionButtonTogglesTooltipsForEveryLaterEditor)
 {
     TovrelLfoProcessor p;
     auto editor = open (p);
+    RepaintWindow window (*editor);
+    const juce::Point<float> overHeader { 200.0f, 20.0f }, outside { -40.0f, -40.0f };
 
-    // First run: tooltips on, the button lit.
-    ASSERT_NE (editor->getTooltipWindow(), nullptr);
+    // First run: tooltips on, the button lit; their window only while the pointer is over the
+    // editor, on top of it and letting clicks through.
+    EXPECT_TRUE (editor->tooltipsShown());
     EXPECT_TRUE (editor->header.questionButton.alternate);
+    EXPECT_EQ (editor->getTooltipWindow(), nullptr) << "the pointer is elsewhere";
+
+    movePointer (window, overHeader);
+    ASSERT_NE (editor->getTooltipWindow(), nullptr);
     EXPECT_EQ (editor->getTooltipWindow()->getParentComponent(), editor.get());
     bool self = true, children = true;
     editor->getTooltipWindow()->getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self);
     EXPECT_FALSE (children);
 
-    Mouse (editor->header.questionButton).click ({ 4.0f, 4.0f });
+    movePointer (window, { 450.0f, 500.0f }); // from the header to the lanes: still over the editor
+    EXPECT_NE (editor->getTooltipWindow(), nullptr);
+    movePointer (window, outside);
     EXPECT_EQ (editor->getTooltipWindow(), nullptr);
+
+    movePointer (window, overHeader);
+    Mouse (editor->header.questionButton).click ({ 4.0f, 4.0f });
+    EXPECT_FALSE (editor->tooltipsShown());
+    EXPECT_EQ (editor->getTooltipWindow(), nullptr) << "off, though the pointer is over the editor";
     EXPECT_FALSE (editor->header.questionButton.alternate);
     EXPECT_FALSE (UserSettings::readBool (UserSettings::tooltipsShownKey, true));
+    movePointer (window, outside);
+    movePointer (window, overHeader);
+    EXPECT_EQ (editor->getTooltipWindow(), nullptr);
 
     {
         TovrelLfoProcessor q;
         auto later = open (q);
-        EXPECT_EQ (later->getTooltipWindow(), nullptr);
+        EXPECT_FALSE (later->tooltipsShown());
         EXPECT_FALSE (later->header.questionButton.alternate);
     }
 
     Mouse (editor->header.questionButton).click ({ 4.0f, 4.0f });
-    EXPECT_NE (editor->getTooltipWindow(), nullptr);
+    EXPECT_TRUE (editor->tooltipsShown());
+    EXPECT_NE (editor->getTooltipWindow(), nullptr) << "on again under the pointer";
     EXPECT_TRUE (UserSettings::readBool (UserSettings::tooltipsShownKey, false));
 
     TovrelLfoProcessor r;
     auto later = open (r);
-    EXPECT_NE (later->getTooltipWindow(), nullptr);
+    EXPECT_TRUE (later->tooltipsShown());
     EXPECT_TRUE (later->header.questionButton.alternate);
 }
 
@@ -405,6 +432,8 @@ TEST_F (PluginEditorTest, ASkinSwitchRecoloursEveryOpenEditor)
     TovrelLfoProcessor p, q;
     auto one = open (p);
     auto two = open (q);
+    RepaintWindow oneWindow (*one), twoWindow (*two);
+    movePointer (oneWindow, { 200.0f, 20.0f });
     ASSERT_NE (one->getTooltipWindow(), nullptr);
     auto& shared = juce::LookAndFeel::getDefaultLookAndFeel();
     ASSERT_NE (dynamic_cast<PellixLookAndFeel*> (&shared), nullptr);
@@ -418,6 +447,12 @@ TEST_F (PluginEditorTest, ASkinSwitchRecoloursEveryOpenEditor)
         auto shot = paintOf (*editor, juce::Colours::black);
         EXPECT_TRUE (near (shot.getPixelAt (5, shot.getHeight() - 5), studio.background));
         EXPECT_EQ (editor->getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId), studio.background);
+
+        // The tooltip window open before the switch, and the one the pointer brings after it.
+        if (editor == two.get())
+            movePointer (twoWindow, { 200.0f, 20.0f });
+
+        ASSERT_NE (editor->getTooltipWindow(), nullptr);
         EXPECT_EQ (editor->getTooltipWindow()->findColour (juce::TooltipWindow::backgroundColourId), studio.popup);
 
         // The cards' knobs take the new accent.

@@ -1,6 +1,7 @@
 #include "ui/widgets/KeyboardFocusRing.h"
 
 #include "ui/style/Theme.h"
+#include "ui/support/RepaintWindow.h"
 #include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@ using namespace UiTest;
 namespace
 {
 // An editor-like root holding a card with a button in it, the ring drawn over both. There is no
-// window here, so the test calls the watcher where the framework would: the root's key
-// listeners, the desktop's focus-change and global mouse listeners.
+// window here, so the test calls the watcher where the framework would: the root's key and mouse
+// listeners, the desktop's focus-change listeners.
 class KeyboardFocusRingTest : public ::testing::Test
 {
 protected:
@@ -143,6 +144,26 @@ TEST_F (KeyboardFocusRingTest, AMousePressHidesTheRingUntilTheNextTabAndFocusCha
     EXPECT_FALSE (ring->isVisible()) << "Tab alone, without a focus change";
     focus (&button);
     EXPECT_TRUE (ring->isVisible());
+}
+
+TEST_F (KeyboardFocusRingTest, APressOnAnyPartOfTheRootInItsWindowEndsKeyboardMode)
+{
+    RepaintWindow window (root);
+    pressTab();
+    focus (&button);
+    ASSERT_TRUE (ring->isInKeyboardMode());
+
+    // The press as the system delivers it, on the button inside the card.
+    const auto at = button.getScreenBounds().getCentre().toFloat() - window.getScreenPosition().toFloat();
+    const auto t = juce::Time::currentTimeMillis();
+    auto* peer = window.getPeer();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, t);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, t + 1);
+
+    EXPECT_FALSE (ring->isInKeyboardMode());
+    EXPECT_FALSE (ring->isVisible());
 }
 
 TEST_F (KeyboardFocusRingTest, FocusGivenByAClickNeverShowsTheRing)
