@@ -47,6 +47,20 @@ const bool windowManagerAtoms = []
     return true;
 }();
 
+// The pointer in the far corner of the screen, away from the window, as while the musician works
+// in the host: a pointer over the editor brings the framework's pointer polling for its tips.
+void movePointerAway()
+{
+    if (auto* display = XOpenDisplay (nullptr))
+    {
+        const auto root = DefaultRootWindow (display);
+        XWarpPointer (display, None, root, 0, 0, 0, 0, DisplayWidth (display, DefaultScreen (display)) - 1,
+                      DisplayHeight (display, DefaultScreen (display)) - 1);
+        XSync (display, False);
+        XCloseDisplay (display);
+    }
+}
+
 constexpr double settleSeconds = 3.0; // a loop or more, so what is laid out or measured once is kept
 constexpr double measureSeconds = 4.0;
 constexpr double sampleRate = 48000.0;
@@ -201,6 +215,7 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
         editor = std::make_unique<PluginEditor> (p, p);
     }
 
+    movePointerAway();
     Window window (*editor);
     auto* pluginEditor = dynamic_cast<PluginEditor*> (editor.get());
 

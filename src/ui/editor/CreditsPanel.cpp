@@ -25,19 +25,6 @@ CreditsPanel::CreditsPanel()
     supportLink.setTooltip ("Write to zarovaDSP");
     addAndMakeVisible (supportLink);
 
-    notices.setMultiLine (true, true);
-    notices.setReadOnly (true);
-    notices.setCaretVisible (false);
-    notices.setScrollbarsShown (true);
-    notices.setPopupMenuEnabled (true);
-    notices.setScrollBarThickness (8);
-    notices.setFont (Theme::monoAtPoint (8.5f, false));
-    notices.setIndents (8, 6);
-    // Wrapping the notices at no width would lay out one letter per line: start at the size
-    // the card gives them until resized() places them.
-    notices.setSize (444, 446);
-    addAndMakeVisible (notices);
-
     closeButton.onClick = [this] { close(); };
     addAndMakeVisible (closeButton);
 
@@ -45,6 +32,23 @@ CreditsPanel::CreditsPanel()
 }
 
 CreditsPanel::~CreditsPanel() = default;
+
+void CreditsPanel::makeNotices()
+{
+    notices = std::make_unique<juce::TextEditor>();
+    notices->setMultiLine (true, true);
+    notices->setReadOnly (true);
+    notices->setCaretVisible (false);
+    notices->setScrollbarsShown (true);
+    notices->setPopupMenuEnabled (true);
+    notices->setScrollBarThickness (8);
+    notices->setIndents (8, 6);
+    // Wrapping the notices at no width would lay out one letter per line: start at the size
+    // the card gives them until resized() places them.
+    notices->setSize (444, 446);
+    addAndMakeVisible (*notices);
+    applySkinColours();
+}
 
 juce::Rectangle<int> CreditsPanel::cardBounds() const
 {
@@ -54,7 +58,11 @@ juce::Rectangle<int> CreditsPanel::cardBounds() const
 void CreditsPanel::open()
 {
     refreshManuals();
-    notices.moveCaretToTop (false);
+
+    if (notices == nullptr)
+        makeNotices();
+
+    notices->moveCaretToTop (false);
     resized();
     setVisible (true);
     toFront (true);
@@ -127,7 +135,8 @@ void CreditsPanel::resized()
         row.removeFromLeft (std::min (4, row.getWidth()));
     }
 
-    notices.setBounds (rows.notices);
+    if (notices != nullptr)
+        notices->setBounds (rows.notices);
     closeButton.setBounds (rows.close);
 }
 
@@ -183,10 +192,13 @@ void CreditsPanel::applySkinColours()
     supportLink.setFont (Theme::sansAtPoint (11.0f, true), false, juce::Justification::centredLeft);
     supportLink.repaint();
 
-    notices.setColour (juce::TextEditor::textColourId, palette.text);
-    notices.setFont (Theme::monoAtPoint (8.5f, false));
-    notices.setText (noticesText(), false);
-    notices.applyColourToAllText (palette.text, true);
+    if (notices == nullptr)
+        return;
+
+    notices->setColour (juce::TextEditor::textColourId, palette.text);
+    notices->setFont (Theme::monoAtPoint (8.5f, false));
+    notices->setText (noticesText(), false);
+    notices->applyColourToAllText (palette.text, true);
 }
 
 void CreditsPanel::refreshManuals()
@@ -220,4 +232,19 @@ void CreditsPanel::close()
     setVisible (false);
     if (onClose)
         onClose();
+}
+
+void CreditsPanel::visibilityChanged()
+{
+    if (isVisible() || notices == nullptr)
+        return;
+
+    // Let go of from the message loop: the press or key that closed the panel may still be on
+    // its way through the notices.
+    notices->setVisible (false);
+    juce::MessageManager::callAsync ([panel = juce::Component::SafePointer<CreditsPanel> (this)]
+                                     {
+                                         if (panel != nullptr && ! panel->isVisible())
+                                             panel->notices.reset();
+                                     });
 }

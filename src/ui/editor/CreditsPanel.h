@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 // The editor's "about" overlay: the maker's logo, the product and its version, the support link,
 // one button per PDF manual carried in the plug-in bundle for this host, and the licence notices,
@@ -67,11 +68,15 @@ public:
 
     SupportLink supportLink { supportAddress, juce::URL (juce::String ("mailto:") + supportAddress) };
     juce::OwnedArray<juce::TextButton> manualButtons;
-    juce::TextEditor notices;
+    // Made when the panel opens and let go of when it closes: every text editor has the framework
+    // poll the pointer's position many times a second for as long as it exists.
+    std::unique_ptr<juce::TextEditor> notices;
     juce::TextButton closeButton { "Close" };
 
 private:
     void close();
+    void makeNotices();
+    void visibilityChanged() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CreditsPanel)
 };

@@ -61,7 +61,7 @@ TEST_F (CreditsPanelTest, LaysOutTheCardWithAndWithoutManuals)
     EXPECT_EQ (rows.noticesHeading, juce::Rectangle<int> (78, 172, 444, 14));
     EXPECT_EQ (rows.notices, juce::Rectangle<int> (78, 190, 444, 446));
     EXPECT_EQ (rows.close, juce::Rectangle<int> (452, 644, 70, 24));
-    EXPECT_EQ (panel.notices.getBounds(), rows.notices);
+    EXPECT_EQ (panel.notices->getBounds(), rows.notices);
     EXPECT_EQ (panel.closeButton.getBounds(), rows.close);
     EXPECT_EQ (panel.supportLink.getPosition(), rows.support.getPosition());
     EXPECT_LT (panel.supportLink.getWidth(), 444) << "the link shrinks to its text";
@@ -203,19 +203,33 @@ TEST_F (CreditsPanelTest, SupportLinkOpensMailThroughTheSystem)
 
 TEST_F (CreditsPanelTest, NoticesShowTheEmbeddedTextFromItsStart)
 {
-    const auto text = panel.notices.getText();
+    panel.open();
+    ASSERT_NE (panel.notices, nullptr);
+    const auto text = panel.notices->getText();
     EXPECT_TRUE (text.startsWith ("tovreLFO"));
     for (auto entry : { "1. JUCE", "2. VST 3 SDK", "3. HarfBuzz", "4. SheenBidi", "5. zlib", "6. libpng",
                         "7. The Independent JPEG Group's JPEG software", "8. Hanken Grotesk (font)", "9. Geist Mono (font)",
                         "10. Lexend (font)", "11. SIL Open Font License, Version 1.1", "Trademarks" })
         EXPECT_TRUE (text.contains (entry)) << entry;
-    EXPECT_TRUE (panel.notices.isReadOnly());
-    EXPECT_TRUE (panel.notices.isMultiLine());
+    EXPECT_TRUE (panel.notices->isReadOnly());
+    EXPECT_TRUE (panel.notices->isMultiLine());
+
+    panel.notices->moveCaretToEnd();
+    panel.open();
+    EXPECT_EQ (panel.notices->getCaretPosition(), 0);
+
+    // Closed, the panel lets its notices go (once the closing press or key is through); opened
+    // again, they show the same text from its start.
+    EXPECT_TRUE (panel.keyPressed (escapeWith ({})));
+    EXPECT_NE (panel.notices, nullptr);
+    runPostedCalls();
+    EXPECT_EQ (panel.notices, nullptr);
 
     panel.open();
-    panel.notices.moveCaretToEnd();
-    panel.open();
-    EXPECT_EQ (panel.notices.getCaretPosition(), 0);
+    ASSERT_NE (panel.notices, nullptr);
+    EXPECT_EQ (panel.notices->getText(), text);
+    EXPECT_EQ (panel.notices->getBounds(), panel.layoutRows().notices);
+    EXPECT_EQ (panel.notices->getCaretPosition(), 0);
 }
 
 TEST_F (CreditsPanelTest, PaintsDimmingLogoAndHeadings)
@@ -259,12 +273,12 @@ TEST_F (CreditsPanelTest, SkinSwitchRecoloursLinkAndNotices)
     panel.sendLookAndFeelChange();
 
     EXPECT_EQ (panel.supportLink.findColour (juce::HyperlinkButton::textColourId), Theme::skinPalette.accent);
-    EXPECT_EQ (panel.notices.findColour (juce::TextEditor::textColourId), Theme::skinPalette.text);
+    EXPECT_EQ (panel.notices->findColour (juce::TextEditor::textColourId), Theme::skinPalette.text);
 
-    juce::Image image (juce::Image::ARGB, panel.notices.getWidth(), panel.notices.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, panel.notices->getWidth(), panel.notices->getHeight(), true, juce::SoftwareImageType());
     {
         juce::Graphics g (image);
-        panel.notices.paintEntireComponent (g, true);
+        panel.notices->paintEntireComponent (g, true);
     }
     EXPECT_GT (countNear (image, { 0, 0, 300, 40 }, Theme::skinPalette.text, 30), 10);
     EXPECT_EQ (countNear (image, { 0, 0, 300, 40 }, Theme::paletteFor (Theme::Skin::Graphite).text, 30), 0);
