@@ -12,6 +12,23 @@ const juce::Rectangle<int> everywhere { -(1 << 20), -(1 << 20), 1 << 21, 1 << 21
 
 // What one moving overlay's pieces (a dot, its halo, trail and label) are apart at most.
 constexpr int joinGap = 8;
+
+// Two boxes are joined only when their union covers little beyond them: each piece of a clip
+// costs the renderer and the window about as much as this many pixels, and a union of two trails
+// that cross, or of a trail and a mark at the pad's edge, covers far more than either.
+constexpr long long pieceCostPx = 2048;
+
+long long areaOf (juce::Rectangle<int> r) { return static_cast<long long> (r.getWidth()) * r.getHeight(); }
+
+long long wasteOf (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    return areaOf (a.getUnion (b)) - areaOf (a) - areaOf (b) + areaOf (a.getIntersection (b));
+}
+
+bool worthJoining (juce::Rectangle<int> a, juce::Rectangle<int> b, int gap)
+{
+    return a.expanded (gap).intersects (b) && wasteOf (a, b) <= pieceCostPx;
+}
 } // namespace
 
 PaintFootprint::PaintFootprint (juce::LowLevelGraphicsContext* targetToUse)
@@ -42,14 +59,13 @@ const PaintFootprint::Summary& PaintFootprint::ofNothing()
 void PaintFootprint::joinDownTo (std::vector<juce::Rectangle<int>>& list, size_t count)
 {
     joinNearby (list, 0);
-    const auto areaOf = [] (juce::Rectangle<int> r) { return static_cast<long long> (r.getWidth()) * r.getHeight(); };
     while (list.size() > std::max<size_t> (count, 1))
     {
         size_t bestI = 0, bestJ = 1;
         auto bestWaste = std::numeric_limits<long long>::max();
         for (size_t i = 0; i < list.size(); ++i)
             for (size_t j = i + 1; j < list.size(); ++j)
-                if (const auto waste = areaOf (list[i].getUnion (list[j])) - areaOf (list[i]) - areaOf (list[j]); waste < bestWaste)
+                if (const auto waste = wasteOf (list[i], list[j]); waste < bestWaste)
                 {
                     bestWaste = waste;
                     bestI = i;
@@ -68,7 +84,7 @@ void PaintFootprint::joinNearby (std::vector<juce::Rectangle<int>>& list, int ga
         joinedAny = false;
         for (size_t i = 0; i < list.size(); ++i)
             for (size_t j = list.size(); --j > i;)
-                if (list[i].expanded (gap).intersects (list[j]))
+                if (worthJoining (list[i], list[j], gap))
                 {
                     list[i] = list[i].getUnion (list[j]);
                     list.erase (list.begin() + static_cast<std::ptrdiff_t> (j));
@@ -145,9 +161,95 @@ void PaintFootprint::note (juce::Rectangle<float> userBounds, float margin)
     if (bounds.isEmpty() || ! std::isfinite (bounds.getWidth()) || ! std::isfinite (bounds.getHeight()))
         return;
 
-    const auto r = bounds.getSmallestIntegerContainer();
+    addBox (bounds.getSmallestIntegerContainer());
+}
+
+void PaintFootprint::notePath (const juce::Path& path, float margin)
+{
+    const auto bounds = path.getBounds().expanded (margin).transformedBy (state.transform);
+    for (const auto v : { bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight() })
+        mix (v);
+    mixFill();
+
+    if (bounds.isEmpty() || ! std::isfinite (bounds.getWidth()) || ! std::isfinite (bounds.getHeight()))
+        return;
+
+    // A box per sub-path: a trail's pieces, or marks at two edges of a canvas, drawn as one path
+    // cover little of their common bounds. Each sub-path's stroke or fill lies within its control
+    // points' bounds (grown by the stroke's reach), so together they cover what the path paints.
+    // Neighbouring sub-paths (the pieces of one trail) are joined here while that is worth it, so
+    // that the footprint's own list sees a few boxes per path rather than one per piece.
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    bool open = false;
+    juce::Rectangle<int> run;
+    const auto addSubPath = [&]
+    {
+        if (! open)
+            return;
+
+        const auto r = juce::Rectangle<float>::leftTopRightBottom (x0, y0, x1, y1).expanded (margin).transformedBy (state.transform);
+        if (r.isEmpty() || ! std::isfinite (r.getWidth()) || ! std::isfinite (r.getHeight()))
+            return;
+
+        const auto box = r.getSmallestIntegerContainer();
+        if (run.isEmpty())
+        {
+            run = box;
+        }
+        else if (worthJoining (run, box, joinGap))
+        {
+            run = run.getUnion (box);
+        }
+        else
+        {
+            addBox (run);
+            run = box;
+        }
+    };
+    const auto include = [&] (float x, float y)
+    {
+        x0 = std::min (x0, x);
+        y0 = std::min (y0, y);
+        x1 = std::max (x1, x);
+        y1 = std::max (y1, y);
+    };
+
+    for (juce::Path::Iterator it (path); it.next();)
+    {
+        using Element = juce::Path::Iterator::PathElementType;
+
+        switch (it.elementType)
+        {
+            case Element::startNewSubPath:
+                addSubPath();
+                x0 = x1 = it.x1;
+                y0 = y1 = it.y1;
+                open = true;
+                break;
+            case Element::cubicTo:
+                include (it.x3, it.y3);
+                [[fallthrough]];
+            case Element::quadraticTo:
+                include (it.x2, it.y2);
+                [[fallthrough]];
+            case Element::lineTo:
+                include (it.x1, it.y1);
+                break;
+            case Element::closePath:
+                break;
+        }
+    }
+
+    addSubPath();
+
+    if (! run.isEmpty())
+        addBox (run);
+}
+
+void PaintFootprint::addBox (juce::Rectangle<int> r)
+{
     for (auto& box : boxes)
-        if (box.expanded (joinGap).intersects (r))
+        if (worthJoining (box, r, joinGap))
         {
             box = box.getUnion (r);
             return;
@@ -306,7 +408,7 @@ void PaintFootprint::fillPath (const juce::Path& path, const juce::AffineTransfo
     mixPath (path);
     const auto saveTransform = state.transform;
     state.transform = t.followedBy (state.transform);
-    note (path.getBounds(), 0.0f);
+    notePath (path, 0.0f);
     state.transform = saveTransform;
     if (target != nullptr)
         target->fillPath (path, t);
@@ -334,7 +436,7 @@ void PaintFootprint::strokePath (const juce::Path& path, const juce::PathStrokeT
     const auto reach = type.getJointStyle() == juce::PathStrokeType::mitered ? 4.0f * half : half;
     const auto saveTransform = state.transform;
     state.transform = t.followedBy (state.transform);
-    note (path.getBounds(), reach + 1.0f);
+    notePath (path, reach + 1.0f);
     state.transform = saveTransform;
     if (target != nullptr)
         target->strokePath (path, type, t);

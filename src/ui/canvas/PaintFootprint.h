@@ -31,8 +31,10 @@ public:
     // The summary of painting nothing, taken once: a canvas at rest hands it in on every tick.
     static const Summary& ofNothing();
 
-    // Joins boxes that overlap or lie within `gap` px of each other until none do: a clip of a few
-    // boxes costs the renderer far less than one of many small pieces.
+    // Joins boxes that overlap or lie within `gap` px of each other, where their union covers
+    // little beyond the two, until no such pair is left: a clip of a few boxes costs the renderer
+    // far less than one of many small pieces, and a clip of boxes that cover little else far less
+    // than one box round all of them.
     static void joinNearby (std::vector<juce::Rectangle<int>>& boxes, int gap);
 
     // Then joins the pair whose union covers least beyond the two until at most `count` are left.
@@ -93,6 +95,9 @@ private:
     // Notes a drawn area (in the current user space, grown by `margin` on every side) and what
     // fills it.
     void note (juce::Rectangle<float> userBounds, float margin);
+    // The same for a path, with a box for each of its sub-paths.
+    void notePath (const juce::Path& path, float margin);
+    void addBox (juce::Rectangle<int> deviceBox);
     void mixFill();
     void mix (const void* data, size_t bytes);
     void mix (float value) { mix (&value, sizeof value); }
