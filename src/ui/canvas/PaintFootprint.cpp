@@ -151,27 +151,25 @@ void PaintFootprint::mixPath (const juce::Path& path)
     }
 }
 
-void PaintFootprint::note (juce::Rectangle<float> userBounds, float margin)
+bool PaintFootprint::mixNoted (juce::Rectangle<float> userBounds, float margin)
 {
     const auto bounds = userBounds.expanded (margin).transformedBy (state.transform);
     for (const auto v : { bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight() })
         mix (v);
     mixFill();
 
-    if (bounds.isEmpty() || ! std::isfinite (bounds.getWidth()) || ! std::isfinite (bounds.getHeight()))
-        return;
+    return ! bounds.isEmpty() && std::isfinite (bounds.getWidth()) && std::isfinite (bounds.getHeight());
+}
 
-    addBox (bounds.getSmallestIntegerContainer());
+void PaintFootprint::note (juce::Rectangle<float> userBounds, float margin)
+{
+    if (mixNoted (userBounds, margin))
+        addBox (userBounds.expanded (margin).transformedBy (state.transform).getSmallestIntegerContainer());
 }
 
 void PaintFootprint::notePath (const juce::Path& path, float margin)
 {
-    const auto bounds = path.getBounds().expanded (margin).transformedBy (state.transform);
-    for (const auto v : { bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight() })
-        mix (v);
-    mixFill();
-
-    if (bounds.isEmpty() || ! std::isfinite (bounds.getWidth()) || ! std::isfinite (bounds.getHeight()))
+    if (! mixNoted (path.getBounds(), margin))
         return;
 
     // A box per sub-path: a trail's pieces, or marks at two edges of a canvas, drawn as one path

@@ -95,6 +95,8 @@ private:
     // Notes a drawn area (in the current user space, grown by `margin` on every side) and what
     // fills it.
     void note (juce::Rectangle<float> userBounds, float margin);
+    // Mixes a drawn area and its fill into the hash; false when it covers nothing on screen.
+    bool mixNoted (juce::Rectangle<float> userBounds, float margin);
     // The same for a path, with a box for each of its sub-paths.
     void notePath (const juce::Path& path, float margin);
     void addBox (juce::Rectangle<int> deviceBox);

@@ -62,6 +62,8 @@ void CreditsPanel::open()
     if (notices == nullptr)
         makeNotices();
 
+    // Closed and opened again before the closing let them go: they are still hidden.
+    notices->setVisible (true);
     notices->moveCaretToTop (false);
     resized();
     setVisible (true);

@@ -142,11 +142,11 @@ void Subscription::frame()
 }
 
 DisplayLink::DisplayLink (juce::Component& shown)
-    : attachment (std::make_unique<juce::VBlankAttachment> (&shown, []
-                                                            {
-                                                                if (auto* c = Clock::instance)
-                                                                    c->refresh();
-                                                            }))
+    : attachment (&shown, []
+                  {
+                      if (auto* c = Clock::instance)
+                          c->refresh();
+                  })
 {
 }
 

@@ -3,7 +3,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <memory>
 
 // The editor's frame: one 33 ms clock for every poll and animation that need not follow each
 // refresh of the display (the canvases' playheads, the cards' polls, the engine tabs' pulse, the
@@ -48,7 +47,7 @@ public:
     ~DisplayLink();
 
 private:
-    std::unique_ptr<juce::VBlankAttachment> attachment;
+    juce::VBlankAttachment attachment;
 
     JUCE_DECLARE_NON_COPYABLE (DisplayLink)
 };

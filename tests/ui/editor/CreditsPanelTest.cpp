@@ -225,6 +225,16 @@ TEST_F (CreditsPanelTest, NoticesShowTheEmbeddedTextFromItsStart)
     runPostedCalls();
     EXPECT_EQ (panel.notices, nullptr);
 
+    // Opened again before the closing has let them go, they show and stay.
+    panel.open();
+    EXPECT_TRUE (panel.keyPressed (escapeWith ({})));
+    panel.open();
+    runPostedCalls();
+    ASSERT_NE (panel.notices, nullptr);
+    EXPECT_TRUE (panel.notices->isVisible());
+    EXPECT_TRUE (panel.keyPressed (escapeWith ({})));
+    runPostedCalls();
+
     panel.open();
     ASSERT_NE (panel.notices, nullptr);
     EXPECT_EQ (panel.notices->getText(), text);
