@@ -31,6 +31,56 @@ bool worthJoining (juce::Rectangle<int> a, juce::Rectangle<int> b, int gap)
 }
 } // namespace
 
+// The software renderer builds a path's coverage over every line of the clip's bounds before it
+// cuts it to the clip's boxes: a dot or a short trail drawn into a clip of boxes spread over a
+// canvas costs it hundreds of lines for the dozen it covers. Clipping to the shape's bounds first
+// spares that work and keeps the pixels, as the clip still holds all the shape covers (with room
+// for the rounding of a scaled clip); a shape wholly outside the clip is not drawn at all.
+// Two cases go on as they are: under a rotation the clip would be cut by a path of its own, with
+// edges shaded differently, and where the cut clip ends to the right inside the shape while the
+// whole one goes on, the renderer would shade the cut clip's last column a level differently.
+template <typename Draw>
+void PaintFootprint::passOnWithin (juce::Rectangle<float> userBounds, float reach, Draw&& draw)
+{
+    if (target == nullptr)
+        return;
+
+    const auto& t = state.transform;
+    const auto pixel = 1.0f / std::max (target->getPhysicalPixelScaleFactor(), 0.1f);
+    const auto tight = userBounds.expanded (reach);
+    const auto grown = tight.expanded (2.0f + 2.0f * pixel);
+    if (! juce::exactlyEqual (t.mat01, 0.0f) || ! juce::exactlyEqual (t.mat10, 0.0f) || ! std::isfinite (grown.getWidth())
+        || ! std::isfinite (grown.getHeight()) || grown.getWidth() > 1.0e6f || grown.getHeight() > 1.0e6f)
+    {
+        draw();
+        return;
+    }
+
+    const auto box = grown.getSmallestIntegerContainer();
+    const auto clip = target->getClipBounds();
+    if (box.contains (clip))
+    {
+        draw();
+        return;
+    }
+    if (! box.intersects (clip))
+        return;
+
+    target->saveState();
+    if (target->clipToRectangle (box))
+    {
+        const auto cut = target->getClipBounds();
+        if (cut.getRight() < clip.getRight() && (float) cut.getRight() < tight.getRight() + pixel + 1.0f)
+        {
+            target->restoreState();
+            draw();
+            return;
+        }
+        draw();
+    }
+    target->restoreState();
+}
+
 PaintFootprint::PaintFootprint (juce::LowLevelGraphicsContext* targetToUse)
     : target (targetToUse)
 {
@@ -408,8 +458,7 @@ void PaintFootprint::fillPath (const juce::Path& path, const juce::AffineTransfo
     state.transform = t.followedBy (state.transform);
     notePath (path, 0.0f);
     state.transform = saveTransform;
-    if (target != nullptr)
-        target->fillPath (path, t);
+    passOnWithin (path.getBoundsTransformed (t), 0.0f, [&] { target->fillPath (path, t); });
 }
 
 void PaintFootprint::drawRect (const juce::Rectangle<float>& r, float lineThickness)
@@ -436,8 +485,7 @@ void PaintFootprint::strokePath (const juce::Path& path, const juce::PathStrokeT
     state.transform = t.followedBy (state.transform);
     notePath (path, reach + 1.0f);
     state.transform = saveTransform;
-    if (target != nullptr)
-        target->strokePath (path, type, t);
+    passOnWithin (path.getBoundsTransformed (t), reach + 1.0f, [&] { target->strokePath (path, type, t); });
 }
 
 void PaintFootprint::drawImage (const juce::Image& image, const juce::AffineTransform& t)
@@ -501,30 +549,26 @@ void PaintFootprint::drawRoundedRectangle (const juce::Rectangle<float>& r, floa
 {
     mix (cornerSize);
     note (r, 0.5f * lineThickness + 1.0f);
-    if (target != nullptr)
-        target->drawRoundedRectangle (r, cornerSize, lineThickness);
+    passOnWithin (r, 0.5f * lineThickness + 1.0f, [&] { target->drawRoundedRectangle (r, cornerSize, lineThickness); });
 }
 
 void PaintFootprint::fillRoundedRectangle (const juce::Rectangle<float>& r, float cornerSize)
 {
     mix (cornerSize);
     note (r, 0.0f);
-    if (target != nullptr)
-        target->fillRoundedRectangle (r, cornerSize);
+    passOnWithin (r, 0.0f, [&] { target->fillRoundedRectangle (r, cornerSize); });
 }
 
 void PaintFootprint::drawEllipse (const juce::Rectangle<float>& r, float lineThickness)
 {
     note (r, 0.5f * lineThickness + 1.0f);
-    if (target != nullptr)
-        target->drawEllipse (r, lineThickness);
+    passOnWithin (r, 0.5f * lineThickness + 1.0f, [&] { target->drawEllipse (r, lineThickness); });
 }
 
 void PaintFootprint::fillEllipse (const juce::Rectangle<float>& r)
 {
     note (r, 0.0f);
-    if (target != nullptr)
-        target->fillEllipse (r);
+    passOnWithin (r, 0.0f, [&] { target->fillEllipse (r); });
 }
 
 std::uint64_t PaintFootprint::getFrameId() const { return target != nullptr ? target->getFrameId() : 0; }

@@ -104,6 +104,10 @@ private:
     void mix (const void* data, size_t bytes);
     void mix (float value) { mix (&value, sizeof value); }
     void mixPath (const juce::Path& path);
+    // Passes a shape the renderer fills as a path on to the target, with the clip cut down to the
+    // shape's bounds (in the current user space, grown by `reach`) where that spares it work.
+    template <typename Draw>
+    void passOnWithin (juce::Rectangle<float> userBounds, float reach, Draw&& draw);
 
     juce::LowLevelGraphicsContext* target;
     State state;

@@ -90,4 +90,71 @@ TEST (PaintFootprint, APathsBoxesHoldEveryPixelItPaintsAndLittleOfTheSpaceBetwee
         EXPECT_LT ((double) coveredPixels, 0.6 * (double) inked.getWidth() * (double) inked.getHeight());
     }
 }
+
+// The canvases paint their overlays through a footprint into a clip of a few boxes spread over
+// them; what reaches the screen must be exactly what painting directly gives, whatever the scale,
+// and wherever a shape lies across, inside or outside the boxes.
+TEST (PaintFootprint, PaintingThroughItGivesThePixelsOfPaintingDirectlyIntoAClipOfSeveralBoxes)
+{
+    const auto shapes = [] (juce::Graphics& g)
+    {
+        g.setColour (juce::Colours::orange.withAlpha (0.7f));
+        g.strokePath (trail(), juce::PathStrokeType (14.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.setColour (juce::Colours::white);
+        g.strokePath (trail(), juce::PathStrokeType (2.3f, juce::PathStrokeType::mitered, juce::PathStrokeType::square));
+        g.fillPath (edgeMarks());
+        g.fillEllipse (juce::Rectangle<float> (22.0f, 22.0f).withCentre ({ 151.3f, 118.6f }));
+        g.drawEllipse ({ 330.2f, 40.7f, 15.0f, 15.0f }, 1.5f); // outside every box
+        g.fillRoundedRectangle ({ 250.5f, 200.25f, 40.0f, 12.0f }, 4.0f);
+        g.drawRoundedRectangle ({ 40.0f, 250.0f, 60.0f, 20.0f }, 5.0f, 2.0f);
+    };
+
+    juce::RectangleList<int> boxes;
+    boxes.add ({ 60, 50, 70, 40 });   // cuts through the trail
+    boxes.add ({ 140, 105, 30, 30 }); // holds the dot whole
+    boxes.add ({ 245, 190, 60, 40 });
+    boxes.add ({ 0, 245, 120, 40 });
+    boxes.add ({ 290, 270, 20, 20 });
+
+    const std::pair<const char*, juce::AffineTransform> transforms[] = {
+        { "unscaled", {} },
+        { "scaled up at a fraction of a pixel", juce::AffineTransform::scale (1.25f).translated (0.4f, 0.7f) },
+        { "scaled down", juce::AffineTransform::scale (0.6f) },
+        { "rotated", juce::AffineTransform::rotation (0.3f, 200.0f, 150.0f) },
+    };
+
+    for (const auto& [name, transform] : transforms)
+    {
+        SCOPED_TRACE (name);
+        const auto paint = [&] (bool traced)
+        {
+            juce::Image image (juce::Image::ARGB, 420, 320, true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            g.reduceClipRegion (boxes);
+            g.addTransform (transform);
+            if (traced)
+            {
+                PaintFootprint footprint (&g.getInternalContext());
+                juce::Graphics through (footprint);
+                shapes (through);
+            }
+            else
+            {
+                shapes (g);
+            }
+            return image;
+        };
+
+        const auto direct = paint (false), through = paint (true);
+        int differing = 0, inked = 0;
+        for (int y = 0; y < direct.getHeight(); ++y)
+            for (int x = 0; x < direct.getWidth(); ++x)
+            {
+                inked += direct.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+                differing += direct.getPixelAt (x, y) == through.getPixelAt (x, y) ? 0 : 1;
+            }
+        EXPECT_GT (inked, 1000);
+        EXPECT_EQ (differing, 0);
+    }
+}
 } // namespace
