@@ -2,6 +2,7 @@
 
 #include "EditorServices.h"
 #include "ShowAllEngines.h"
+#include "ui/style/KeptText.h"
 #include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 
@@ -188,7 +189,7 @@ void paintLabel (juce::Graphics& g, juce::Point<float> point, const Playhead& pl
     {
         const auto textWidth = numberWidth (font, lane);
         g.setColour (Theme::engineColour (lane));
-        g.drawText (juce::String (lane + 1), juce::Rectangle<float> (x, top, textWidth, 13.0f), juce::Justification::centred, false);
+        KeptText::draw (g, juce::String (lane + 1), juce::Rectangle<float> (x, top, textWidth, 13.0f), juce::Justification::centred, false);
         x += textWidth + 3.0f;
     }
 }

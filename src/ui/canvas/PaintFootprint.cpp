@@ -526,12 +526,12 @@ const juce::Font& PaintFootprint::getFont() { return state.font; }
 void PaintFootprint::drawGlyphs (juce::Span<const juce::uint16> glyphs, juce::Span<const juce::Point<float>> positions,
                                  const juce::AffineTransform& t)
 {
-    mix (glyphs.data(), glyphs.size() * sizeof (juce::uint16));
-    mix (state.font.getHeight());
-
     // A glyph stays within its font's height above and below the baseline and one height to
-    // either side of its origin.
+    // either side of its origin. (The font locks to tell its height: asked once.)
     const auto h = state.font.getHeight();
+    mix (glyphs.data(), glyphs.size() * sizeof (juce::uint16));
+    mix (h);
+
     const auto saveTransform = state.transform;
     state.transform = t.followedBy (state.transform);
     for (const auto& p : positions)

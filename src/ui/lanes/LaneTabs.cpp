@@ -6,6 +6,7 @@
 #include "ui/canvas/ShowAllEngines.h"
 #include "ui/glyphs/MenuGlyph.h"
 #include "ui/glyphs/ModeGlyphs.h"
+#include "ui/style/KeptText.h"
 #include "ui/style/TextWidth.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ClickModifiers.h"
@@ -366,7 +367,7 @@ void LaneTabs::paintTab (juce::Graphics& g, int i) const
 
     g.setFont (labelFont());
     g.setColour (engineColour.withAlpha (alpha));
-    g.drawText (label, juce::Rectangle<float> (gx, 0.5f, lw, dh), juce::Justification::centred, false);
+    KeptText::draw (g, label, juce::Rectangle<float> (gx, 0.5f, lw, dh), juce::Justification::centred, false);
 
     if (withGlyph)
     {
