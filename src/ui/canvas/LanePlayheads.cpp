@@ -224,6 +224,20 @@ void SmoothTrails::clear()
         ring = {};
 }
 
+SmoothTrails::Rings SmoothTrails::state() const noexcept
+{
+    Rings ordered {};
+    for (size_t k = 0; k < rings.size(); ++k)
+    {
+        const auto& ring = rings[k];
+        const auto oldest = (ring.write - ring.count + ringSize) % ringSize;
+        for (int j = 0; j < ring.count; ++j)
+            ordered[k].points[static_cast<size_t> (j)] = ring.points[static_cast<size_t> ((oldest + j) % ringSize)];
+        ordered[k].count = ring.count;
+    }
+    return ordered;
+}
+
 int SmoothTrails::count (int lane) const
 {
     return lane >= 0 && lane < numLanes ? rings[static_cast<size_t> (lane)].count : 0;

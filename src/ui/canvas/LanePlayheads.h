@@ -96,15 +96,22 @@ public:
     // `longest` (a loop wrap) and repeated points are left out.
     std::vector<ScopeSurface::TrailPiece> pieces (const Dot& dot, float longest) const;
 
-private:
     struct Ring
     {
         std::array<juce::Point<float>, ringSize> points {};
         int write = 0;
         int count = 0;
-    };
 
-    std::array<Ring, EngineSettings::numLanes> rings {};
+        bool operator== (const Ring&) const = default;
+    };
+    using Rings = std::array<Ring, EngineSettings::numLanes>;
+
+    // What the trails hold, oldest point first, to tell whether they will paint as they did: a
+    // ring fed the same point tick after tick holds the same trail wherever it writes next.
+    Rings state() const noexcept;
+
+private:
+    Rings rings {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SmoothTrails)
 };

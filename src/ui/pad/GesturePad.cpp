@@ -1050,12 +1050,17 @@ PaintFootprint::Summary GesturePad::playheadFootprint() const
 
 void GesturePad::repaintWhatMoved()
 {
-    const auto moved = overlayDamage.tick (playback.showedNothing() ? PaintFootprint::ofNothing() : playheadFootprint());
-
     // Settings, drawings, pages and the grid reach the pad from other views without telling it;
     // a drag or a stroke being drawn changes more than the playback.
     auto scene = currentScene();
-    if (scene != shownScene || buttonDown() || penTool.isRecording())
+    const auto sceneChanged = scene != shownScene;
+    if (sceneChanged)
+        keptPlayheads.forget();
+
+    const auto moved = overlayDamage.tick (playback.showedNothing() ? PaintFootprint::ofNothing()
+                                                                     : keptPlayheads.of (playback.inputs(), [this] { return playheadFootprint(); }));
+
+    if (sceneChanged || buttonDown() || penTool.isRecording())
     {
         shownScene = std::move (scene);
         repaint();

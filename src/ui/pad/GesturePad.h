@@ -17,6 +17,7 @@
 #include "ui/canvas/BipolarGuide.h"
 #include "ui/canvas/CanvasReadout.h"
 #include "ui/canvas/GestureGridSetting.h"
+#include "ui/canvas/KeptFootprint.h"
 #include "ui/canvas/LaneInk.h"
 #include "ui/canvas/LanePlayheads.h"
 #include "ui/canvas/LoopHandles.h"
@@ -324,6 +325,7 @@ private:
 
     std::optional<Scene> shownScene;
     OverlayDamage overlayDamage;
+    KeptFootprint<GesturePlayheads::Inputs> keptPlayheads;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GesturePad)
 };

@@ -330,4 +330,20 @@ void GesturePlayheads::tick (bool recording)
     }
 
     laneTrails.update (dots, services().readLiveValues().laneOutputValid);
+    tickedSample = sample;
+    tickedDots = dots;
+}
+
+GesturePlayheads::Inputs GesturePlayheads::inputs() const
+{
+    Inputs in { tickedSample, tickedDots, {}, cursorTrailCount, {}, laneTrails.state(), pad.padArea(), pad.activeEngineIndex() };
+    const auto oldest = (cursorTrailWrite - cursorTrailCount + trailRing) % trailRing;
+    for (int k = 0; k < cursorTrailCount; ++k)
+        in.cursorTrail[static_cast<size_t> (k)] = cursorTrail[static_cast<size_t> ((oldest + k) % trailRing)];
+    for (size_t k = 0; k < laneDirections.size(); ++k)
+    {
+        in.directions[2 * k] = laneDirections[k].known;
+        in.directions[2 * k + 1] = laneDirections[k].backwards;
+    }
+    return in;
 }

@@ -52,6 +52,25 @@ public:
     // footprint taken of its overlays.
     bool showedNothing() const noexcept { return nothingShown; }
 
+    // What the overlays were painted from at the last tick, besides the pad's scene: while it
+    // stays the same they paint the same.
+    struct Inputs
+    {
+        Sample sample;
+        std::vector<LanePlayheads::Dot> dots;
+        std::array<Sample, 18> cursorTrail {}; // oldest first
+        int cursorTrailCount = 0;
+        std::array<bool, 8> directions {}; // known and backwards, per lane
+        LanePlayheads::SmoothTrails::Rings trails {};
+        juce::Rectangle<float> area;
+        int active = -1;
+
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wfloat-equal")
+        bool operator== (const Inputs&) const = default;
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    };
+    Inputs inputs() const;
+
     // The screen points of the old size are gone.
     void clearTrails() { laneTrails.clear(); }
 
@@ -91,6 +110,8 @@ private:
     std::array<LaneDirection, 4> laneDirections {};
     LanePlayheads::SmoothTrails laneTrails;
     bool nothingShown = false;
+    Sample tickedSample;
+    std::vector<LanePlayheads::Dot> tickedDots;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GesturePlayheads)
 };

@@ -586,7 +586,7 @@ void WaveformEditor::timerCallback()
 
     // Only lanes feed the trails: the engine's own dot, which lists none, leaves them alone.
     laneTrails.update (dots, processor.readLiveValues().laneOutputValid);
-    repaintWhatMoved (dots.empty());
+    repaintWhatMoved (dots);
 
     if (onTick)
         onTick();
@@ -609,14 +609,27 @@ PaintFootprint::Summary WaveformEditor::laneDotFootprint() const
     return footprint.summary();
 }
 
-void WaveformEditor::repaintWhatMoved (bool noDots)
+void WaveformEditor::repaintWhatMoved (const std::vector<LanePlayheads::Dot>& dots)
 {
-    const auto moved = overlayDamage.tick (noDots ? PaintFootprint::ofNothing() : laneDotFootprint());
-
     // Settings, drawings, pages, the grid and the mirror reach the editor from other views
     // without telling it; a press changes more than the playheads.
     auto scene = currentScene();
-    if (scene != shownScene || buttonDown)
+    const auto sceneChanged = scene != shownScene;
+    if (sceneChanged)
+        keptDots.forget();
+
+    const auto dotFootprint = [&]() -> const PaintFootprint::Summary&
+    {
+        if (dots.empty())
+            return PaintFootprint::ofNothing();
+
+        const auto editing = pointsTool.dragging() != WavePointsTool::Drag::none || pencilTool.isDrawing();
+        return keptDots.of ({ dots, laneTrails.state(), lastLanePositionValid, laneBackwards, editing, plotArea() },
+                            [this] { return laneDotFootprint(); });
+    };
+    const auto moved = overlayDamage.tick (dotFootprint());
+
+    if (sceneChanged || buttonDown)
     {
         shownScene = std::move (scene);
         repaint();

@@ -10,6 +10,7 @@
 #include "model/WaveSteps.h"
 #include "ui/canvas/BipolarGuide.h"
 #include "ui/canvas/CanvasReadout.h"
+#include "ui/canvas/KeptFootprint.h"
 #include "ui/canvas/LaneInk.h"
 #include "ui/canvas/LanePlayheads.h"
 #include "ui/canvas/LoopHandles.h"
@@ -237,7 +238,22 @@ private:
     };
     Scene currentScene() const;
     PaintFootprint::Summary laneDotFootprint() const;
-    void repaintWhatMoved (bool noDots);
+    void repaintWhatMoved (const std::vector<LanePlayheads::Dot>& dots);
+
+    // What the lane dots were painted from at a tick, besides the scene: while it stays the same
+    // they paint the same.
+    struct DotInputs
+    {
+        std::vector<LanePlayheads::Dot> dots;
+        LanePlayheads::SmoothTrails::Rings trails {};
+        std::array<bool, EngineSettings::numLanes> positionValid {}, backwards {};
+        bool editing = false; // a drag or a pencil stroke hides the value readout
+        juce::Rectangle<float> plot;
+
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wfloat-equal")
+        bool operator== (const DotInputs&) const = default;
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    };
 
     int activeEngine() const;
     juce::Colour activeColour() const;
@@ -274,6 +290,7 @@ private:
     LanePlayheads::SmoothTrails laneTrails;
     std::optional<Scene> shownScene;
     OverlayDamage overlayDamage;
+    KeptFootprint<DotInputs> keptDots;
 
     Tool chosenTool = Tool::pencil, effectiveTool = Tool::pencil;
     bool pointerInside = false, buttonDown = false;

@@ -1,5 +1,6 @@
 #include "model/DiceGenerator.h"
 #include "params/ParamIDs.h"
+#include "platform/SystemMotion.h"
 #include "ui/pad/GesturePad.h"
 #include "ui/support/PartialRepaint.h"
 #include "ui/support/ProcessorFixture.h"
@@ -181,6 +182,48 @@ TEST_P (CanvasTickRepaint, ASettingChangedElsewhereRepaintsTheWholeCanvasOnTheNe
     setPlain (ParamIDs::lane (0, "loopEnd"), 60.0f);
     tickAll();
     EXPECT_TRUE (copiedLog->take().containsRectangle (copied->getLocalBounds()));
+}
+
+// Standing playheads (a stopped transport) leave the same overlays tick after tick, until
+// something they are painted from changes without moving them.
+TEST_P (CanvasTickRepaint, WhatChangesUnderStandingPlayheadsShowsOnTheNextTick)
+{
+    const auto scale = GetParam().scale;
+    // Painted only where asked, as a window does: a canvas that asks for nothing is not painted
+    // at all, and what its overlays would show now has to be found without painting them.
+    const auto tickAndCompare = [&]
+    {
+        tickAll();
+        copiedPicture->repaint (copiedLog->take());
+        const auto asked = clippedLog->take();
+        clippedPicture->repaint (asked);
+        EXPECT_TRUE (samePixels (clippedPicture->image(), paintAtScale (*whole, scale, ground()), 2));
+        return asked;
+    };
+
+    for (int step = 0; step < 24; ++step)
+    {
+        playStep (step < 4 ? step : 4);
+        tickAndCompare();
+    }
+    EXPECT_TRUE (tickAndCompare().isEmpty()) << "standing playheads repaint nothing";
+
+    {
+        SCOPED_TRACE ("reduced motion asked for: the trails go");
+        SystemMotion::forceForTests (true);
+        EXPECT_FALSE (tickAndCompare().isEmpty());
+        EXPECT_TRUE (tickAndCompare().isEmpty());
+        SystemMotion::forceForTests (false);
+        EXPECT_FALSE (tickAndCompare().isEmpty());
+        SystemMotion::forceForTests (std::nullopt);
+    }
+    {
+        SCOPED_TRACE ("lane 1's output stops being valid where it stands");
+        const auto& gesture = controller().getDrawingState().drawings[0].gesture;
+        setLaneOutput (0, gesture.x[0], gesture.y[0], 0.0f, false);
+        EXPECT_FALSE (tickAndCompare().isEmpty());
+        tickAndCompare();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Canvases, CanvasTickRepaint, ::testing::ValuesIn (repaintCases),
