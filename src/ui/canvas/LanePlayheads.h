@@ -44,7 +44,10 @@ struct Playhead
     bool live = true;
     int engine = 0; // the active engine for the engine's own dot, else 0
 
+    // Exact: a dot that moved at all is painted elsewhere.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wfloat-equal")
     bool operator== (const Playhead&) const = default;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 };
 
 struct Dot : Playhead
