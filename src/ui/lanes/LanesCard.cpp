@@ -1013,10 +1013,17 @@ void LanesCard::updateRoutingWarnings()
     if (liveMapping)
         return;
 
+    // Asked on every frame: the warnings and their texts are made again only when a lane's
+    // routing or the skin's warning colour changed.
+    const ShownRouting now { routes(), Theme::skinPalette.warning };
+    if (shownRouting == now)
+        return;
+
+    shownRouting = now;
     for (auto& row : rows)
     {
-        updateCcWarning (*row);
-        updateSplitWarning (*row);
+        applyWarning (row->ccBox, LaneRouting::ccWarning (now.routes, row->laneIndex));
+        applyWarning (row->splitBox, LaneRouting::splitWarning (now.routes, row->laneIndex));
     }
 }
 
@@ -1028,16 +1035,6 @@ LaneRouting::Routes LanesCard::routes() const
         result[k] = routeOf (*rows[k]);
 
     return result;
-}
-
-void LanesCard::updateCcWarning (LaneRow& row)
-{
-    applyWarning (row.ccBox, LaneRouting::ccWarning (routes(), row.laneIndex));
-}
-
-void LanesCard::updateSplitWarning (LaneRow& row)
-{
-    applyWarning (row.splitBox, LaneRouting::splitWarning (routes(), row.laneIndex));
 }
 
 juce::StringArray LanesCard::otherLanesSending (const LaneRow& row, int channel, int cc) const

@@ -112,8 +112,6 @@ public:
     // The routing warnings: only outside Live.
 
     void updateRoutingWarnings();
-    void updateCcWarning (LaneRow& row);
-    void updateSplitWarning (LaneRow& row);
     juce::StringArray otherLanesSending (const LaneRow& row, int channel, int cc) const;
 
     //==============================================================================
@@ -230,6 +228,16 @@ private:
     };
 
     std::array<MeterShown, 4> shownMeters {};
+
+    // The routing the warnings were last made from, and the colour they were shown in.
+    struct ShownRouting
+    {
+        LaneRouting::Routes routes {};
+        juce::Colour warning;
+
+        bool operator== (const ShownRouting&) const = default;
+    };
+    std::optional<ShownRouting> shownRouting;
 
 public:
     FoldableCard fold;

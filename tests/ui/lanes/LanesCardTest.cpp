@@ -544,6 +544,21 @@ TEST_F (MidiCcCard, WarningsSayWhichLanesClashAndWhy)
             }
         }
     }
+
+    // A clash that stays while the skin changes takes the new skin's warning colour.
+    for (int k = 0; k < 4; ++k)
+    {
+        set (k, "enable", 1.0f);
+        set (k, "channel", 1.0f);
+        set (k, "cc", 20.0f);
+        set (k, "splitCc", -1.0f);
+    }
+    for (const auto skin : bothSkins)
+    {
+        useSkin (skin);
+        card->poll();
+        EXPECT_EQ (row (3).ccBox.outlineColour, std::optional (Theme::skinPalette.warning)) << skinName (skin);
+    }
 }
 
 TEST_F (LiveCard, HasMapButtonsInsteadOfRoutingAndNoWarnings)
