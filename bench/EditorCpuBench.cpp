@@ -61,7 +61,10 @@ void movePointerAway()
     }
 }
 
-constexpr double settleSeconds = 3.0; // a loop or more, so what is laid out or measured once is kept
+// Past a loop of the starting drawings and every value their readouts and meters show on it, so
+// that what is laid out or measured once is kept: the first pass over a loop lays out each new
+// number once, and an editor plays for hours after it.
+constexpr double settleSeconds = 12.0;
 constexpr double measureSeconds = 4.0;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSamples = 512;

@@ -9,6 +9,17 @@ juce::RectangleList<int> SurfaceCache::roundedBody (juce::Rectangle<int> bounds,
 {
     juce::RectangleList<int> body (bounds.reduced (cornerRadius, 0));
     body.add (bounds.reduced (0, cornerRadius));
+
+    // Most of each corner's square lies inside the arc too: a small repaint there (a readout's
+    // edge by a card's corner, every frame) would otherwise draw the whole card again. A pixel
+    // this far in along both edges lies wholly inside the arc, two pixels clear of its shaded
+    // edge.
+    const auto r = (double) cornerRadius;
+    const auto inset = (int) std::ceil (r - (r - 2.0) / std::sqrt (2.0));
+
+    if (inset > 0 && inset < cornerRadius)
+        body.add (bounds.reduced (inset));
+
     return body;
 }
 

@@ -29,7 +29,8 @@ public:
                 const juce::String& state, const std::function<void (juce::Graphics&)>& painter,
                 const juce::RectangleList<int>& hidden = {});
 
-    // The body of a card of that size with rounded corners of that radius: all but the corners.
+    // The body of a card of that size with rounded corners of that radius: all but the pixels by
+    // the corners that its rounded edge may shade.
     static juce::RectangleList<int> roundedBody (juce::Rectangle<int> bounds, int cornerRadius);
 
     // Drops the image; the next paint draws afresh.
