@@ -214,9 +214,10 @@ void LaneTabs::pulseTick()
             const auto next = phase + dt / period;
             phase = next - std::floor (next);
 
-            // Only a tab whose glyph or glow paints differently now asks for a frame.
+            // Only a tab whose glyph or glow paints differently now asks for a frame, and only
+            // for the glow's square, which holds the glyph: its number and bar stay as they are.
             if (! (pulseLook (e) == shown))
-                pulseDamage.add (glowArea (e).getUnion (tabArea (e)).getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+                pulseDamage.add (glowArea (e).getSmallestIntegerContainer().getIntersection (getLocalBounds()));
         }
     }
 }
