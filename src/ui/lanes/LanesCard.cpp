@@ -689,16 +689,25 @@ void LanesCard::paintRows (juce::Graphics& g) const
 
     const int width = getWidth();
 
+    // A meter's frame repaints its strip alone: the rows and meters it misses are left out whole,
+    // rather than built and cut away by the clip.
     for (const auto& row : rows)
     {
         const auto& r = row->rowBounds;
         const juce::Rectangle<float> band ((float) juce::jmin (r.getX() - 4, width - 4), (float) r.getY(),
                                            (float) juce::jmax (width - r.getX(), 0), (float) r.getHeight());
-        paintLaneRow (g, *row, band);
+
+        if (g.clipRegionIntersects (band.getSmallestIntegerContainer()))
+            paintLaneRow (g, *row, band);
     }
 
     for (const auto& row : rows)
-        paintMeter (g, *row, levelOf (row->laneIndex));
+    {
+        const auto extent = row->power.getBounds();
+
+        if (g.clipRegionIntersects (juce::Rectangle<int> (width - 42, extent.getY() - 2, 38, extent.getHeight() + 4)))
+            paintMeter (g, *row, levelOf (row->laneIndex));
+    }
 }
 
 void LanesCard::paintGroupHeading (juce::Graphics& g, juce::Rectangle<int> first, juce::Rectangle<int> last,
