@@ -507,7 +507,19 @@ void TovrelCard::paint (juce::Graphics& g)
 {
     const int active = juce::jlimit (0, 3, services.getController().getActiveIndex());
     const bool isOpen = open();
-    juce::String state = captionText() + (isOpen ? "|open|" : "|folded|") + juce::String (active);
+
+    // Written out only when it changes: the canvas's overlays repaint over the card every frame.
+    if (surfaceState.isEmpty() || surfaceKey.active != active || surfaceKey.mode != mode || surfaceKey.open != isOpen
+        || (isOpen && surfaceKey.separators != separators))
+    {
+        surfaceKey = { active, mode, isOpen, isOpen ? separators : std::vector<juce::Rectangle<int>>() };
+        surfaceState = captionText() + (isOpen ? "|open|" : "|folded|") + juce::String (active);
+
+        for (const auto& s : surfaceKey.separators)
+            surfaceState << "|" << s.toString();
+    }
+
+    const auto& state = surfaceState;
 
     if (isOpen)
     {
@@ -518,9 +530,6 @@ void TovrelCard::paint (juce::Graphics& g)
                 well = well.isEmpty() ? b->getBounds() : well.getUnion (b->getBounds());
 
         trayRectangle = well.expanded (2);
-
-        for (const auto& s : separators)
-            state << "|" << s.toString();
     }
 
     // The canvas shown paints an opaque ground over all but its rounded corners; a pixel in from

@@ -159,6 +159,16 @@ private:
     std::vector<juce::Rectangle<int>> separators;
     SurfaceCache surface;
 
+    // What the kept surface was last drawn from, and the same written out for it.
+    struct SurfaceKey
+    {
+        int active = -1;
+        TovrelMode mode {};
+        bool open = false;
+        std::vector<juce::Rectangle<int>> separators;
+    } surfaceKey;
+    juce::String surfaceState;
+
     DiceControls dice;
     GestureToolRow gestureTools;
     WaveToolRow waveTools;

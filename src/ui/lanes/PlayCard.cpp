@@ -524,21 +524,21 @@ void PlayCard::resized()
 
     layoutCache.dividerTop = 12.0f;
     layoutCache.dividerHeight = static_cast<float> (H) - 24.0f;
+
+    // What the kept surface of the open card is drawn from, written out once per layout rather
+    // than on every paint (the loop window's playhead repaints over the card on every frame).
+    openSurfaceState = "open";
+    for (const auto dividerX : layoutCache.dividerX)
+        openSurfaceState << "|" << dividerX;
+    for (const auto& area : layoutCache.titleAreas)
+        openSurfaceState << "|" << area.toString();
+    openSurfaceState << "|" << layoutCache.dividerTop << "|" << layoutCache.dividerHeight;
 }
 
 void PlayCard::paint (juce::Graphics& g)
 {
     const bool open = fold.isOpen();
-    juce::String state (open ? "open" : "folded");
-
-    if (open)
-    {
-        for (const auto x : layoutCache.dividerX)
-            state << "|" << x;
-        for (const auto& area : layoutCache.titleAreas)
-            state << "|" << area.toString();
-        state << "|" << layoutCache.dividerTop << "|" << layoutCache.dividerHeight;
-    }
+    const auto& state = open ? openSurfaceState : foldedSurfaceState;
 
     // The card's frame, caption, dividers and titles change only with the size, the skin, the
     // fold and the layout.

@@ -122,6 +122,8 @@ private:
         int baseline = 58;
     } layoutCache;
     SurfaceCache surface;
+    juce::String openSurfaceState { "open" };
+    const juce::String foldedSurfaceState { "folded" };
 
     EditorServices& processor;
 
