@@ -5,6 +5,8 @@
 
 #include "model/TovrelController.h"
 
+#include <algorithm>
+
 namespace
 {
 bool holdsDrawing (const std::array<TovrelDrawing, 4>& drawings)
@@ -34,7 +36,30 @@ Preset PresetBank::currentSetup() const
 
 void PresetBank::markActivePageShown()
 {
-    shownPage = currentSetup();
+    setShownPage (currentSetup());
+}
+
+void PresetBank::setShownPage (Preset page)
+{
+    shownPage = std::move (page);
+    ++shownRevision;
+}
+
+bool PresetBank::shownParamsDiffer() const
+{
+    ParamValueIO::readNormalised (parameters, readNow);
+
+    if (paramsCompared.revision != shownRevision || paramsCompared.normalised.size() != readNow.size()
+        || ! std::equal (readNow.begin(), readNow.end(), paramsCompared.normalised.begin(),
+                         [] (float a, float b) { return juce::exactlyEqual (a, b); }))
+    {
+        // Compared as read, so that a value the host moves meanwhile counts as a change next time.
+        paramsCompared.differs = ParamValueIO::differsFrom (parameters, readNow, shownPage.params);
+        paramsCompared.normalised.swap (readNow);
+        paramsCompared.revision = shownRevision;
+    }
+
+    return paramsCompared.differs;
 }
 
 void PresetBank::replacePages (PresetSlots newPages, int activePage)
@@ -85,7 +110,7 @@ void PresetBank::storeSlot (int page)
     slots[(std::size_t) page] = currentSetup();
 
     if (page == active)
-        shownPage = *slots[(std::size_t) page];
+        setShownPage (*slots[(std::size_t) page]);
 }
 
 void PresetBank::leaveActivePage()
@@ -157,7 +182,7 @@ bool PresetBank::activePageWorthKeeping() const
         && ! holdsDrawing (slots[(std::size_t) active]->drawings))
         return true;
 
-    return ParamValueIO::differsFrom (parameters, shownPage.params);
+    return shownParamsDiffer();
 }
 
 bool PresetBank::isActivePageModified() const
@@ -170,5 +195,5 @@ bool PresetBank::isActivePageModified() const
     if (state.drawings != shownPage.drawings || state.sequences != shownPage.sequences)
         return true;
 
-    return ParamValueIO::differsFrom (parameters, shownPage.params);
+    return shownParamsDiffer();
 }

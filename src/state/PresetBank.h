@@ -4,8 +4,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TovrelController;
 
@@ -60,12 +62,26 @@ public:
 
 private:
     void leaveActivePage();
+    void setShownPage (Preset page);
+    bool shownParamsDiffer() const;
 
     juce::AudioProcessorValueTreeState& parameters;
     TovrelController& controller;
     PresetSlots slots;
     int active = 0;
     Preset shownPage;
+    std::uint64_t shownRevision = 0; // counts the pages shown
+
+    // The last comparison of the parameters with the page shown, and the values it compared: the
+    // header asks ten times a second, and the values tell whether the answer can have changed.
+    struct ParamsCompared
+    {
+        std::uint64_t revision = ~std::uint64_t {};
+        std::vector<float> normalised;
+        bool differs = false;
+    };
+    mutable ParamsCompared paramsCompared;
+    mutable std::vector<float> readNow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBank)
 };

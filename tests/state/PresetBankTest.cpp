@@ -188,3 +188,36 @@ TEST (ParamValueIO, CaptureHoldsOnlyPresetParameters)
     auto* rate = processor.parameters.getParameter ("rate");
     EXPECT_FLOAT_EQ (rate->convertFrom0to1 (rate->getValue()), 2.0f);
 }
+
+// The header asks again and again with nothing changed between; each answer must still follow a
+// parameter moved and moved back, a page stored with the values as they are, and a page shown
+// whose stored values differ while the live ones stay.
+TEST_F (PresetBankTest, AskedAgainTheEditedMarkFollowsEveryChange)
+{
+    setParam ("rate", 4.0f);
+    bank.storeSlot (0);
+    EXPECT_FALSE (bank.isActivePageModified());
+    EXPECT_FALSE (bank.isActivePageModified());
+
+    setParam ("rate", 7.0f);
+    EXPECT_TRUE (bank.isActivePageModified());
+    EXPECT_TRUE (bank.isActivePageModified());
+
+    setParam ("rate", 4.0f);
+    EXPECT_FALSE (bank.isActivePageModified()) << "moved back, it is the page as stored";
+
+    setParam ("rate", 7.0f);
+    EXPECT_TRUE (bank.isActivePageModified());
+    bank.storeSlot (0);
+    EXPECT_FALSE (bank.isActivePageModified()) << "stored as it is, with no value moved since";
+
+    // Page 2 holds other values; the live ones are put back to page 0's before it is shown again.
+    setParam ("rate", 2.0f);
+    bank.storeSlot (2);
+    setParam ("rate", 7.0f);
+    ASSERT_TRUE (bank.goToPage (2));
+    setParam ("rate", 7.0f);
+    EXPECT_TRUE (bank.isActivePageModified()) << "page 2 was stored at 2";
+    bank.markActivePageShown();
+    EXPECT_FALSE (bank.isActivePageModified()) << "shown as it is now";
+}
