@@ -11,7 +11,10 @@
 #include "params/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
+#include "ui/style/FrameClock.h"
 #include "ui/style/Theme.h"
+
+#include "TickRepaint.h"
 
 #include <benchmark/benchmark.h>
 
@@ -237,8 +240,10 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
         const auto cpu0 = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
         const auto audio0 = audio.cpu.load();
         const auto frames0 = window.holder.frames;
+        const auto message0 = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
         const auto wall0 = juce::Time::getMillisecondCounterHiRes();
         runLoopFor (measureSeconds);
+        const auto message = cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - message0;
         const auto wall = (juce::Time::getMillisecondCounterHiRes() - wall0) / 1000.0;
         const auto cpu = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - cpu0;
         const auto audioCpu = audio.cpu.load() - audio0;
@@ -247,6 +252,9 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
         state.counters["cpu_pct"] = cpuPct;
         state.counters["audio_pct"] = 100.0 * audioCpu / wall;
         state.counters["frames_per_s"] = (double) (window.holder.frames - frames0) / wall;
+        // The message thread alone (the loop runs on it): the editor's work and the window's, without
+        // the audio thread and the framework's timer thread.
+        state.counters["message_pct"] = 100.0 * message / wall;
 
         // What the editor adds to the floor, when the floor was measured in this run.
         if (emptyWindow)
@@ -263,7 +271,75 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
     Theme::skinPalette = Theme::paletteFor (Theme::Skin::Graphite);
     Theme::activeSkin = 0;
 }
+
+// The editor's own work per frame while the engines play, without the window system's: the same
+// editor in the same window, but each frame's asked-for areas are caught before they reach the
+// window and painted into an image, after a block of audio and a tick of the editor's frame clock,
+// as fast as they go. Steadier than the process's CPU above on a shared machine, and the part of
+// it the editor's code decides. At 30 frames a second, a frame of 1.67 ms is 5 % of a core.
+void editorPlayingFrame (benchmark::State& state, Theme::Skin skin, TovrelMode mode)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        state.SkipWithError ("needs a display: run under xvfb-run -a");
+        return;
+    }
+
+    Theme::skinPalette = Theme::paletteFor (skin);
+    Theme::activeSkin = static_cast<int> (skin);
+
+    TovrelLfoProcessor p;
+    p.getController().setActiveTovrel (0);
+    p.getController().setTovrelMode (0, mode);
+    constexpr int frameSamples = 1600; // 33 ms at 48 kHz
+    p.prepareToPlay (sampleRate, frameSamples);
+
+    auto editor = std::make_unique<PluginEditor> (p, p);
+    movePointerAway();
+    Window window (*editor);
+    auto& asked = TickRepaint::attachTo (*editor);
+    juce::Image frame (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+
+    juce::AudioBuffer<float> audio (0, frameSamples);
+    juce::MidiBuffer midi;
+    const auto step = [&]
+    {
+        midi.clear();
+        p.processBlock (audio, midi);
+        FrameClock::tickForTests();
+        asked.paintAsked (frame, 1.0f);
+    };
+
+    // Past a loop, as the CPU rows settle, and with everything shown once.
+    editor->repaint();
+    for (int i = 0; i < 12 * 30; ++i)
+        step();
+
+    asked.paintedPixels = 0.0;
+    asked.rectangles = asked.frames = 0;
+    int frames = 0;
+
+    for (auto _ : state)
+    {
+        step();
+        ++frames;
+        benchmark::DoNotOptimize (frame.getPixelAt (0, 0));
+    }
+
+    state.counters["repainted_share"] = asked.paintedPixels / ((double) frame.getWidth() * frame.getHeight() * std::max (frames, 1));
+    state.counters["areas_per_frame"] = (double) asked.rectangles / std::max (asked.frames, 1);
+    state.counters["goal_ms"] = 1000.0 / 30.0 * 0.05; // 5 % of a core at 30 frames a second
+
+    editor.reset();
+    Theme::skinPalette = Theme::paletteFor (Theme::Skin::Graphite);
+    Theme::activeSkin = 0;
+}
 } // namespace
+
+BENCHMARK_CAPTURE (editorPlayingFrame, padGraphite, Theme::Skin::Graphite, TovrelMode::tovrel)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (editorPlayingFrame, waveGraphite, Theme::Skin::Graphite, TovrelMode::lfo)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (editorPlayingFrame, padStudio, Theme::Skin::Studio, TovrelMode::tovrel)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (editorPlayingFrame, waveStudio, Theme::Skin::Studio, TovrelMode::lfo)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 
 BENCHMARK_CAPTURE (editorCpu, emptyWindowFloor, Theme::Skin::Graphite, TovrelMode::tovrel, false, false, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingPadGraphite, Theme::Skin::Graphite, TovrelMode::tovrel, true)->Iterations (1)->Unit (benchmark::kMillisecond);

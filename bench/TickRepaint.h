@@ -27,6 +27,9 @@ public:
         if (pixels.isEmpty())
             return;
 
+        rectangles += pixels.getNumRectangles();
+        ++frames;
+
         for (const auto& r : pixels)
             paintedPixels += static_cast<double> (r.getWidth()) * static_cast<double> (r.getHeight());
         juce::Graphics g (frame);
@@ -36,6 +39,7 @@ public:
     }
 
     double paintedPixels = 0.0;
+    int rectangles = 0, frames = 0; // the areas painted, as the window's region holds them
 
     void paint (juce::Graphics&) override {}
     bool invalidateAll() override
