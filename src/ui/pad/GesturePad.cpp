@@ -921,7 +921,15 @@ void GesturePad::paint (juce::Graphics& g)
     penTool.paintOverlay (g);
     paintTimingBeads (g);
     paintOffers (g);
-    paintLoopWindow (g, padArea());
+    {
+        // Through a footprint, as the playheads below: a frame's few small repaints mostly miss
+        // the loop's shade and markers, which are then left out rather than outlined and cut away.
+        const juce::Graphics::ScopedSaveState save (g);
+        g.setFont (g.getCurrentFont());
+        PaintFootprint within (&g.getInternalContext());
+        juce::Graphics loop (within);
+        paintLoopWindow (loop, padArea());
+    }
     {
         // A save made now, not left pending on g, as the playheads write to its context directly.
         const juce::Graphics::ScopedSaveState save (g);
