@@ -75,4 +75,43 @@ TEST (ModeGlyphs, SineBaselineIsAFaintLineAcrossTheArea)
         EXPECT_TRUE (showsInk (pixel, glyphInk, 100));
     }
 }
+
+// A tab repaints its glyph on every frame of its pulse, and the type menu paints the same glyphs
+// elsewhere and at other sizes meanwhile: each paint shows the glyph of its own area and scale,
+// the same pixels every time.
+TEST (ModeGlyphs, PaintedAgainAmongOthersAGlyphComesOutTheSame)
+{
+    using Painter = void (*) (juce::Graphics&, juce::Rectangle<float>, juce::Colour);
+    const auto paintAt = [] (Painter painter, juce::Rectangle<float> area, float scale)
+    {
+        juce::Image image (juce::Image::ARGB, 64, 48, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        painter (g, area, glyphInk);
+        return image;
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+
+    const juce::Rectangle<float> tab { 20.5f, 7.0f, 16.0f, 11.0f }, menu { 2.0f, 3.0f, 13.0f, 13.0f };
+
+    for (const Painter painter : { static_cast<Painter> (ModeGlyphs::drawGesture), static_cast<Painter> (ModeGlyphs::drawWaveform) })
+    {
+        const auto first = paintAt (painter, tab, 1.25f);
+        const auto elsewhere = paintAt (painter, menu, 1.25f);
+        const auto scaled = paintAt (painter, tab, 2.0f);
+
+        EXPECT_TRUE (same (paintAt (painter, tab, 1.25f), first));
+        EXPECT_FALSE (same (elsewhere, first)) << "another area shows its own glyph";
+        EXPECT_FALSE (same (scaled, first)) << "another scale shows its own glyph";
+        EXPECT_TRUE (same (paintAt (painter, menu, 1.25f), elsewhere));
+        EXPECT_TRUE (same (paintAt (painter, tab, 2.0f), scaled));
+    }
+}
 } // namespace
