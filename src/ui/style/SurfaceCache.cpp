@@ -7,19 +7,27 @@
 
 juce::RectangleList<int> SurfaceCache::roundedBody (juce::Rectangle<int> bounds, int cornerRadius)
 {
-    juce::RectangleList<int> body (bounds.reduced (cornerRadius, 0));
-    body.add (bounds.reduced (0, cornerRadius));
-
     // Most of each corner's square lies inside the arc too: a small repaint there (a readout's
     // edge by a card's corner, every frame) would otherwise draw the whole card again. A pixel
     // this far in along both edges lies wholly inside the arc, two pixels clear of its shaded
-    // edge.
+    // edge. Made of bands that do not overlap, so that the clips built from it stay few boxes.
     const auto r = (double) cornerRadius;
     const auto inset = (int) std::ceil (r - (r - 2.0) / std::sqrt (2.0));
+    const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
+    juce::RectangleList<int> body;
 
-    if (inset > 0 && inset < cornerRadius)
-        body.add (bounds.reduced (inset));
+    if (inset <= 0 || inset >= cornerRadius || 2 * cornerRadius > juce::jmin (w, h))
+    {
+        body.add (bounds.reduced (cornerRadius, 0));
+        body.add (bounds.reduced (0, cornerRadius));
+        return body;
+    }
 
+    body.addWithoutMerging ({ x + cornerRadius, y, w - 2 * cornerRadius, inset });
+    body.addWithoutMerging ({ x + inset, y + inset, w - 2 * inset, cornerRadius - inset });
+    body.addWithoutMerging ({ x, y + cornerRadius, w, h - 2 * cornerRadius });
+    body.addWithoutMerging ({ x + inset, y + h - cornerRadius, w - 2 * inset, cornerRadius - inset });
+    body.addWithoutMerging ({ x + cornerRadius, y + h - inset, w - 2 * cornerRadius, inset });
     return body;
 }
 
