@@ -45,6 +45,22 @@ void PresetBank::setShownPage (Preset page)
     ++shownRevision;
 }
 
+bool PresetBank::shownDrawingsDiffer() const
+{
+    // Every change of the drawings and sequences bumps the controller's revision: while it and
+    // the page shown stay, so does the answer, and the drawings (a gesture holds thousands of
+    // samples) are not compared again.
+    const auto revision = controller.getRevision();
+
+    if (! drawingsCompared.known || drawingsCompared.revision != revision || drawingsCompared.shown != shownRevision)
+    {
+        const auto& state = controller.getDrawingState();
+        drawingsCompared = { true, revision, shownRevision, state.drawings != shownPage.drawings || state.sequences != shownPage.sequences };
+    }
+
+    return drawingsCompared.differs;
+}
+
 bool PresetBank::shownParamsDiffer() const
 {
     ParamValueIO::readNormalised (parameters, readNow);
@@ -190,10 +206,5 @@ bool PresetBank::isActivePageModified() const
     if (! isPage (active))
         return false;
 
-    const auto& state = controller.getDrawingState();
-
-    if (state.drawings != shownPage.drawings || state.sequences != shownPage.sequences)
-        return true;
-
-    return shownParamsDiffer();
+    return shownDrawingsDiffer() || shownParamsDiffer();
 }

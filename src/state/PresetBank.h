@@ -83,5 +83,16 @@ private:
     mutable ParamsCompared paramsCompared;
     mutable std::vector<float> readNow;
 
+    // The same for the drawings and sequences, which change only with the controller's revision.
+    struct DrawingsCompared
+    {
+        bool known = false;
+        int revision = 0;
+        std::uint64_t shown = 0;
+        bool differs = false;
+    };
+    mutable DrawingsCompared drawingsCompared;
+    bool shownDrawingsDiffer() const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBank)
 };

@@ -220,4 +220,15 @@ TEST_F (PresetBankTest, AskedAgainTheEditedMarkFollowsEveryChange)
     EXPECT_TRUE (bank.isActivePageModified()) << "page 2 was stored at 2";
     bank.markActivePageShown();
     EXPECT_FALSE (bank.isActivePageModified()) << "shown as it is now";
+
+    // The drawings likewise: drawn on, and put back as shown.
+    const auto shown = controller.getDrawingState();
+    draw (1);
+    EXPECT_TRUE (bank.isActivePageModified());
+    EXPECT_TRUE (bank.isActivePageModified());
+    controller.restoreState (shown);
+    EXPECT_FALSE (bank.isActivePageModified());
+    draw (1);
+    bank.markActivePageShown();
+    EXPECT_FALSE (bank.isActivePageModified()) << "shown with the new stroke";
 }
