@@ -179,17 +179,31 @@ void setParameter (TovrelLfoProcessor& p, const juce::String& id, float plain)
 
 double floorPct = -1.0;
 
-void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool playing, bool canvasesStill = false,
-                bool emptyWindow = false)
+// A row paints in its skin on the display; without a display it is skipped.
+bool paintsOnADisplay (benchmark::State& state, Theme::Skin skin)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
         state.SkipWithError ("needs a display: run under xvfb-run -a");
-        return;
+        return false;
     }
 
     Theme::skinPalette = Theme::paletteFor (skin);
     Theme::activeSkin = static_cast<int> (skin);
+    return true;
+}
+
+void backToTheFirstSkin()
+{
+    Theme::skinPalette = Theme::paletteFor (Theme::Skin::Graphite);
+    Theme::activeSkin = 0;
+}
+
+void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool playing, bool canvasesStill = false,
+                bool emptyWindow = false)
+{
+    if (! paintsOnADisplay (state, skin))
+        return;
 
     TovrelLfoProcessor p;
     StoppedPlayHead stopped;
@@ -268,8 +282,7 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
 
     audio.stopThread (2000);
     editor.reset();
-    Theme::skinPalette = Theme::paletteFor (Theme::Skin::Graphite);
-    Theme::activeSkin = 0;
+    backToTheFirstSkin();
 }
 
 // The editor's own work per frame while the engines play, without the window system's: the same
@@ -279,14 +292,8 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
 // it the editor's code decides. At 30 frames a second, a frame of 1.67 ms is 5 % of a core.
 void editorPlayingFrame (benchmark::State& state, Theme::Skin skin, TovrelMode mode)
 {
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-    {
-        state.SkipWithError ("needs a display: run under xvfb-run -a");
+    if (! paintsOnADisplay (state, skin))
         return;
-    }
-
-    Theme::skinPalette = Theme::paletteFor (skin);
-    Theme::activeSkin = static_cast<int> (skin);
 
     TovrelLfoProcessor p;
     p.getController().setActiveTovrel (0);
@@ -331,8 +338,7 @@ void editorPlayingFrame (benchmark::State& state, Theme::Skin skin, TovrelMode m
     state.counters["goal_ms"] = 1000.0 / 30.0 * 0.05; // 5 % of a core at 30 frames a second
 
     editor.reset();
-    Theme::skinPalette = Theme::paletteFor (Theme::Skin::Graphite);
-    Theme::activeSkin = 0;
+    backToTheFirstSkin();
 }
 } // namespace
 
