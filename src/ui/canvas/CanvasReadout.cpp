@@ -86,6 +86,20 @@ std::array<CanvasReadout::Placed, 4> CanvasReadout::placedRuns (const Reading& r
     return placed;
 }
 
+const std::array<CanvasReadout::Placed, 4>& CanvasReadout::placedShown() const
+{
+    const auto dim = Theme::skinPalette.textDim;
+
+    if (! placedKey.known || ! (placedKey.reading == reading) || placedKey.width != getWidth() || placedKey.height != getHeight()
+        || placedKey.dim != dim)
+    {
+        placedNow = placedRuns (reading);
+        placedKey = { true, reading, getWidth(), getHeight(), dim };
+    }
+
+    return placedNow;
+}
+
 juce::Rectangle<int> CanvasReadout::inkArea (const Placed& p) const
 {
     // A glyph may reach a little past its advance.
@@ -97,9 +111,9 @@ bool CanvasReadout::show (const Reading& newReading)
     if (newReading == reading)
         return false;
 
-    const auto before = placedRuns (reading);
+    const auto before = placedShown();
     reading = newReading;
-    const auto after = placedRuns (reading);
+    const auto& after = placedShown();
 
     // While every run keeps its place, only the runs that read or colour differently change.
     juce::RectangleList<int> changed;
@@ -124,7 +138,7 @@ void CanvasReadout::paint (juce::Graphics& g)
     const auto labelFont = Theme::monoAtPoint (fontPoints, false);
     const auto valueFont = Theme::monoAtPoint (fontPoints, true);
 
-    for (const auto& p : placedRuns (reading))
+    for (const auto& p : placedShown())
     {
         if (! g.clipRegionIntersects (inkArea (p)))
             continue;

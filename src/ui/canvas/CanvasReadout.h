@@ -62,7 +62,22 @@ private:
     std::array<Placed, 4> placedRuns (const Reading& r) const;
     juce::Rectangle<int> inkArea (const Placed& p) const;
 
+    // The runs of the reading shown, as last placed: a playing canvas shows a new reading on every
+    // frame, and each was placed for the change and again for the paint. Placed again when the
+    // reading, the size or the skin's dim text differs.
+    const std::array<Placed, 4>& placedShown() const;
+
     Reading reading;
+
+    struct PlacedKey
+    {
+        bool known = false;
+        Reading reading;
+        int width = 0, height = 0;
+        juce::Colour dim;
+    };
+    mutable PlacedKey placedKey;
+    mutable std::array<Placed, 4> placedNow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanvasReadout)
 };

@@ -115,6 +115,24 @@ TEST (CanvasReadout, PaintsRightAlignedValuesInTheEngineColourAndLabelsDim)
         readout.show (r);
         const auto dashes = paintOf (readout, ground);
         EXPECT_TRUE (near (strongestInk (dashes, { 100, 0, 99, 16 }, ground), p.textDim, 40)) << "an invalid reading is all dim";
+
+        // The same reading in a wider readout keeps to its new right edge.
+        readout.setBounds (0, 0, 300, 16);
+        const auto wider = paintOf (readout, ground);
+        EXPECT_FALSE (hasInk (wider, { 0, 0, 200, 16 }, ground)) << "moved with the right edge";
+        EXPECT_TRUE (hasInk (wider, { 270, 0, 29, 16 }, ground));
+    }
+
+    // A skin switch under a standing reading shows the new skin's dim labels.
+    CanvasReadout readout;
+    readout.setBounds (0, 0, 200, 16);
+    readout.show (Reading::fresh (0, 0));
+    for (const auto skin : bothSkins)
+    {
+        SCOPED_TRACE (skinName (skin));
+        const ScopedPalette palette (Theme::paletteFor (skin));
+        const auto shot = paintOf (readout, Theme::skinPalette.panel);
+        EXPECT_TRUE (near (strongestInk (shot, { 100, 0, 99, 16 }, Theme::skinPalette.panel), Theme::skinPalette.textDim, 40));
     }
 }
 } // namespace
