@@ -31,6 +31,34 @@ public:
     // The summary of painting nothing, taken once: a canvas at rest hands it in on every tick.
     static const Summary& ofNothing();
 
+    // The footprint of what `painter` (called with a juce::Graphics) would paint, painting nothing.
+    template <typename Painter>
+    static Summary of (Painter&& painter)
+    {
+        PaintFootprint footprint;
+        {
+            juce::Graphics traced (footprint);
+            painter (traced);
+        }
+        return footprint.summary();
+    }
+
+    // Paints what `painter` paints into g, each shape with the clip cut down to it and a shape
+    // outside the clip left out, and returns its footprint. A save is made on g first rather than
+    // left pending, as the painter writes to g's context directly.
+    template <typename Painter>
+    static Summary paintThrough (juce::Graphics& g, Painter&& painter)
+    {
+        const juce::Graphics::ScopedSaveState save (g);
+        g.setFont (g.getCurrentFont());
+        PaintFootprint footprint (&g.getInternalContext());
+        {
+            juce::Graphics through (footprint);
+            painter (through);
+        }
+        return footprint.summary();
+    }
+
     // Joins boxes that overlap or lie within `gap` px of each other, where their union covers
     // little beyond the two, until no such pair is left: a clip of a few boxes costs the renderer
     // far less than one of many small pieces, and a clip of boxes that cover little else far less

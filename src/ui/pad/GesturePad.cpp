@@ -921,26 +921,10 @@ void GesturePad::paint (juce::Graphics& g)
     penTool.paintOverlay (g);
     paintTimingBeads (g);
     paintOffers (g);
-    {
-        // Through a footprint, as the playheads below: a frame's few small repaints mostly miss
-        // the loop's shade and markers, which are then left out rather than outlined and cut away.
-        const juce::Graphics::ScopedSaveState save (g);
-        g.setFont (g.getCurrentFont());
-        PaintFootprint within (&g.getInternalContext());
-        juce::Graphics loop (within);
-        paintLoopWindow (loop, padArea());
-    }
-    {
-        // A save made now, not left pending on g, as the playheads write to its context directly.
-        const juce::Graphics::ScopedSaveState save (g);
-        g.setFont (g.getCurrentFont());
-        PaintFootprint traced (&g.getInternalContext());
-        {
-            juce::Graphics playheads (traced);
-            paintPlayheads (playheads);
-        }
-        overlayDamage.notePainted (traced.summary());
-    }
+    // Through a footprint, as the playheads below: a frame's few small repaints mostly miss the
+    // loop's shade and markers, which are then left out rather than outlined and cut away.
+    PaintFootprint::paintThrough (g, [this] (juce::Graphics& loop) { paintLoopWindow (loop, padArea()); });
+    overlayDamage.notePainted (PaintFootprint::paintThrough (g, [this] (juce::Graphics& playheads) { paintPlayheads (playheads); }));
     paintToolPreviews (g);
     selectTool.paintOverlay (g);
     paintHoverReadout (g);
@@ -1048,12 +1032,7 @@ GesturePad::Scene GesturePad::currentScene() const
 
 PaintFootprint::Summary GesturePad::playheadFootprint() const
 {
-    PaintFootprint footprint;
-    {
-        juce::Graphics g (footprint);
-        paintPlayheads (g);
-    }
-    return footprint.summary();
+    return PaintFootprint::of ([this] (juce::Graphics& g) { paintPlayheads (g); });
 }
 
 void GesturePad::repaintWhatMoved()

@@ -601,12 +601,7 @@ WaveformEditor::Scene WaveformEditor::currentScene() const
 
 PaintFootprint::Summary WaveformEditor::laneDotFootprint() const
 {
-    PaintFootprint footprint;
-    {
-        juce::Graphics g (footprint);
-        paintLaneDots (g);
-    }
-    return footprint.summary();
+    return PaintFootprint::of ([this] (juce::Graphics& g) { paintLaneDots (g); });
 }
 
 void WaveformEditor::repaintWhatMoved (const std::vector<LanePlayheads::Dot>& dots)
@@ -1086,13 +1081,5 @@ void WaveformEditor::paint (juce::Graphics& g)
 
     paintLoopWindow (g);
 
-    // A save made now, not left pending on g, as the dots write to its context directly.
-    const juce::Graphics::ScopedSaveState save (g);
-    g.setFont (g.getCurrentFont());
-    PaintFootprint traced (&g.getInternalContext());
-    {
-        juce::Graphics dots (traced);
-        paintLaneDots (dots);
-    }
-    overlayDamage.notePainted (traced.summary());
+    overlayDamage.notePainted (PaintFootprint::paintThrough (g, [this] (juce::Graphics& dots) { paintLaneDots (dots); }));
 }
