@@ -6,8 +6,10 @@
 // nothing should be painted. The CanvasesStill rows stop the two canvases' own ticks, to show
 // what the rest of the editor costs. The floor row, run first, puts an empty component in the
 // same window beside the same audio thread: what the framework's window and the audio cost
-// without the editor; the rows after it say how much the editor adds. Goals: at most 5 % of a
-// core playing, about 0 % at rest. Needs a display (run under xvfb-run -a); skipped without one.
+// without the editor; the rows after it say how much the editor adds. The moving dot's row shows
+// what the framework adds for anything that moves at the editor's frame rate. Goals: at most 5 %
+// of a core playing, about 0 % at rest. Needs a display (run under xvfb-run -a); skipped without
+// one.
 #include "params/ParamIDs.h"
 #include "plugin/PluginProcessor.h"
 #include "ui/editor/PluginEditor.h"
@@ -163,6 +165,39 @@ public:
     Holder holder;
 };
 
+// The least that moves: a 12 px dot sliding along a line, its old and new place repainted on each
+// frame of the editor's frame clock, delivered as the editor's are. What the framework's window
+// costs to show anything at 30 frames a second, whatever is painted.
+class MovingDot final : public juce::Component
+{
+public:
+    MovingDot()
+    {
+        setSize (900, 840);
+        frames.start();
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.setColour (juce::Colours::white);
+        g.fillEllipse (dotArea().toFloat());
+    }
+
+private:
+    juce::Rectangle<int> dotArea() const { return { 20 + step % 800, 400, 12, 12 }; }
+
+    void frame()
+    {
+        repaint (dotArea());
+        ++step;
+        repaint (dotArea());
+    }
+
+    int step = 0;
+    FrameClock::Subscription frames { [this] { frame(); } };
+    FrameClock::DisplayLink link { *this };
+};
+
 void runLoopFor (double seconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
@@ -199,8 +234,15 @@ void backToTheFirstSkin()
     Theme::activeSkin = 0;
 }
 
+enum class Floor
+{
+    none,
+    emptyWindow,
+    movingDot
+};
+
 void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool playing, bool canvasesStill = false,
-                bool emptyWindow = false)
+                Floor floor = Floor::none)
 {
     if (! paintsOnADisplay (state, skin))
         return;
@@ -225,10 +267,14 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
     // what the framework's own window and the audio thread cost without any of the editor.
     std::unique_ptr<juce::Component> editor;
 
-    if (emptyWindow)
+    if (floor == Floor::emptyWindow)
     {
         editor = std::make_unique<juce::Component>();
         editor->setSize (900, 840);
+    }
+    else if (floor == Floor::movingDot)
+    {
+        editor = std::make_unique<MovingDot>();
     }
     else
     {
@@ -271,7 +317,7 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
         state.counters["message_pct"] = 100.0 * message / wall;
 
         // What the editor adds to the floor, when the floor was measured in this run.
-        if (emptyWindow)
+        if (floor == Floor::emptyWindow)
             floorPct = cpuPct;
         else if (floorPct >= 0.0)
             state.counters["over_floor_pct"] = cpuPct - floorPct;
@@ -290,7 +336,10 @@ void editorCpu (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool
 // window and painted into an image, after a block of audio and a tick of the editor's frame clock,
 // as fast as they go. Steadier than the process's CPU above on a shared machine, and the part of
 // it the editor's code decides. At 30 frames a second, a frame of 1.67 ms is 5 % of a core.
-void editorPlayingFrame (benchmark::State& state, Theme::Skin skin, TovrelMode mode)
+// The paced rows leave a frame's time between frames untimed, as the live editor does: a frame
+// then starts with the caches cold, which on a shared machine can take twice the time or more,
+// and its time is what the editor costs while the engines play.
+void editorPlayingFrame (benchmark::State& state, Theme::Skin skin, TovrelMode mode, bool paced = false)
 {
     if (! paintsOnADisplay (state, skin))
         return;
@@ -328,6 +377,13 @@ void editorPlayingFrame (benchmark::State& state, Theme::Skin skin, TovrelMode m
 
     for (auto _ : state)
     {
+        if (paced)
+        {
+            state.PauseTiming();
+            juce::Thread::sleep (FrameClock::periodMs);
+            state.ResumeTiming();
+        }
+
         step();
         ++frames;
         benchmark::DoNotOptimize (frame.getPixelAt (0, 0));
@@ -346,8 +402,13 @@ BENCHMARK_CAPTURE (editorPlayingFrame, padGraphite, Theme::Skin::Graphite, Tovre
 BENCHMARK_CAPTURE (editorPlayingFrame, waveGraphite, Theme::Skin::Graphite, TovrelMode::lfo)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK_CAPTURE (editorPlayingFrame, padStudio, Theme::Skin::Studio, TovrelMode::tovrel)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK_CAPTURE (editorPlayingFrame, waveStudio, Theme::Skin::Studio, TovrelMode::lfo)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (editorPlayingFrame, padGraphitePaced, Theme::Skin::Graphite, TovrelMode::tovrel, true)->Unit (benchmark::kMillisecond)->Iterations (150)->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (editorPlayingFrame, waveGraphitePaced, Theme::Skin::Graphite, TovrelMode::lfo, true)->Unit (benchmark::kMillisecond)->Iterations (150)->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (editorPlayingFrame, padStudioPaced, Theme::Skin::Studio, TovrelMode::tovrel, true)->Unit (benchmark::kMillisecond)->Iterations (150)->Repetitions (3)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (editorPlayingFrame, waveStudioPaced, Theme::Skin::Studio, TovrelMode::lfo, true)->Unit (benchmark::kMillisecond)->Iterations (150)->Repetitions (3)->ReportAggregatesOnly (true);
 
-BENCHMARK_CAPTURE (editorCpu, emptyWindowFloor, Theme::Skin::Graphite, TovrelMode::tovrel, false, false, true)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, emptyWindowFloor, Theme::Skin::Graphite, TovrelMode::tovrel, false, false, Floor::emptyWindow)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (editorCpu, movingDotFloor, Theme::Skin::Graphite, TovrelMode::tovrel, true, false, Floor::movingDot)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingPadGraphite, Theme::Skin::Graphite, TovrelMode::tovrel, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingWaveGraphite, Theme::Skin::Graphite, TovrelMode::lfo, true)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (editorCpu, playingPadStudio, Theme::Skin::Studio, TovrelMode::tovrel, true)->Iterations (1)->Unit (benchmark::kMillisecond);
