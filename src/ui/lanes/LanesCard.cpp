@@ -702,12 +702,8 @@ void LanesCard::paintRows (juce::Graphics& g) const
     }
 
     for (const auto& row : rows)
-    {
-        const auto extent = row->power.getBounds();
-
-        if (g.clipRegionIntersects (juce::Rectangle<int> (width - 42, extent.getY() - 2, 38, extent.getHeight() + 4)))
+        if (g.clipRegionIntersects (meterStrip (*row)))
             paintMeter (g, *row, levelOf (row->laneIndex));
-    }
 }
 
 void LanesCard::paintGroupHeading (juce::Graphics& g, juce::Rectangle<int> first, juce::Rectangle<int> last,
@@ -826,7 +822,8 @@ juce::Rectangle<int> LanesCard::hoverBand (const LaneRow& row) const
 
 juce::Rectangle<int> LanesCard::meterStrip (const LaneRow& row) const
 {
-    // From the reading's left edge to the right edge of the bar's glow, 6.5 px in from the card's.
+    // From the reading's left edge to the right edge of the bar's glow, 6.5 px in from the card's:
+    // all that a meter paints, repainted on its own and skipped by a repaint that misses it.
     return { getWidth() - 41, row.rowBounds.getY(), 35, row.rowBounds.getHeight() };
 }
 
