@@ -751,12 +751,48 @@ void PluginEditor::placeTooltipWindow()
     if (! tooltipsOn || ! over)
     {
         tooltipWindow.reset();
+        tooltipRest.stopTimer();
     }
     else if (tooltipWindow == nullptr)
     {
         tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
         tooltipWindow->setInterceptsMouseClicks (false, false);
+        lastPointerStir = millisecondCounter();
+        tooltipRest.startTimer (static_cast<int> (tooltipRestMs));
     }
+}
+
+void PluginEditor::pointerStirred()
+{
+    lastPointerStir = millisecondCounter();
+
+    // A window that exists has its rest timer running already; a pointer that stirs again after
+    // resting brings a new one, whose tips then wait for it to rest as the first one's did.
+    if (tooltipWindow == nullptr)
+        placeTooltipWindow();
+}
+
+void PluginEditor::releaseTooltipWindowAtRest()
+{
+    if (tooltipWindow == nullptr)
+    {
+        tooltipRest.stopTimer();
+        return;
+    }
+
+    const auto rested = millisecondCounter() - lastPointerStir;
+
+    // A tip on show stays as long as the pointer rests on its control; the pointer leaving or
+    // a press hides it, and those come here as stirs.
+    if (rested >= tooltipRestMs && ! tooltipWindow->isVisible())
+    {
+        tooltipWindow.reset();
+        tooltipRest.stopTimer();
+        return;
+    }
+
+    const auto left = rested >= tooltipRestMs ? tooltipRestMs : tooltipRestMs - rested;
+    tooltipRest.startTimer (static_cast<int> (left));
 }
 
 void PluginEditor::offerTourOnFirstRun()

@@ -49,6 +49,8 @@ public:
     static constexpr int maxWidth = 1800;
     static constexpr int pollIntervalMs = 66;
     static constexpr int tooltipDelayMs = 700;
+    // A pointer resting this long over the editor with no tip showing has its tooltip window let go.
+    static constexpr juce::uint32 tooltipRestMs = 2000;
 
     PluginEditor (juce::AudioProcessor& processorToEdit, EditorServices& services);
     ~PluginEditor() override;
@@ -95,9 +97,14 @@ public:
     static void setLaneValue (juce::AudioProcessorValueTreeState& tree, int lane, const juce::String& name, float value);
 
     juce::Component& getCanvas() noexcept { return canvas; }
-    // Whether tooltips are on; their window exists only while the pointer is over the editor.
+    // Whether tooltips are on; their window exists only while the pointer is over the editor and
+    // has moved there in the last tooltipRestMs, or a tip is showing.
     bool tooltipsShown() const noexcept { return tooltipsOn; }
     juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    // Lets the tooltip window go once the pointer has rested for tooltipRestMs with no tip showing,
+    // else looks again when that could be so. Its timer calls it; tests call it after stepping
+    // millisecondCounter.
+    void releaseTooltipWindowAtRest();
     float getCanvasScale() const noexcept { return canvasScale; }
 
 private:
@@ -150,25 +157,35 @@ public:
     HostViewFit hostViewFit;
 
 private:
-    // Tells the editor when the pointer comes over it or leaves it, from any of its parts.
+    // Tells the editor when the pointer comes over it, moves, presses or leaves it, from any of
+    // its parts.
     struct PointerWatch final : juce::MouseListener
     {
         explicit PointerWatch (PluginEditor& e) : editor (e) {}
-        void mouseEnter (const juce::MouseEvent&) override { editor.placeTooltipWindow(); }
+        void mouseEnter (const juce::MouseEvent&) override { editor.pointerStirred(); }
         void mouseExit (const juce::MouseEvent&) override { editor.placeTooltipWindow(); }
+        void mouseMove (const juce::MouseEvent&) override { editor.pointerStirred(); }
+        void mouseDrag (const juce::MouseEvent&) override { editor.pointerStirred(); }
+        void mouseDown (const juce::MouseEvent&) override { editor.pointerStirred(); }
+        void mouseUp (const juce::MouseEvent&) override { editor.pointerStirred(); }
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { editor.pointerStirred(); }
         PluginEditor& editor;
     };
 
     // A tooltip window (and the framework's pointer polling it brings, a query to the window
-    // system ten times a second) only while the pointer is over the editor: an open editor the
-    // pointer is elsewhere from costs nothing for tips it cannot show.
+    // system about eighteen times a second and a wake of the message thread for each) only while
+    // the pointer is over the editor and not at rest there: an open editor the pointer is
+    // elsewhere from, or rests on with no tip to show, costs nothing for tips.
     void placeTooltipWindow();
+    void pointerStirred();
 
     // The editor's frames come with the refreshes of the window it is shown in.
     FrameClock::DisplayLink frames { *this };
     PointerWatch pointerWatch { *this };
     bool tooltipsOn = false;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    juce::uint32 lastPointerStir = 0;
+    juce::TimedCallback tooltipRest { [this] { releaseTooltipWindowAtRest(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -391,6 +391,47 @@ TEST_F (PluginEditorTest, TheQuestionButtonTogglesTooltipsForEveryLaterEditor)
     EXPECT_TRUE (later->header.questionButton.alternate);
 }
 
+TEST_F (PluginEditorTest, APointerRestingWithNoTipLetsTheTooltipWindowGo)
+{
+    TovrelLfoProcessor p;
+    auto editor = open (p);
+    RepaintWindow window (*editor);
+    juce::uint32 now = 5000;
+    editor->millisecondCounter = [&now] { return now; };
+    const auto rest = PluginEditor::tooltipRestMs;
+
+    movePointer (window, { 200.0f, 20.0f });
+    ASSERT_NE (editor->getTooltipWindow(), nullptr);
+    now += rest / 2;
+    movePointer (window, { 210.0f, 22.0f }); // a move restarts the rest
+    now += rest - 1;
+    editor->releaseTooltipWindowAtRest();
+    EXPECT_NE (editor->getTooltipWindow(), nullptr) << "not yet rested";
+    now += 1;
+    editor->releaseTooltipWindowAtRest();
+    EXPECT_EQ (editor->getTooltipWindow(), nullptr) << "rested with no tip";
+
+    // Stirring again brings a window back; one showing a tip stays however long the pointer rests.
+    movePointer (window, { 214.0f, 24.0f });
+    ASSERT_NE (editor->getTooltipWindow(), nullptr);
+    editor->getTooltipWindow()->displayTip (editor->localPointToGlobal (juce::Point<int> { 214, 24 }), "a tip");
+    ASSERT_TRUE (editor->getTooltipWindow()->isVisible());
+    now += 10 * rest;
+    editor->releaseTooltipWindowAtRest();
+    ASSERT_NE (editor->getTooltipWindow(), nullptr);
+    EXPECT_TRUE (editor->getTooltipWindow()->isVisible());
+
+    // Once the tip has gone, the next look lets the window go.
+    editor->getTooltipWindow()->hideTip();
+    editor->releaseTooltipWindowAtRest();
+    EXPECT_EQ (editor->getTooltipWindow(), nullptr);
+
+    // Tips switched off: no window comes with a stir.
+    Mouse (editor->header.questionButton).click ({ 4.0f, 4.0f });
+    movePointer (window, { 220.0f, 26.0f });
+    EXPECT_EQ (editor->getTooltipWindow(), nullptr);
+}
+
 TEST_F (PluginEditorTest, OffersTheTourOnceAsTheVst3PlugIn)
 {
     {
