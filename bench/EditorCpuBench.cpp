@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -47,6 +48,29 @@ const bool windowManagerAtoms = []
     for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
                               "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
         XInternAtom (display, name, False);
+
+    // The framework reads a display's refresh rate only for screens whose work area a window
+    // manager has set, and refreshes 100 times a second without it. Set here as a desktop's
+    // window manager sets it, so that a display giving its rate is refreshed at that rate. A
+    // display without one (Xvfb) still gets the 100 Hz.
+    const auto root = DefaultRootWindow (display);
+    const auto workArea = XInternAtom (display, "_NET_WORKAREA", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (display, root, workArea, 0, 4, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success)
+    {
+        if (data != nullptr)
+            XFree (data);
+
+        if (items < 4)
+        {
+            const long area[] = { 0, 0, DisplayWidth (display, DefaultScreen (display)), DisplayHeight (display, DefaultScreen (display)) };
+            XChangeProperty (display, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                             reinterpret_cast<const unsigned char*> (area), 4);
+        }
+    }
 
     XSync (display, False);
     return true;
