@@ -24,22 +24,40 @@ namespace
 int letRefusedRequestsPass (::Display*, XErrorEvent*) { return 0; }
 
 // A display crowded by the other test processes can drop a new connection while it is being set
-// up. The framework connects once; this waits, a few seconds at most, until the display takes one.
-void waitForTheDisplay()
+// up. The framework connects once; this waits, a few seconds at most, until the display takes one,
+// and keeps that one open while the tests run.
+::Display* openTheDisplay()
 {
     if (std::getenv ("DISPLAY") == nullptr)
-        return;
+        return nullptr;
 
     for (int attempt = 0; attempt < 50; ++attempt)
     {
         if (auto* display = XOpenDisplay (nullptr))
-        {
-            XCloseDisplay (display);
-            return;
-        }
+            return display;
 
         usleep (100 * 1000);
     }
+
+    return nullptr;
+}
+
+// A bare X server (Xvfb) has no window manager to create the window manager's atoms, and the
+// framework then names a missing atom (WM_PROTOCOLS, the window type) when it makes a window,
+// which X rejects. Creating them before the framework opens its display stands in for the
+// manager; the connection stays open so that the server, which starts afresh when its last client
+// leaves, keeps them. Done here, after SIGPIPE is ignored, rather than as the program loads: a
+// connection the display drops then fails, where before main it ended the program with no output.
+void standInForTheWindowManager (::Display* display)
+{
+    if (display == nullptr)
+        return;
+
+    for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                              "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE" })
+        XInternAtom (display, name, False);
+
+    XSync (display, False);
 }
 } // namespace
 
@@ -64,10 +82,11 @@ int main (int argc, char** argv)
     // A write to a socket whose other end has gone (a display that dropped the connection, or the
     // framework's own message queue as it shuts down) ends a program on SIGPIPE at once, and the
     // test's output, still buffered for the pipe ctest reads, is lost with it. Ignored, the write
-    // fails and says so instead. Seen under a full parallel run, twice, with no output at all.
+    // fails and says so instead.
     std::signal (SIGPIPE, SIG_IGN);
     XSetErrorHandler (letRefusedRequestsPass);
-    waitForTheDisplay();
+    auto* display = openTheDisplay();
+    standInForTheWindowManager (display);
 
     // A new instance draws its engines' starting curves at random. Painted behind the active one,
     // they would cross each test's probes at a new place every run: the pixels a test compares
@@ -79,6 +98,9 @@ int main (int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI gui;
         result = RUN_ALL_TESTS();
     }
+
+    if (display != nullptr)
+        XCloseDisplay (display);
 
     juce::File (home).deleteRecursively();
     return result;

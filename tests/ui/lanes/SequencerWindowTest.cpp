@@ -12,7 +12,6 @@
 
 #include <memory>
 
-#include <dlfcn.h>
 
 using namespace UiTest;
 
@@ -440,47 +439,6 @@ TEST_F (SequencerFromCard, AnotherLaneSwitchesInPlaceAndOutsideDoubleClicksClose
 
 namespace
 {
-// A bare X server (Xvfb) has no window manager to create the window-manager atoms, and the
-// framework then names a missing atom (WM_PROTOCOLS, the window type) when it makes a window, which
-// X rejects. Creating them before the framework opens its display stands in for the manager; the
-// connection stays open so the server keeps them.
-struct WindowManagerAtoms
-{
-    WindowManagerAtoms()
-    {
-        using Open = void* (*) (const char*);
-        using Intern = unsigned long (*) (void*, const char*, int);
-
-        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-            return;
-
-        x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        auto open = x11 != nullptr ? reinterpret_cast<Open> (dlsym (x11, "XOpenDisplay")) : nullptr;
-        auto intern = x11 != nullptr ? reinterpret_cast<Intern> (dlsym (x11, "XInternAtom")) : nullptr;
-        display = open != nullptr ? open (nullptr) : nullptr;
-
-        if (display == nullptr || intern == nullptr)
-            return;
-
-        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE" })
-            intern (display, name, 0);
-    }
-
-    ~WindowManagerAtoms()
-    {
-        using Close = int (*) (void*);
-
-        if (auto close = display != nullptr ? reinterpret_cast<Close> (dlsym (x11, "XCloseDisplay")) : nullptr)
-            close (display);
-    }
-
-    void* x11 = nullptr;
-    void* display = nullptr;
-};
-
-const WindowManagerAtoms windowManagerAtoms;
-
 // The system's own desktop path, under a display (xvfb-run -a).
 TEST (FloatingWindowsOnScreen, AddsAnAlwaysOnTopWindowWithoutATitleBarAndRemovesIt)
 {
