@@ -17,6 +17,7 @@
 #include "ui/style/Theme.h"
 
 #include "TickRepaint.h"
+#include "support/WindowManagerAtoms.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,9 +46,7 @@ const bool windowManagerAtoms = []
     if (display == nullptr)
         return false;
 
-    for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
-                              "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-        XInternAtom (display, name, False);
+    WindowManagerAtoms::create (display);
 
     // The framework reads a display's refresh rate only for screens whose work area a window
     // manager has set, and refreshes 100 times a second without it. Set here as a desktop's

@@ -14,6 +14,10 @@
 
 #include <X11/Xlib.h>
 
+// After the test framework's header: the window system's header, which this one includes,
+// defines macros that clash with the test framework's names.
+#include "support/WindowManagerAtoms.h"
+
 namespace
 {
 // ctest runs the UI tests as parallel processes on one display, and a window another process
@@ -40,24 +44,6 @@ int letRefusedRequestsPass (::Display*, XErrorEvent*) { return 0; }
     }
 
     return nullptr;
-}
-
-// A bare X server (Xvfb) has no window manager to create the window manager's atoms, and the
-// framework then names a missing atom (WM_PROTOCOLS, the window type) when it makes a window,
-// which X rejects. Creating them before the framework opens its display stands in for the
-// manager; the connection stays open so that the server, which starts afresh when its last client
-// leaves, keeps them. Done here, after SIGPIPE is ignored, rather than as the program loads: a
-// connection the display drops then fails, where before main it ended the program with no output.
-void standInForTheWindowManager (::Display* display)
-{
-    if (display == nullptr)
-        return;
-
-    for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                              "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE" })
-        XInternAtom (display, name, False);
-
-    XSync (display, False);
 }
 } // namespace
 
@@ -86,7 +72,9 @@ int main (int argc, char** argv)
     std::signal (SIGPIPE, SIG_IGN);
     XSetErrorHandler (letRefusedRequestsPass);
     auto* display = openTheDisplay();
-    standInForTheWindowManager (display);
+    // Done here, after SIGPIPE is ignored, rather than as the program loads: a connection the
+    // display drops then fails, where before main it ended the program with no output.
+    WindowManagerAtoms::create (display);
 
     // A new instance draws its engines' starting curves at random. Painted behind the active one,
     // they would cross each test's probes at a new place every run: the pixels a test compares

@@ -12,7 +12,6 @@
 
 #include <memory>
 
-
 using namespace UiTest;
 
 namespace
